@@ -1,4 +1,5 @@
 # Tavrik: `make run` and `make test` do all set-up on a fresh Debian 12 machine.
+MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,0 +1,75 @@
+#include "app/App.h"
+
+#include <gtest/gtest.h>
+
+TEST(App, ExecutableStem)
+{
+    struct Case
+    {
+        const char* path;
+        const char* stem;
+    } cases[] = {{"C:\\Programs\\Tavrik.exe", "Tavrik"},
+                 {"/usr/local/bin/tavrik", "tavrik"},
+                 {"./build/tavrik", "tavrik"},
+                 {"Tavrik.beta.exe", "Tavrik.beta"},
+                 {"tavrik.exe", "tavrik"}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.stem, CApp::ExecutableStem(c.path)) << c.path;
+    }
+}
+
+#include "app/Application.h"
+#include "app/Logger.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+bool LogContains(const std::string& text)
+{
+    for (const CLogEntry& entry : g_logger->GetEntries())
+    {
+        if (entry.text == text)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+TEST(Application, RefreshRateStartsWithTheFirstRealFrame)
+{
+    CTempFolder home;
+    CScopedEnv homeEnv("HOME", home.String().c_str());
+    CScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", nullptr);
+    char name[] = "tavrik";
+    char* argv[] = {name, nullptr};
+    CApplication application(1, argv);
+    EXPECT_EQ(kApplicationTavrik, application.GetApplicationKind());
+    EXPECT_EQ(5u, application.GetScreenSize());
+    EXPECT_TRUE(application.GetEnableSounds());
+
+    int64_t now = 86000000; // late in the day: must not show up as a sample
+    application.SetFrameClock([&]() { return now; });
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        application.Tick(0.05f);
+        now += 50;
+    }
+    application.OnShutdown();
+    EXPECT_TRUE(LogContains("Average UI refresh rate was 20Hz"));
+    EXPECT_TRUE(LogContains("Tavrik 1.3.96 on Linux"));
+}
+
+TEST(Application, NoFramesReportsZero)
+{
+    CTempFolder home;
+    CScopedEnv homeEnv("HOME", home.String().c_str());
+    char name[] = "/opt/Tavrik.beta.exe";
+    char* argv[] = {name, nullptr};
+    CApplication application(1, argv);
+    EXPECT_EQ(kApplicationUnknown, application.GetApplicationKind());
+    application.OnShutdown();
+    EXPECT_TRUE(LogContains("Average UI refresh rate was 0Hz"));
+}
