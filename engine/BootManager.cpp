@@ -9,7 +9,7 @@ namespace
 const uint32_t kNotifyList = 3;
 const uint32_t kNotifyRelease = 6;
 const uint32_t kNotifyBootComplete = 84;
-}
+} // namespace
 
 CBootManager::CBootManager(CEnginePart* engine) : CEnginePart(engine, TCmdClass::BootManager) {}
 

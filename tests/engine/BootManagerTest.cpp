@@ -121,8 +121,10 @@ TEST_F(BootManagerTest, LabelsAnsweredByIndexAndOutOfRangeDropped)
     boot->AddItem("Loading midimaps...");
     boot->AddItem("Loading gobos...");
 
-    EXPECT_EQ("Loading midimaps...", Ask(Request(TCmdClass::BootItem, TCmdCommand::GetLabel, 0)).GetValue().GetString());
-    EXPECT_EQ("Loading gobos...", Ask(Request(TCmdClass::BootItem, TCmdCommand::GetLabel, 1)).GetValue().GetString());
+    EXPECT_EQ("Loading midimaps...",
+              Ask(Request(TCmdClass::BootItem, TCmdCommand::GetLabel, 0)).GetValue().GetString());
+    EXPECT_EQ("Loading gobos...",
+              Ask(Request(TCmdClass::BootItem, TCmdCommand::GetLabel, 1)).GetValue().GetString());
 
     struct Case
     {

@@ -23,7 +23,8 @@ TEST(Lock, SameThreadMayLockTwiceAndOtherThreadsAreExcluded)
 
     // Unguarded increments from two threads would lose some of the counts.
     long counter = 0;
-    auto work = [&cell, &counter] {
+    auto work = [&cell, &counter]
+    {
         for (int i = 0; i < 100000; ++i)
         {
             CLock lock(&cell);
@@ -47,11 +48,13 @@ TEST(Lock, UnlocksTheMutexItLockedEvenWhenCellIsCleared)
     }
     // If the lock had been left held, another thread could not take it.
     bool taken = false;
-    std::thread other([&] {
-        SDL_mutexP(mutex);
-        taken = true;
-        SDL_mutexV(mutex);
-    });
+    std::thread other(
+        [&]
+        {
+            SDL_mutexP(mutex);
+            taken = true;
+            SDL_mutexV(mutex);
+        });
     other.join();
     EXPECT_TRUE(taken);
     SDL_DestroyMutex(mutex);
@@ -72,14 +75,16 @@ TEST(ConditionVariable, SignalFromOtherThreadWakesWaiter)
     bool ready = false;
     bool signalled = false;
     condition.Lock();
-    std::thread other([&] {
-        // The mutex is released only while the main thread waits, so the
-        // flag and the signal cannot slip in before the wait begins.
-        condition.Lock();
-        ready = true;
-        condition.Signal();
-        condition.Unlock();
-    });
+    std::thread other(
+        [&]
+        {
+            // The mutex is released only while the main thread waits, so the
+            // flag and the signal cannot slip in before the wait begins.
+            condition.Lock();
+            ready = true;
+            condition.Signal();
+            condition.Unlock();
+        });
     while (!ready)
     {
         signalled = condition.Wait(1000) || signalled;

@@ -252,13 +252,15 @@ TEST(SubjectThreaded, CodesFromSecondThreadReachObserversOnDeliveringThread)
     CRecordingObserver observer(journal, "O");
     observer.Observe(&subject);
 
-    std::thread producer([&subject] {
-        for (int round = 0; round < 100; ++round)
+    std::thread producer(
+        [&subject]
         {
-            subject.Notify(0);
-            subject.Notify(7);
-        }
-    });
+            for (int round = 0; round < 100; ++round)
+            {
+                subject.Notify(0);
+                subject.Notify(7);
+            }
+        });
     producer.join();
 
     subject.Deliver();
@@ -279,12 +281,14 @@ TEST(SubjectThreaded, ConcurrentNotifyAndDeliverLoseNoCode)
     observer.Observe(&subject);
 
     const int kCodes = 2000;
-    std::thread producer([&subject] {
-        for (int code = 0; code < kCodes; ++code)
+    std::thread producer(
+        [&subject]
         {
-            subject.Notify(code);
-        }
-    });
+            for (int code = 0; code < kCodes; ++code)
+            {
+                subject.Notify(code);
+            }
+        });
     while (journal.entries.size() < static_cast<size_t>(kCodes))
     {
         subject.Deliver();
