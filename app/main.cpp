@@ -1,6 +1,75 @@
+#include "app/Application.h"
+#include "app/Logger.h"
+#include "engine/Rates.h"
+#include "ui/Area.h"
+#include "ui/Screen.h"
+
+#include <SDL.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace
+{
+Uint32 OnUiTimer(Uint32 interval, void*)
+{
+    PushUserEvent(ueTimerTick);
+    return interval;
+}
+
+void OnTerminate(int)
+{
+    Screen_RequestQuit();
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
-    std::printf("%s started...\n", argc > 0 ? argv[0] : "tavrik");
-    return 0;
+    // Installed before anything else, so that a stop request at any moment
+    // ends the program through the same clean path as closing the window.
+    std::signal(SIGTERM, &OnTerminate);
+    std::signal(SIGINT, &OnTerminate);
+
+    std::cout << (argc > 0 && argv[0] ? argv[0] : "") << " started..." << std::endl;
+    // No argument changes what the program does; "-s" and "-l" are accepted.
+    std::atexit(SDL_Quit);
+
+    g_application = new CApplication(argc, argv);
+    int status = 0;
+    for (;;)
+    {
+        g_application->RequestAll();
+        if (!Screen_Init(g_application->GetScreenSize(), g_application->GetEnableSounds()))
+        {
+            // Without a display there is nothing to run: stop cleanly rather
+            // than trying again for ever.
+            LogMessage("UI", "No display could be opened; stopping");
+            std::cerr << "Tavrik could not open a display." << std::endl;
+            Screen_Quit();
+            g_application->OnShutdown();
+            status = 1;
+            break;
+        }
+        if (CArea* root = g_application->GetRootArea())
+        {
+            root->SetRect(Screen_GetRect());
+            Screen_SetRootArea(root);
+        }
+        SDL_TimerID timer = SDL_AddTimer(UiPeriodMs, &OnUiTimer, nullptr);
+        const int result = Screen_RunEventLoop();
+        SDL_RemoveTimer(timer);
+        Screen_SetRootArea(nullptr);
+        Screen_Quit();
+        g_application->OnShutdown();
+        if (result == 2)
+        {
+            break;
+        }
+    }
+    delete g_application;
+    g_application = nullptr;
+    std::cout << "Exited cleanly" << std::endl;
+    return status;
 }

@@ -1,0 +1,100 @@
+#include "app/App.h"
+
+#include "app/Logger.h"
+#include "engine/LanguageManager.h"
+#include "platform/Folders.h"
+#include "platform/UtilsApplicationImplLinux.h"
+#include "proxy/ProxyTavrik.h"
+#include "ui/Area.h"
+#include "ui/FontCache.h"
+#include "ui/GlyphManager.h"
+#include "ui/SkinManager.h"
+
+#include <SDL_net.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+std::string CAppVersion::ToText() const
+{
+    char text[40];
+    std::snprintf(text, sizeof(text), "%u.%u.%u", major, minor, build);
+    return text;
+}
+
+std::string CApp::ExecutableStem(const std::string& executablePath)
+{
+    // Both separators count, so a path written either way gives its name.
+    const size_t separator = executablePath.find_last_of("/\\");
+    std::string name = separator == std::string::npos ? executablePath : executablePath.substr(separator + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+    {
+        name = name.substr(0, dot);
+    }
+    return name;
+}
+
+CApp::CApp(const std::string& executablePath, const CAppVersion& version, int32_t logLevel)
+    : m_frameStatistics(20)
+{
+    const std::string stem = ExecutableStem(executablePath);
+    m_utilities.reset(new CUtilsApplicationImplLinux());
+    m_kind = TextToApplicationKind(stem);
+    m_version = version;
+    InitDataFolders(ApplicationDirectory(), DataDirectory(), CommonDataDirectory(), executablePath);
+    g_languageManager = new CLanguageManager();
+    g_logger = new CLogger(logLevel);
+    g_logger->Log("Logger", "Open", 1);
+    g_logger->Log("Logger",
+                  GetApplicationKindName() + " " + m_version.ToText() + " on " + GetOperatingSystemName(), 1);
+    g_logger->Log("Logger", "Application directory " + ApplicationDirectory().string(), 1);
+    g_logger->Log("Logger", "Data directory " + DataDirectory().string(), 1);
+    GetGlyphManager().Load();
+    GetSkinManager().Load();
+    GetSkinManager().SetSkin(stem);
+    GetFontCache().ScanFolders();
+    if (SDLNet_Init() < 0)
+    {
+        std::fprintf(stderr, "SDLNet_Init: %s\n", SDL_GetError());
+        std::exit(-1);
+    }
+}
+
+CApp::~CApp()
+{
+    delete m_rootArea;
+    m_rootArea = nullptr;
+    delete m_proxy;
+    m_proxy = nullptr;
+    LogMessage("GlyphManager", GetGlyphManager().GetStatistics());
+    LogMessage("Logger", "Close");
+    delete g_logger;
+    g_logger = nullptr;
+    delete g_languageManager;
+    g_languageManager = nullptr;
+    SDLNet_Quit();
+}
+
+void CApp::InitDataFolders(boost::filesystem::path& applicationDirectory, boost::filesystem::path& dataDirectory,
+                           boost::filesystem::path& commonDataDirectory, const std::string& executablePath)
+{
+    if (m_utilities)
+    {
+        m_utilities->InitDataFolders(m_kind, applicationDirectory, dataDirectory, commonDataDirectory,
+                                     executablePath);
+    }
+}
+
+std::string CApp::GetLocalIpAddress()
+{
+    return m_utilities ? m_utilities->GetLocalIpAddress() : "error";
+}
+
+void CApp::OpenUrl(const std::string& address)
+{
+    if (m_utilities)
+    {
+        m_utilities->OpenUrl(address);
+    }
+}

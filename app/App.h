@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/Average.h"
+#include "util/ApplicationKind.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CArea;
+class CProxyTavrik;
+class CUtilsApplicationImpl;
+
+// The program version, three numbers.
+struct CAppVersion
+{
+    uint32_t major = 0;
+    uint32_t minor = 0;
+    uint32_t build = 0;
+    std::string ToText() const;
+};
+
+// The process-wide part of the application: its kind, version, folders,
+// clock, language manager, logger, resources and the network library.
+class CApp
+{
+public:
+    CApp(const std::string& executablePath, const CAppVersion& version, int32_t logLevel);
+    virtual ~CApp();
+    CApp(const CApp&) = delete;
+    CApp& operator=(const CApp&) = delete;
+
+    virtual void OnShutdown() {}
+    virtual void OnKeyDown(int) {}
+    virtual void OnKeyUp(int) {}
+
+    ApplicationKind GetApplicationKind() const { return m_kind; }
+    std::string GetApplicationKindName() const { return ApplicationKindToText(m_kind); }
+    std::string GetBrandName() const { return GetBrandNameOfKind(m_kind); }
+    std::string GetWebAddress() const { return GetWebAddressOfKind(m_kind); }
+    const CAppVersion& GetVersion() const { return m_version; }
+    OperatingSystem GetOperatingSystem() const { return kOperatingSystemLinux; }
+    std::string GetOperatingSystemName() const { return OperatingSystemToText(GetOperatingSystem()); }
+
+    void InitDataFolders(boost::filesystem::path& applicationDirectory, boost::filesystem::path& dataDirectory,
+                         boost::filesystem::path& commonDataDirectory, const std::string& executablePath);
+    std::string GetLocalIpAddress();
+    void OpenUrl(const std::string& address);
+
+    // The executable's file name without its last extension.
+    static std::string ExecutableStem(const std::string& executablePath);
+
+protected:
+    CAverage m_frameStatistics;
+    CArea* m_rootArea = nullptr;
+    CProxyTavrik* m_proxy = nullptr;
+
+private:
+    ApplicationKind m_kind = kApplicationUnknown;
+    CAppVersion m_version;
+    std::unique_ptr<CUtilsApplicationImpl> m_utilities;
+};

@@ -1,0 +1,116 @@
+#include "app/Application.h"
+
+#include "app/JoyManager.h"
+#include "app/Logger.h"
+#include "app/Options.h"
+#include "engine/Engine.h"
+#include "proxy/ProxyTavrik.h"
+#include "ui/AreaTavrik.h"
+
+#include <chrono>
+#include <cstdio>
+
+CApplication* g_application = nullptr;
+
+namespace
+{
+const CAppVersion kProgramVersion = {1, 3, 96};
+const int32_t kInitialLogLevel = 2;
+const uint32_t kFullScreen = 13;
+
+int64_t SteadyMs()
+{
+    using namespace std::chrono;
+    return static_cast<int64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+} // namespace
+
+CApplication::CApplication(int argc, char** argv)
+    : CApp(argc > 0 && argv && argv[0] ? argv[0] : "tavrik", kProgramVersion, kInitialLogLevel),
+      m_frameClock(&SteadyMs)
+{
+    m_engine = new CEngine();
+    CProxyTavrik* proxy = new CProxyTavrik(m_engine);
+    m_proxy = proxy;
+    m_engine->SetProxy(proxy);
+    g_joyManager = new CJoyManager();
+    m_rootArea = new CAreaTavrik(nullptr, proxy);
+}
+
+CApplication::~CApplication()
+{
+    if (m_engine)
+    {
+        m_engine->SetProxy(nullptr);
+    }
+    delete m_rootArea;
+    m_rootArea = nullptr;
+    delete m_proxy;
+    m_proxy = nullptr;
+    delete g_joyManager;
+    g_joyManager = nullptr;
+    delete m_engine;
+    m_engine = nullptr;
+}
+
+void CApplication::Tick(float seconds)
+{
+    // Frame statistics start with the first real frame interval.
+    const int64_t now = m_frameClock ? m_frameClock() : 0;
+    if (m_previousFrameMs >= 0)
+    {
+        m_frameStatistics.Add(static_cast<float>(now - m_previousFrameMs) / 1000.0f);
+    }
+    m_previousFrameMs = now;
+    if (g_joyManager)
+    {
+        g_joyManager->Tick(seconds);
+    }
+    if (m_engine)
+    {
+        m_engine->DeliverOutgoing(seconds);
+    }
+    if (m_proxy)
+    {
+        m_proxy->Tick(seconds);
+    }
+    if (g_logger)
+    {
+        g_logger->Tick(seconds);
+    }
+}
+
+void CApplication::RequestAll()
+{
+    if (m_proxy)
+    {
+        m_proxy->RequestAll();
+    }
+}
+
+uint32_t CApplication::GetScreenSize() const
+{
+    if (!m_engine || !m_engine->GetOptions())
+    {
+        return kFullScreen;
+    }
+    return m_engine->GetOptions()->GetScreenSize();
+}
+
+bool CApplication::GetEnableSounds() const
+{
+    if (!m_engine || !m_engine->GetOptions())
+    {
+        return true;
+    }
+    return m_engine->GetOptions()->GetEnableSounds();
+}
+
+void CApplication::OnShutdown()
+{
+    const float mean = m_frameStatistics.GetMean();
+    char line[80];
+    std::snprintf(line, sizeof(line), "Average UI refresh rate was %.0fHz",
+                  mean > 0.0f ? 1.0 / static_cast<double>(mean) : 0.0);
+    LogMessage("Application", line);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/App.h"
+
+#include <cstdint>
+#include <functional>
+
+class CEngine;
+
+// The running system: the engine, the proxy root over it, the joystick
+// manager and the root screen area, built and taken down in that order.
+class CApplication : public CApp
+{
+public:
+    CApplication(int argc, char** argv);
+    ~CApplication() override;
+
+    void Tick(float seconds);
+    void RequestAll();
+    uint32_t GetScreenSize() const;
+    bool GetEnableSounds() const;
+    CArea* GetRootArea() const { return m_rootArea; }
+    CEngine* GetEngine() const { return m_engine; }
+    void OnShutdown() override;
+
+    // The interface's monotonic clock in milliseconds; replaceable for tests.
+    void SetFrameClock(const std::function<int64_t()>& clock) { m_frameClock = clock; }
+    float GetAverageFrameSeconds() { return m_frameStatistics.GetMean(); }
+
+private:
+    CEngine* m_engine = nullptr;
+    std::function<int64_t()> m_frameClock;
+    int64_t m_previousFrameMs = -1;
+};
+
+// The one application object; written only by main.
+extern CApplication* g_application;

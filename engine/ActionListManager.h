@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Value.h"
+
+class CActionTrigger;
+class CBeatSynthesiser;
+class CDeviceManager;
+class CEngine;
+class CFixtureManager;
+class CGoboManager;
+class CGroupManager;
+class CMidiManager;
+class COptions;
+class CPlaybackManager;
+class CProgrammer;
+class CSelectionFixture;
+class CUniverseManager;
+
+// Owner of the action lists, one per input source.
+class CActionListManager
+{
+public:
+    CActionListManager(CEngine* engine, CFixtureManager* patch, CGoboManager* gobos,
+                       CSelectionFixture* selection, CBeatSynthesiser* beat, COptions* options,
+                       CProgrammer* programmer, CMidiManager* midi, CDeviceManager* devices,
+                       CUniverseManager* universes, CPlaybackManager* playbacks, CGroupManager* groups);
+    ~CActionListManager();
+    CActionListManager(const CActionListManager&) = delete;
+    CActionListManager& operator=(const CActionListManager&) = delete;
+
+    void Bind();
+    void Unbind();
+    void Advance(float seconds);
+    void FireTrigger(int source, const CActionTrigger& trigger, const CValue& value);
+};

@@ -1,0 +1,22 @@
+#include "engine/ColourManager.h"
+
+#include "engine/Engine.h"
+
+CColourManager::CColourManager(CEngine* engine) : CEnginePart(engine, TCmdClass::ColourManager)
+{
+    m_engine = engine;
+}
+
+CColourManager::~CColourManager() = default;
+
+void CColourManager::HandleMacro(const CMacro& macro)
+{
+    if (macro.GetClassId() == GetClassId())
+    {
+        AnswerDigest(macro);
+    }
+}
+
+void CColourManager::Load()
+{
+}

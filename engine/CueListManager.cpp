@@ -1,0 +1,30 @@
+#include "engine/CueListManager.h"
+
+#include "engine/Engine.h"
+
+CCueListManager::CCueListManager(CEngine* engine) : CEnginePart(engine, TCmdClass::CueListManager)
+{
+    m_engine = engine;
+}
+
+CCueListManager::~CCueListManager() = default;
+
+void CCueListManager::HandleMacro(const CMacro& macro)
+{
+    if (macro.GetClassId() == GetClassId())
+    {
+        AnswerDigest(macro);
+    }
+}
+
+void CCueListManager::Bind()
+{
+}
+
+void CCueListManager::Unbind()
+{
+}
+
+void CCueListManager::ResetTickFlags(bool flag)
+{
+}

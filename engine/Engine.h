@@ -1,0 +1,177 @@
+#pragma once
+
+#include "engine/Average.h"
+#include "engine/EnginePart.h"
+#include "engine/EngineTiming.h"
+#include "engine/MacroList.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+struct SDL_mutex;
+struct SDL_Thread;
+
+class CActionListManager;
+class CActionTrigger;
+class CArtNetOutput;
+class CBeatSynthesiser;
+class CBootManager;
+class CClientManager;
+class CColourManager;
+class CCueListManager;
+class CDeviceManager;
+class CEngineReceiver;
+class CFileBrowser;
+class CFileManager;
+class CFixtureManager;
+class CGoboManager;
+class CGroupManager;
+class CMidiManager;
+class COptions;
+class CPersManager;
+class CPlaybackManager;
+class CProgrammer;
+class CSelectionFixture;
+class CServerUdp;
+class CStackListManager;
+class CSyncClient;
+class CUniverseManager;
+class CWebServer;
+
+// The root of the engine tree. It owns every manager, the two queues of
+// message batches shared with the interface, and the 40 Hz engine thread.
+class CEngine : public CEnginePart
+{
+public:
+    // The engine's view of time: a monotonic millisecond clock, a sleep,
+    // and today's date as "YYYY-MM-DD". Tests replace them to step the
+    // thread body without waiting.
+    struct TimeSource
+    {
+        std::function<int64_t()> nowMs;
+        std::function<void(uint32_t)> sleepMs;
+        std::function<std::string()> today;
+    };
+
+    // The real engine: builds every manager and starts the engine thread.
+    CEngine();
+    // A stepped engine for tests: the thread is not started; the caller runs
+    // Boot, Tick and StopSequence itself.
+    struct Stepped
+    {
+    };
+    explicit CEngine(Stepped);
+    ~CEngine() override;
+
+    void HandleMacro(const CMacro& macro) override;
+    void Post(const CMacroList& list) override;
+    void Notify(const CMacro& macro) override;
+    void Invalidate() override;
+
+    // Queues.
+    void Submit(const CMacroList& list);
+    bool IsIncomingEmpty();
+    CMacroList PopIncoming();
+    void ProcessIncoming();
+    void DeliverOutgoing(float seconds);
+    void SetProxy(CEngineReceiver* proxy);
+    uint32_t GetReceivedCount() const { return m_receivedCount.load(); }
+    size_t GetOutgoingCount();
+
+    // The engine thread's body, split so tests can step it.
+    static int ThreadEntry(void* argument);
+    void Run();
+    void Boot();
+    void Tick();
+    void StopSequence();
+    void RunTimedTick();
+    void SetTimeSource(const TimeSource& source) { m_time = source; }
+    CEngineTiming& GetTiming() { return m_timing; }
+    bool IsStopping() const { return m_stop.load(); }
+    void RequestStop() { m_stop.store(true); }
+
+    // The most passes the boot's data-file update may take before the boot
+    // goes on without it.
+    static const int kMaxDataUpdatePasses = 16;
+
+    // Accessors; most answer null once the engine has begun to stop.
+    CFixtureManager* GetFixtureManager() const;
+    CGroupManager* GetGroupManager() const;
+    CColourManager* GetColourManager() const;
+    CGoboManager* GetGoboManager() const;
+    CPersManager* GetPersManager() const;
+    CStackListManager* GetStackListManager() const;
+    CCueListManager* GetCueListManager() const;
+    CProgrammer* GetProgrammer() const;
+    CActionListManager* GetActionListManager() const;
+    CUniverseManager* GetUniverseManager() const;
+    CDeviceManager* GetDeviceManager() const;
+    CArtNetOutput* GetArtNetOutput() const;
+    CPlaybackManager* GetPlaybackManager() const;
+    CMidiManager* GetMidiManager() const;
+    CFileBrowser* GetFileBrowser() const;
+    CBeatSynthesiser* GetBeatSynthesiser() const;
+    CSelectionFixture* GetSelectionFixture() const;
+    COptions* GetOptions() const { return m_options; }
+    CServerUdp* GetIdentifyServer() const { return m_serverUdp; }
+    CClientManager* GetClientManager() const { return m_clientManager; }
+    CBootManager* GetBootManager() const { return m_bootManager; }
+    CSyncClient* GetSyncClient() const { return m_syncClient; }
+
+    // Messages of class Engine.
+    void HandleOwnMacro(const CMacro& macro);
+
+private:
+    void Construct(bool startThread);
+    void CreateManagers();
+    void BindManagers();
+    void UnbindManagers();
+    void DeleteManagers();
+    void FireSystemTrigger(uint32_t feature, float value);
+    void UpdateDataFiles();
+    int64_t NowMs() const;
+
+    SDL_mutex* m_mutex = nullptr;
+    std::deque<CMacroList> m_outgoing;
+    std::deque<CMacroList> m_incoming;
+    SDL_Thread* m_thread = nullptr;
+    std::atomic<bool> m_stop {false};
+
+    CBootManager* m_bootManager = nullptr;
+    CColourManager* m_colourManager = nullptr;
+    CGoboManager* m_goboManager = nullptr;
+    CPersManager* m_persManager = nullptr;
+    CDeviceManager* m_deviceManager = nullptr;
+    CUniverseManager* m_universeManager = nullptr;
+    COptions* m_options = nullptr;
+    CFixtureManager* m_fixtureManager = nullptr;
+    CArtNetOutput* m_artNetOutput = nullptr;
+    CGroupManager* m_groupManager = nullptr;
+    CSelectionFixture* m_selectionFixture = nullptr;
+    CSyncClient* m_syncClient = nullptr;
+    CProgrammer* m_programmer = nullptr;
+    CCueListManager* m_cueListManager = nullptr;
+    CStackListManager* m_stackListManager = nullptr;
+    CPlaybackManager* m_playbackManager = nullptr;
+    CWebServer* m_webServer = nullptr;
+    CServerUdp* m_serverUdp = nullptr;
+    CFileBrowser* m_fileBrowser = nullptr;
+    CFileManager* m_fileManager = nullptr;
+    CBeatSynthesiser* m_beatSynthesiser = nullptr;
+    CMidiManager* m_midiManager = nullptr;
+    CActionListManager* m_actionListManager = nullptr;
+    CClientManager* m_clientManager = nullptr;
+
+    std::atomic<uint32_t> m_receivedCount {0};
+    uint32_t m_pendingStoreList = 0;
+    int32_t m_pendingStoreCue = -1;
+    CEngineReceiver* m_proxy = nullptr;
+
+    TimeSource m_time;
+    CEngineTiming m_timing;
+    CAverage m_rate;
+    int64_t m_previousTickStart = -1;
+    float m_autosaveSeconds = 0.0f;
+};

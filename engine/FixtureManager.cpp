@@ -1,0 +1,34 @@
+#include "engine/FixtureManager.h"
+
+#include "engine/Engine.h"
+
+CFixtureManager::CFixtureManager(CEngine* engine) : CEnginePart(engine, TCmdClass::FixtureManager)
+{
+    m_engine = engine;
+}
+
+CFixtureManager::~CFixtureManager() = default;
+
+void CFixtureManager::HandleMacro(const CMacro& macro)
+{
+    if (macro.GetClassId() == GetClassId())
+    {
+        AnswerDigest(macro);
+    }
+}
+
+void CFixtureManager::Bind()
+{
+}
+
+void CFixtureManager::Unbind()
+{
+}
+
+void CFixtureManager::Advance(float seconds)
+{
+}
+
+void CFixtureManager::Clear()
+{
+}

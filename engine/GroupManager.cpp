@@ -1,0 +1,30 @@
+#include "engine/GroupManager.h"
+
+#include "engine/Engine.h"
+
+CGroupManager::CGroupManager(CEngine* engine) : CEnginePart(engine, TCmdClass::GroupManager)
+{
+    m_engine = engine;
+}
+
+CGroupManager::~CGroupManager() = default;
+
+void CGroupManager::HandleMacro(const CMacro& macro)
+{
+    if (macro.GetClassId() == GetClassId())
+    {
+        AnswerDigest(macro);
+    }
+}
+
+void CGroupManager::Bind()
+{
+}
+
+void CGroupManager::Unbind()
+{
+}
+
+void CGroupManager::Advance()
+{
+}

@@ -1,0 +1,34 @@
+#include "engine/PlaybackManager.h"
+
+#include "engine/Engine.h"
+
+CPlaybackManager::CPlaybackManager(CEngine* engine, CGroupManager* groups, CCueListManager* cueLists, CStackListManager* stackLists, COptions* options, CProgrammer* programmer) : CEnginePart(engine, TCmdClass::PlaybackManager)
+{
+    m_engine = engine;
+}
+
+CPlaybackManager::~CPlaybackManager() = default;
+
+void CPlaybackManager::HandleMacro(const CMacro& macro)
+{
+    if (macro.GetClassId() == GetClassId())
+    {
+        AnswerDigest(macro);
+    }
+}
+
+void CPlaybackManager::Bind()
+{
+}
+
+void CPlaybackManager::Unbind()
+{
+}
+
+void CPlaybackManager::Advance(float seconds, bool breakFlag)
+{
+}
+
+void CPlaybackManager::StartFlagged()
+{
+}

@@ -1,0 +1,26 @@
+#include "engine/SelectionFixture.h"
+
+#include "engine/Engine.h"
+
+CSelectionFixture::CSelectionFixture(CEngine* engine) : CEnginePart(engine, TCmdClass::SelectionFixture)
+{
+    m_engine = engine;
+}
+
+CSelectionFixture::~CSelectionFixture() = default;
+
+void CSelectionFixture::HandleMacro(const CMacro& macro)
+{
+    if (macro.GetClassId() == GetClassId())
+    {
+        AnswerDigest(macro);
+    }
+}
+
+void CSelectionFixture::Bind()
+{
+}
+
+void CSelectionFixture::Unbind()
+{
+}

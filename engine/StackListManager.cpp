@@ -1,0 +1,30 @@
+#include "engine/StackListManager.h"
+
+#include "engine/Engine.h"
+
+CStackListManager::CStackListManager(CEngine* engine, CCueListManager* cueLists) : CEnginePart(engine, TCmdClass::StackListManager)
+{
+    m_engine = engine;
+}
+
+CStackListManager::~CStackListManager() = default;
+
+void CStackListManager::HandleMacro(const CMacro& macro)
+{
+    if (macro.GetClassId() == GetClassId())
+    {
+        AnswerDigest(macro);
+    }
+}
+
+void CStackListManager::Bind()
+{
+}
+
+void CStackListManager::Unbind()
+{
+}
+
+void CStackListManager::ResetTickFlags(bool flag)
+{
+}

@@ -1,0 +1,22 @@
+#include "net/WebServer.h"
+
+#include "engine/Engine.h"
+
+CWebServer::CWebServer(CEngine* engine, CPlaybackManager* playbacks, CFixtureManager* patch, COptions* options, CProgrammer* programmer)
+{
+    m_engine = engine;
+}
+
+CWebServer::~CWebServer() = default;
+
+void CWebServer::Bind()
+{
+}
+
+void CWebServer::Unbind()
+{
+}
+
+void CWebServer::ProcessCommands()
+{
+}

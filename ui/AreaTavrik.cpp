@@ -1,0 +1,14 @@
+#include "ui/AreaTavrik.h"
+
+#include "ui/Screen.h"
+
+CAreaTavrik::CAreaTavrik(CArea* parent, CProxyTavrik* proxy) : CArea(parent), m_proxy(proxy) {}
+
+CAreaTavrik::~CAreaTavrik() = default;
+
+void CAreaTavrik::Paint()
+{
+    // Until the main screen stands, the root paints the background only.
+    Screen_FillRect(m_rect, 0x20, 0x20, 0x28);
+    CArea::Paint();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/Area.h"
+
+class CProxyTavrik;
+
+// The root screen area: the main screen over the proxy root.
+class CAreaTavrik : public CArea
+{
+public:
+    CAreaTavrik(CArea* parent, CProxyTavrik* proxy);
+    ~CAreaTavrik() override;
+
+    void Paint() override;
+
+private:
+    CProxyTavrik* m_proxy;
+};

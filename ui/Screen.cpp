@@ -1,0 +1,278 @@
+#include "ui/Screen.h"
+
+#include "app/Application.h"
+#include "app/Logger.h"
+#include "engine/Rates.h"
+#include "ui/Area.h"
+#include "util/ApplicationKind.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+namespace
+{
+SDL_Surface* g_surface = nullptr;
+CArea* g_rootArea = nullptr;
+int g_loopResult = 0;
+volatile std::sig_atomic_t g_quitRequested = 0;
+bool g_videoStarted = false;
+
+struct ScreenSize
+{
+    const char* name;
+    int width;
+    int height;
+};
+
+// The multiplication sign of some names is stored as UTF-8.
+const ScreenSize kScreenSizes[] = {
+    {"VGA (640x480)", 640, 480},
+    {"WVGA (800x480)", 800, 480},
+    {"SVGA (800x600)", 800, 600},
+    {"UMPC (1024x550)", 1024, 550},
+    {"WSVGA (1024x600)", 1024, 600},
+    {"XGA (1024x768)", 1024, 768},
+    {"XGA+ (1152\xC3\x97" "864)", 1152, 864},
+    {"WXGA TV (1366x768)", 1366, 768},
+    {"WXGA (1280x800)", 1280, 800},
+    {"SXGA (1280x1024)", 1280, 1024},
+    {"WSXGA+ (1680\xC3\x97" "1050)", 1680, 1050},
+    {"UXGA (1600\xC3\x97" "1200)", 1600, 1200},
+    {"UXGA (1920\xC3\x97" "1200)", 1920, 1200},
+    {"FULL-SCREEN", 0, 0},
+    {"Velm (710\xC3\x97" "820)", 710, 820},
+};
+const uint32_t kScreenSizeCount = sizeof(kScreenSizes) / sizeof(kScreenSizes[0]);
+const uint32_t kFullScreen = 13;
+
+bool SetVideoMode(uint32_t index)
+{
+    int width = 0;
+    int height = 0;
+    ScreenSizeDimensions(index, width, height);
+    Uint32 flags = SDL_SWSURFACE;
+    if (index == kFullScreen)
+    {
+        flags |= SDL_FULLSCREEN;
+    }
+    g_surface = SDL_SetVideoMode(width, height, 32, flags);
+    return g_surface != nullptr;
+}
+
+// Drops the tick events already waiting, keeping every other user event, so
+// a slow tick never causes a burst of ticks.
+void DropWaitingTicks()
+{
+    SDL_Event waiting[64];
+    const int count = SDL_PeepEvents(waiting, 64, SDL_GETEVENT, SDL_EVENTMASK(SDL_USEREVENT));
+    for (int i = 0; i < count; ++i)
+    {
+        if (waiting[i].user.code != ueTimerTick)
+        {
+            SDL_PushEvent(&waiting[i]);
+        }
+    }
+}
+
+void RunTick(uint32_t& tickCounter)
+{
+    DropWaitingTicks();
+    if (g_application)
+    {
+        g_application->Tick(UiTickSeconds);
+    }
+    const ApplicationKind kind = g_application ? g_application->GetApplicationKind() : kApplicationTavrik;
+    const bool everyTick = kind == 1 || kind == 13 || kind == 14;
+    ++tickCounter;
+    if (everyTick || (tickCounter % 2) == 0)
+    {
+        if (g_rootArea)
+        {
+            g_rootArea->Tick(everyTick ? UiTickSeconds : UiTickSeconds * 2.0f);
+        }
+        Screen_Update();
+    }
+}
+} // namespace
+
+std::string ScreenSizeName(uint32_t index)
+{
+    return index < kScreenSizeCount ? kScreenSizes[index].name : "Unknown";
+}
+
+uint32_t ScreenSizeFromName(const std::string& name)
+{
+    for (uint32_t index = 0; index < kScreenSizeCount; ++index)
+    {
+        if (strcasecmp(name.c_str(), kScreenSizes[index].name) == 0)
+        {
+            return index;
+        }
+    }
+    return kScreenSizeCount;
+}
+
+void ScreenSizeDimensions(uint32_t index, int& width, int& height)
+{
+    if (index == kFullScreen)
+    {
+        const SDL_VideoInfo* info = SDL_GetVideoInfo();
+        width = info && info->current_w > 0 ? info->current_w : 1024;
+        height = info && info->current_h > 0 ? info->current_h : 768;
+        return;
+    }
+    if (index >= kScreenSizeCount)
+    {
+        index = 5;
+    }
+    width = kScreenSizes[index].width;
+    height = kScreenSizes[index].height;
+}
+
+bool Screen_Init(uint32_t screenSize, bool)
+{
+    g_loopResult = 0;
+    // Without a chosen driver SDL may fall back to drawing into the terminal;
+    // an operator's console needs a real window, so ask for X11 unless told
+    // otherwise (tests pick the dummy driver).
+    if (!std::getenv("SDL_VIDEODRIVER"))
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
+    {
+        std::printf("Couldn't initialize SDL: %s\n", SDL_GetError());
+        std::fflush(stdout);
+        LogMessage("UI", std::string("Couldn't initialize SDL: ") + SDL_GetError());
+        return false;
+    }
+    g_videoStarted = true;
+    if (!SetVideoMode(screenSize))
+    {
+        LogMessage("UI", std::string("Couldn't set the video mode: ") + SDL_GetError());
+        return false;
+    }
+    const std::string caption =
+        ApplicationKindToText(g_application ? g_application->GetApplicationKind() : kApplicationTavrik);
+    SDL_WM_SetCaption(caption.c_str(), caption.c_str());
+    return true;
+}
+
+void Screen_Quit()
+{
+    g_surface = nullptr;
+    if (g_videoStarted)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_videoStarted = false;
+    }
+}
+
+int Screen_RunEventLoop()
+{
+    uint32_t tickCounter = 0;
+    SDL_Event event;
+    while (g_loopResult == 0)
+    {
+        if (g_quitRequested)
+        {
+            g_loopResult = 2;
+            break;
+        }
+        if (!SDL_WaitEvent(&event))
+        {
+            return 0;
+        }
+        switch (event.type)
+        {
+        case SDL_QUIT:
+            g_loopResult = 2;
+            break;
+        case SDL_USEREVENT:
+            if (event.user.code == ueTimerTick)
+            {
+                RunTick(tickCounter);
+            }
+            else if (event.user.code == ueApplyScreenSize && g_application)
+            {
+                SetVideoMode(g_application->GetScreenSize());
+                if (g_rootArea)
+                {
+                    g_rootArea->SetRect(Screen_GetRect());
+                }
+            }
+            break;
+        case SDL_JOYAXISMOTION:
+            if (g_rootArea && event.jaxis.axis <= 1)
+            {
+                const int raw = event.jaxis.value;
+                const float value = (raw > 6000 || raw < -6000) ? raw / 32767.0f : 0.0f;
+                g_rootArea->DispatchJoyAxis(event.jaxis.axis, value);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return g_loopResult;
+}
+
+void Screen_SetRootArea(CArea* area)
+{
+    g_rootArea = area;
+}
+
+CRect Screen_GetRect()
+{
+    if (!g_surface)
+    {
+        return CRect();
+    }
+    return CRect(0, 0, g_surface->w, g_surface->h);
+}
+
+void Screen_Update()
+{
+    if (!g_surface || !(SDL_GetAppState() & SDL_APPACTIVE))
+    {
+        return;
+    }
+    if (g_rootArea)
+    {
+        g_rootArea->Paint();
+    }
+    SDL_Flip(g_surface);
+}
+
+void Screen_FillRect(const CRect& rect, uint8_t red, uint8_t green, uint8_t blue)
+{
+    if (!g_surface)
+    {
+        return;
+    }
+    SDL_Rect area;
+    area.x = static_cast<Sint16>(rect.x1);
+    area.y = static_cast<Sint16>(rect.y1);
+    area.w = static_cast<Uint16>(rect.GetWidth());
+    area.h = static_cast<Uint16>(rect.GetHeight());
+    SDL_FillRect(g_surface, &area, SDL_MapRGB(g_surface->format, red, green, blue));
+}
+
+void PushUserEvent(int code)
+{
+    SDL_Event event;
+    event.type = SDL_USEREVENT;
+    event.user.code = code;
+    event.user.data1 = nullptr;
+    event.user.data2 = nullptr;
+    SDL_PushEvent(&event);
+}
+
+void Screen_RequestQuit()
+{
+    g_quitRequested = 1;
+}
