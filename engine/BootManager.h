@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-class CEngine;
+class CBootItem;
 
-// The list of boot steps that the boot view follows.
+// The list of boot steps done so far, which the interface shows while the
+// engine thread boots. Complete adds the last item "Please wait." and sets
+// the done flag that lets the interface leave the boot view.
 class CBootManager : public CEnginePart
 {
 public:
@@ -15,14 +17,19 @@ public:
     ~CBootManager() override;
 
     void HandleMacro(const CMacro& macro) override;
+    CDigest ComputeDigest() override;
+
     void AddItem(const std::string& label);
     void Complete();
 
-    bool IsComplete() const { return m_complete; }
-    size_t GetCount() const { return m_labels.size(); }
-    std::string GetItemLabel(size_t index) const { return index < m_labels.size() ? m_labels[index] : ""; }
+    int IndexOf(const CBootItem* item) const;
+    unsigned int GetCount() const { return static_cast<unsigned int>(m_items.size()); }
+    CBootItem* GetItem(unsigned int index) const;
+    bool IsDone() const { return m_done; }
 
 private:
-    std::vector<std::string> m_labels;
-    bool m_complete = false;
+    void HandleOwn(const CMacro& macro);
+
+    std::vector<CBootItem*> m_items;
+    bool m_done = false;
 };

@@ -1,0 +1,271 @@
+#include "engine/Fx.h"
+
+#include <boost/lexical_cast.hpp>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+const char* const kAlgorithmNames[] = {"None", "Circle",       "Eight",  "Infinity", "Square",
+                                       "Pan",  "Tilt",         "Random", "Sinus",    "Step",
+                                       "Ramp", "Inverse Ramp", "Rainbow"};
+const uint32_t kAlgorithmCount = 13;
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+    {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Nine significant digits give back the same float when read.
+std::string FloatText(float value)
+{
+    if (std::isnan(value))
+    {
+        return std::signbit(value) ? "-nan" : "nan";
+    }
+    if (std::isinf(value))
+    {
+        return value < 0 ? "-inf" : "inf";
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%.*g", 9, static_cast<double>(value));
+    return buffer;
+}
+
+bool ReadFloat(const std::string& text, float& value)
+{
+    try
+    {
+        value = boost::lexical_cast<float>(text);
+        return true;
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        return false;
+    }
+}
+
+bool ReadUnsigned(const std::string& text, uint32_t& value)
+{
+    try
+    {
+        value = boost::lexical_cast<uint32_t>(text);
+        return true;
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        return false;
+    }
+}
+
+std::string FixedText(float value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%.04f", static_cast<double>(value));
+    return buffer;
+}
+
+void AppendChild(TiXmlElement* parent, const char* name, const std::string& text)
+{
+    TiXmlElement child(name);
+    child.InsertEndChild(TiXmlText(text));
+    parent->InsertEndChild(child);
+}
+} // namespace
+
+std::string GetFxAlgorithmName(uint32_t algorithm)
+{
+    if (algorithm < kAlgorithmCount)
+    {
+        return kAlgorithmNames[algorithm];
+    }
+    return algorithm == fxUnknown ? "None" : "";
+}
+
+FxAlgorithm ParseFxAlgorithm(const std::string& name)
+{
+    for (uint32_t i = 0; i < kAlgorithmCount; ++i)
+    {
+        if (EqualsIgnoringCase(name, kAlgorithmNames[i]))
+        {
+            return static_cast<FxAlgorithm>(i);
+        }
+    }
+    return fxUnknown;
+}
+
+CFx::CFx(uint32_t algorithm, float speed, float size, float offset) : m_algorithm(algorithm)
+{
+    SetSpeed(speed);
+    SetSize(size);
+    SetOffset(offset);
+}
+
+void CFx::Clear()
+{
+    *this = CFx();
+}
+
+void CFx::SetSpeed(float speed)
+{
+    m_speed = std::clamp(speed, -1.0f, 1.0f);
+}
+
+void CFx::SetSize(float size)
+{
+    m_size = std::clamp(size, 0.0f, 1.0f);
+}
+
+void CFx::SetOffset(float offset)
+{
+    m_offset = std::clamp(offset, -1.0f, 1.0f);
+}
+
+bool CFx::operator==(const CFx& other) const
+{
+    return m_algorithm == other.m_algorithm && m_size == other.m_size && m_speed == other.m_speed &&
+           m_offset == other.m_offset;
+}
+
+bool CFx::operator<(const CFx& other) const
+{
+    return static_cast<int32_t>(m_algorithm) < static_cast<int32_t>(other.m_algorithm);
+}
+
+bool CFx::operator>(const CFx& other) const
+{
+    return static_cast<int32_t>(m_algorithm) > static_cast<int32_t>(other.m_algorithm);
+}
+
+CFx& CFx::operator*=(float factor)
+{
+    SetSize(m_size * factor);
+    return *this;
+}
+
+CFx& CFx::operator+=(const CFx& other)
+{
+    SetSize(m_size + other.m_size);
+    return *this;
+}
+
+CFx& CFx::operator-=(const CFx& other)
+{
+    SetSize(m_size - other.m_size);
+    return *this;
+}
+
+std::string CFx::GetText() const
+{
+    return std::to_string(m_algorithm) + "|" + FloatText(m_speed) + "|" + FloatText(m_size) + "|" +
+           FloatText(m_size) + "|" + FloatText(m_offset);
+}
+
+void CFx::FromText(const std::string& text)
+{
+    if (text.empty())
+    {
+        return;
+    }
+    Clear();
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (pieces.size() < 10)
+    {
+        size_t bar = text.find('|', start);
+        pieces.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+        {
+            break;
+        }
+        start = bar + 1;
+    }
+
+    if (!ReadUnsigned(pieces[0], m_algorithm))
+    {
+        return;
+    }
+    float* targets[] = {&m_speed, &m_size, &m_size, &m_offset};
+    for (size_t i = 1; i < pieces.size() && i <= 4; ++i)
+    {
+        if (!ReadFloat(pieces[i], *targets[i - 1]))
+        {
+            return;
+        }
+    }
+}
+
+void CFx::WriteXml(TiXmlElement* element) const
+{
+    if (!element)
+    {
+        return;
+    }
+    AppendChild(element, "algorithm", GetFxAlgorithmName(m_algorithm));
+    AppendChild(element, "speed", FixedText(m_speed));
+    AppendChild(element, "size", FixedText(m_size));
+    AppendChild(element, "offset", FixedText(m_offset));
+}
+
+bool CFx::ReadXml(const TiXmlElement* element)
+{
+    if (!element)
+    {
+        return false;
+    }
+    CFx read(*this);
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+    {
+        const char* text = child->GetText();
+        if (!text)
+        {
+            continue;
+        }
+        const std::string name = child->ValueStr();
+        float* target = nullptr;
+        if (name == "algorithm" || name == "shape")
+        {
+            FxAlgorithm algorithm = ParseFxAlgorithm(text);
+            if (algorithm != fxUnknown)
+            {
+                read.m_algorithm = algorithm;
+            }
+            continue;
+        }
+        if (name == "speed")
+        {
+            target = &read.m_speed;
+        }
+        else if (name == "size" || name == "size_x")
+        {
+            target = &read.m_size;
+        }
+        else if (name == "offset" || name == "phase")
+        {
+            target = &read.m_offset;
+        }
+        if (target && !ReadFloat(text, *target))
+        {
+            // A broken number must not leave a half-read effect behind.
+            return false;
+        }
+    }
+    *this = read;
+    return true;
+}
