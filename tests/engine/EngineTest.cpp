@@ -224,9 +224,9 @@ TEST(Engine, BootAnnouncesEachStepAndEndsWithPleaseWait)
     ASSERT_EQ(expected.size(), boot->GetCount());
     for (size_t i = 0; i < expected.size(); ++i)
     {
-        EXPECT_EQ(expected[i], boot->GetItemLabel(i));
+        EXPECT_EQ(expected[i], boot->GetItem(static_cast<unsigned int>(i))->GetLabel());
     }
-    EXPECT_TRUE(boot->IsComplete());
+    EXPECT_TRUE(boot->IsDone());
     EXPECT_TRUE(log.Contains("EngineThread", "Hertz is 25 miliseconds"));
 }
 
@@ -236,7 +236,7 @@ TEST(Engine, DataUpdateIsSkippedWhenAlreadyCheckedToday)
     engine.SetTimeSource(FixedTime("2026-12-14"));
     engine.GetOptions()->SetLastCheckData("2026-12-14");
     engine.Boot();
-    EXPECT_EQ("Loading languages...", engine.GetBootManager()->GetItemLabel(0));
+    EXPECT_EQ("Loading languages...", engine.GetBootManager()->GetItem(0)->GetLabel());
 }
 
 TEST(Engine, CountsBatchesNotMessages)
