@@ -2,6 +2,7 @@
 
 #include "app/Logger.h"
 #include "app/Options.h"
+#include "engine/BootItem.h"
 #include "engine/BootManager.h"
 #include "engine/EngineReceiver.h"
 
