@@ -9,11 +9,11 @@
 class CTimeValue
 {
 public:
-    static const int kAnyHour = 24;
-    static const int kAnyMinute = 60;
-    static const int kAnySecond = 60;
+    static constexpr int kAnyHour = 24;
+    static constexpr int kAnyMinute = 60;
+    static constexpr int kAnySecond = 60;
     // Room FormatClock needs, terminating zero included, for any field values.
-    static const int kClockTextSize = 48;
+    static constexpr int kClockTextSize = 48;
 
     CTimeValue() = default;
     CTimeValue(const CTimeValue& other) = default;
