@@ -11,8 +11,8 @@
 std::string CDigest::ToText() const
 {
     char buffer[48];
-    std::snprintf(buffer, sizeof(buffer), "%08X%08X%08X%08X%08X", m_words[0], m_words[1], m_words[2], m_words[3],
-                  m_words[4]);
+    std::snprintf(buffer, sizeof(buffer), "%08X%08X%08X%08X%08X", m_words[0], m_words[1], m_words[2],
+                  m_words[3], m_words[4]);
     return buffer;
 }
 

@@ -74,8 +74,8 @@ bool CBasePersonalityWheel::SupportsUnitType(int32_t t) const
             return Has(kRed) || Has(kGreen) || Has(kBlue);
         case 14:
         case 15:
-            return Has(kRed) || Has(kGreen) || Has(kBlue) || Has(kHueMsb) || Has(kColdWhite) || Has(kWarmWhite) ||
-                   Has(kAmber) || Has(kUv);
+            return Has(kRed) || Has(kGreen) || Has(kBlue) || Has(kHueMsb) || Has(kColdWhite) ||
+                   Has(kWarmWhite) || Has(kAmber) || Has(kUv);
         case 16:
             return Has(kCyan);
         default:

@@ -152,7 +152,8 @@ CRgba CColour16::GetPreviewRgba() const
 
 float CColour16::GetBrightness() const
 {
-    const unsigned int sum = static_cast<unsigned int>(m_channels[kRed]) + m_channels[kGreen] + m_channels[kBlue];
+    const unsigned int sum =
+        static_cast<unsigned int>(m_channels[kRed]) + m_channels[kGreen] + m_channels[kBlue];
     return static_cast<float>(sum) / 196605.0f;
 }
 
@@ -190,9 +191,9 @@ void CColour16::ScaledFrom(const CColour16& source, float factor)
     }
     for (int channel = 0; channel < kEmitters; ++channel)
     {
-        m_channels[channel] = factor >= 1.0f
-                                  ? source.m_channels[channel]
-                                  : static_cast<uint16_t>(factor * static_cast<float>(source.m_channels[channel]));
+        m_channels[channel] =
+            factor >= 1.0f ? source.m_channels[channel]
+                           : static_cast<uint16_t>(factor * static_cast<float>(source.m_channels[channel]));
     }
 }
 
@@ -259,15 +260,17 @@ CColour16 CColour16::Interpolate(const CColour16& a, const CColour16& b, float f
 std::string CColour16::GetHexText() const
 {
     char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "0x%02X%02X%02X", HighByte(kRed), HighByte(kGreen), HighByte(kBlue));
+    std::snprintf(buffer, sizeof(buffer), "0x%02X%02X%02X", HighByte(kRed), HighByte(kGreen),
+                  HighByte(kBlue));
     return buffer;
 }
 
 std::string CColour16::GetRgbcwauText() const
 {
     char buffer[32];
-    std::snprintf(buffer, sizeof(buffer), "rgbcwau%02X%02X%02X%02X%02X%02X%02X", HighByte(kRed), HighByte(kGreen),
-                  HighByte(kBlue), HighByte(kColdWhite), HighByte(kWarmWhite), HighByte(kAmber), HighByte(kUv));
+    std::snprintf(buffer, sizeof(buffer), "rgbcwau%02X%02X%02X%02X%02X%02X%02X", HighByte(kRed),
+                  HighByte(kGreen), HighByte(kBlue), HighByte(kColdWhite), HighByte(kWarmWhite),
+                  HighByte(kAmber), HighByte(kUv));
     return buffer;
 }
 

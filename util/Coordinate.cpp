@@ -57,6 +57,7 @@ void CCoordinate::Clamp()
 std::string CCoordinate::GetText() const
 {
     char buffer[128];
-    std::snprintf(buffer, sizeof(buffer), "%0.04f %0.04f", static_cast<double>(m_x), static_cast<double>(m_y));
+    std::snprintf(buffer, sizeof(buffer), "%0.04f %0.04f", static_cast<double>(m_x),
+                  static_cast<double>(m_y));
     return buffer;
 }

@@ -69,7 +69,8 @@ bool CDate::Matches(const CDate& other) const
 
 uint32_t CDate::GetDayCount() const
 {
-    const uint32_t years = static_cast<uint32_t>(m_year) < 2007u ? 0u : static_cast<uint32_t>(m_year - 2006) * 365u;
+    const uint32_t years =
+        static_cast<uint32_t>(m_year) < 2007u ? 0u : static_cast<uint32_t>(m_year - 2006) * 365u;
     return years + static_cast<uint32_t>(m_month) * 30u + m_day;
 }
 

@@ -12,7 +12,8 @@ bool CDmxAddress::Parse(const std::string& text)
     while (true)
     {
         const size_t separator = text.find_first_of(".:", start);
-        parts.push_back(text.substr(start, separator == std::string::npos ? std::string::npos : separator - start));
+        parts.push_back(
+            text.substr(start, separator == std::string::npos ? std::string::npos : separator - start));
         if (separator == std::string::npos)
         {
             break;

@@ -11,7 +11,8 @@ const char* const kAddressPattern =
     "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b";
 const char* const kAddressWithPortPattern =
     "\\b(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\."
-    "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\:([0-9][0-9]?[0-9]?[0-9]?[0-9]?)\\b";
+    "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\:([0-9][0-9]?[0-9]?[0-"
+    "9]?[0-9]?)\\b";
 } // namespace
 
 bool CIpAddress::Parse(const std::string& text)
@@ -35,8 +36,9 @@ bool CIpAddress::Parse(const std::string& text)
     while (count < 5)
     {
         const size_t delimiter = text.find_first_of(".:", start);
-        const std::string piece = text.substr(start, delimiter == std::string::npos ? std::string::npos : delimiter - start);
-        numbers[count++] = std::strtoul(piece.c_str(), nullptr, 10);
+        const std::string part =
+            text.substr(start, delimiter == std::string::npos ? std::string::npos : delimiter - start);
+        numbers[count++] = std::strtoul(part.c_str(), nullptr, 10);
         if (delimiter == std::string::npos)
         {
             break;

@@ -6,8 +6,7 @@
 
 // Moves item offset places towards the end (positive) or the front
 // (negative) of list, stopping at either end. True when it moved at all.
-template <typename T>
-bool MoveItemBy(std::vector<T*>& list, T* item, int offset)
+template <typename T> bool MoveItemBy(std::vector<T*>& list, T* item, int offset)
 {
     if (item == nullptr || offset == 0 || offset < -511 || offset > 511)
     {
@@ -42,8 +41,7 @@ bool MoveItemBy(std::vector<T*>& list, T* item, int offset)
 
 // Takes every occurrence of item out of list, keeping the order of the rest,
 // and deletes it once when asked. True when it was in the list.
-template <typename T>
-bool RemoveItem(std::vector<T*>& list, T* item, bool deleteItem)
+template <typename T> bool RemoveItem(std::vector<T*>& list, T* item, bool deleteItem)
 {
     if (item == nullptr)
     {

@@ -15,7 +15,10 @@ public:
 
     uint16_t GetMajor() const { return m_major; }
     uint16_t GetMinor() const { return m_minor; }
-    bool operator==(const CNumberPair& other) const { return m_major == other.m_major && m_minor == other.m_minor; }
+    bool operator==(const CNumberPair& other) const
+    {
+        return m_major == other.m_major && m_minor == other.m_minor;
+    }
 
 private:
     uint16_t m_major = 0;

@@ -28,7 +28,8 @@ bool ReadTextLines(const boost::filesystem::path& path, std::vector<std::string>
     std::string line;
     // Files written on other systems end their lines with CR LF; the CR is
     // part of the line break, not of the text.
-    auto finish = [&lines, &line]() {
+    auto finish = [&lines, &line]()
+    {
         if (!line.empty() && line.back() == '\r')
         {
             line.pop_back();

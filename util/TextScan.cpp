@@ -95,11 +95,14 @@ bool ConvertSigned(const char*& text, int base, double& value)
     }
     if (negative)
     {
-        value = (overflow || magnitude > static_cast<uint64_t>(INT_MAX) + 1) ? INT_MIN : -static_cast<double>(magnitude);
+        value = (overflow || magnitude > static_cast<uint64_t>(INT_MAX) + 1)
+                    ? INT_MIN
+                    : -static_cast<double>(magnitude);
     }
     else
     {
-        value = (overflow || magnitude > static_cast<uint64_t>(INT_MAX)) ? INT_MAX : static_cast<double>(magnitude);
+        value = (overflow || magnitude > static_cast<uint64_t>(INT_MAX)) ? INT_MAX
+                                                                         : static_cast<double>(magnitude);
     }
     return true;
 }

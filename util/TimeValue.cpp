@@ -126,7 +126,8 @@ void CTimeValue::SetFromTimeOfDay(int64_t microseconds)
 
 double CTimeValue::GetSeconds() const
 {
-    const int64_t whole = static_cast<int64_t>(m_hours) * 3600 + static_cast<int64_t>(m_minutes) * 60 + m_seconds;
+    const int64_t whole =
+        static_cast<int64_t>(m_hours) * 3600 + static_cast<int64_t>(m_minutes) * 60 + m_seconds;
     const double seconds = static_cast<double>(whole) + m_milliseconds / 1000.0;
     return m_positive ? seconds : -seconds;
 }
@@ -182,7 +183,8 @@ bool CTimeValue::Matches(const CTimeValue& other) const
            (m_seconds == other.m_seconds || m_seconds == kAnySecond);
 }
 
-std::string CTimeValue::FormatText(bool twelveHour, bool withHours, bool withSeconds, bool withHundredths) const
+std::string CTimeValue::FormatText(bool twelveHour, bool withHours, bool withSeconds,
+                                   bool withHundredths) const
 {
     std::string text;
     if (!m_positive)
@@ -205,10 +207,12 @@ std::string CTimeValue::FormatText(bool twelveHour, bool withHours, bool withSec
             text += Format("%02u:", static_cast<unsigned int>(m_hours));
         }
     }
-    text += m_minutes == kAnyMinute ? std::string("XX") : Format("%02u", static_cast<unsigned int>(m_minutes));
+    text +=
+        m_minutes == kAnyMinute ? std::string("XX") : Format("%02u", static_cast<unsigned int>(m_minutes));
     if (withSeconds)
     {
-        text += m_seconds == kAnySecond ? std::string(":XX") : Format(":%02u", static_cast<unsigned int>(m_seconds));
+        text += m_seconds == kAnySecond ? std::string(":XX")
+                                        : Format(":%02u", static_cast<unsigned int>(m_seconds));
         if (withHundredths)
         {
             text += Format(".%02u", static_cast<unsigned int>(GetHundredths()));
@@ -235,8 +239,10 @@ std::string CTimeValue::GetStorageText() const
 {
     std::string text = m_positive ? "" : "-";
     text += m_hours == kAnyHour ? std::string("XX-") : Format("%02u-", static_cast<unsigned int>(m_hours));
-    text += m_minutes == kAnyMinute ? std::string("XX-") : Format("%02u-", static_cast<unsigned int>(m_minutes));
-    text += m_seconds == kAnySecond ? std::string("XX-") : Format("%02u-", static_cast<unsigned int>(m_seconds));
+    text +=
+        m_minutes == kAnyMinute ? std::string("XX-") : Format("%02u-", static_cast<unsigned int>(m_minutes));
+    text +=
+        m_seconds == kAnySecond ? std::string("XX-") : Format("%02u-", static_cast<unsigned int>(m_seconds));
     text += Format("%02u", static_cast<unsigned int>(GetHundredths()));
     return text;
 }
@@ -298,14 +304,18 @@ std::string CTimeValue::GetShortText() const
 
 char* CTimeValue::FormatClock(char* buffer, bool withHundredths) const
 {
-    std::string text = m_hours == kAnyHour ? std::string("XX:") : Format("%02u:", static_cast<unsigned int>(m_hours));
-    text += m_minutes == kAnyMinute ? std::string("XX:") : Format("%02u:", static_cast<unsigned int>(m_minutes));
-    text += m_seconds == kAnySecond ? std::string("XX") : Format("%02u", static_cast<unsigned int>(m_seconds));
+    std::string text =
+        m_hours == kAnyHour ? std::string("XX:") : Format("%02u:", static_cast<unsigned int>(m_hours));
+    text +=
+        m_minutes == kAnyMinute ? std::string("XX:") : Format("%02u:", static_cast<unsigned int>(m_minutes));
+    text +=
+        m_seconds == kAnySecond ? std::string("XX") : Format("%02u", static_cast<unsigned int>(m_seconds));
     if (withHundredths)
     {
         text += Format(".%02u", static_cast<unsigned int>(GetHundredths()));
     }
-    const size_t length = text.size() < static_cast<size_t>(kClockTextSize) ? text.size() : kClockTextSize - 1;
+    const size_t length =
+        text.size() < static_cast<size_t>(kClockTextSize) ? text.size() : kClockTextSize - 1;
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
     return buffer + length;
@@ -405,7 +415,8 @@ void CTimeValue::ParseFlexible(const std::string& text)
     }
     const char* p = copy.c_str();
     auto field = [&numbers](int index) { return static_cast<int32_t>(numbers[index]); };
-    auto hundredths = [&numbers](int index) { return ClampMilliseconds(10LL * static_cast<long long>(numbers[index])); };
+    auto hundredths = [&numbers](int index)
+    { return ClampMilliseconds(10LL * static_cast<long long>(numbers[index])); };
     if (ScanText(p, "%d-%d-%d-%d", numbers, 4) == 4 || ScanText(p, "%d:%d:%d.%d", numbers, 4) == 4)
     {
         m_hours = field(0);

@@ -183,8 +183,9 @@ void CTimecode::Parse(const std::string& text)
 
 bool CTimecode::ParseChecked(const std::string& text)
 {
-    static const boost::regex pattern("\\b(2[0-3]|[01]?[0-9])[\\:\\.\\-]([012345]?[0-9])[\\:\\.\\-]([012345]?[0-9])"
-                                      "[\\:\\.\\-]([012]?[0-9])\\b");
+    static const boost::regex pattern(
+        "\\b(2[0-3]|[01]?[0-9])[\\:\\.\\-]([012345]?[0-9])[\\:\\.\\-]([012345]?[0-9])"
+        "[\\:\\.\\-]([012]?[0-9])\\b");
     boost::smatch match;
     try
     {

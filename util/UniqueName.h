@@ -35,14 +35,15 @@ std::string MakeUniqueNameWith(const TIsTaken& isTaken, const std::string& wante
 // isTaken(collection, name) is the collection's lookup, for example
 // [](const CGroupManager& groups, const std::string& label) { return groups.FindByLabel(label) != nullptr; }.
 template <typename TCollection, typename TIsTaken>
-std::string MakeUniqueName(const TCollection* collection, const std::string& wanted, const std::string& prefix,
-                           const TIsTaken& isTaken)
+std::string MakeUniqueName(const TCollection* collection, const std::string& wanted,
+                           const std::string& prefix, const TIsTaken& isTaken)
 {
     if (collection == nullptr)
     {
         return std::string();
     }
-    return MakeUniqueNameWith([&](const std::string& name) { return isTaken(*collection, name); }, wanted, prefix);
+    return MakeUniqueNameWith([&](const std::string& name) { return isTaken(*collection, name); }, wanted,
+                              prefix);
 }
 
 // A plain list of names, compared exactly (letter case counts).

@@ -31,7 +31,8 @@ void CVersion::Parse(const std::string& text)
     m_major = ReadPart(text.substr(0, first));
     if (first != std::string::npos)
     {
-        m_minor = ReadPart(text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+        m_minor = ReadPart(
+            text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
     }
     if (second != std::string::npos)
     {

@@ -8,7 +8,9 @@ class CVersion
 {
 public:
     CVersion() = default;
-    CVersion(uint32_t major, uint32_t minor, uint32_t build) : m_major(major), m_minor(minor), m_build(build) {}
+    CVersion(uint32_t major, uint32_t minor, uint32_t build) : m_major(major), m_minor(minor), m_build(build)
+    {
+    }
 
     void Parse(const std::string& text);
     std::string GetText() const;

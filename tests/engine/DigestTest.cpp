@@ -50,7 +50,8 @@ TEST(Digest, FeedersFeedTheirTextForms)
         {"play state", [](CDigestBuilder& b) { b.AddPlayState(2); }, "2"},
         {"date", [](CDigestBuilder& b) { b.AddDate(CDate(2006, 0, 3)); }, "XXXX-XX-03"},
         {"time",
-         [](CDigestBuilder& b) {
+         [](CDigestBuilder& b)
+         {
              CTimeValue time;
              time.SetSeconds(3723.45);
              b.AddTime(time);
@@ -118,8 +119,12 @@ TEST(Digest, TextForms)
 TEST(Digest, FromTextRejectsBadTexts)
 {
     const std::string good = "A9993E364706816ABA3E25717850C26C9CD0D89D";
-    const std::string bad[] = {good.substr(0, 39), good + "0", "", "G9993E364706816ABA3E25717850C26C9CD0D89D",
-                               "A9993E364706816ABA3E25717850C26C9CD0D89 ", "+9993E364706816ABA3E25717850C26C9CD0D89D"};
+    const std::string bad[] = {good.substr(0, 39),
+                               good + "0",
+                               "",
+                               "G9993E364706816ABA3E25717850C26C9CD0D89D",
+                               "A9993E364706816ABA3E25717850C26C9CD0D89 ",
+                               "+9993E364706816ABA3E25717850C26C9CD0D89D"};
     for (const std::string& text : bad)
     {
         CDigest digest;

@@ -14,10 +14,12 @@ TEST(NotifyCode, NamedCodes)
         const char* text;
     };
     const Case cases[] = {
-        {0, "NOTIFY_UNKNOWN"},        {3, "NOTIFY_LIST"},         {6, "NOTIFY_RELEASE"},
-        {21, "NOTIFY_MANUFACTURER"},  {71, "NOTIFY_PROGRESS"},    {141, "NOTIFY_CATAGORY"},
-        {163, "NOTIFY_INSERT"},       {289, "NOTIFY_LABEL"},      {303, "NOTIFY_LEVEL_TER"},
-        {500, "NOTIFY_POSITION"},     {527, "NOTIFY_COLOUR_RANDOM"}, {533, "NOTIFY_GOBO1_SCROLL"},
+        {0, "NOTIFY_UNKNOWN"},         {3, "NOTIFY_LIST"},
+        {6, "NOTIFY_RELEASE"},         {21, "NOTIFY_MANUFACTURER"},
+        {71, "NOTIFY_PROGRESS"},       {141, "NOTIFY_CATAGORY"},
+        {163, "NOTIFY_INSERT"},        {289, "NOTIFY_LABEL"},
+        {303, "NOTIFY_LEVEL_TER"},     {500, "NOTIFY_POSITION"},
+        {527, "NOTIFY_COLOUR_RANDOM"}, {533, "NOTIFY_GOBO1_SCROLL"},
         {538, "NOTIFY_PRISM_SHAKE"},
     };
     for (const Case& c : cases)

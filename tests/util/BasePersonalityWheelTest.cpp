@@ -14,7 +14,8 @@ class CFakeWheel : public CBasePersonalityWheel
 {
 public:
     CFakeWheel(int32_t unitClass, std::vector<int32_t> functions, bool shake = false, bool rotation = false)
-        : CBasePersonalityWheel(unitClass), m_functions(std::move(functions)), m_shake(shake), m_rotation(rotation)
+        : CBasePersonalityWheel(unitClass), m_functions(std::move(functions)), m_shake(shake),
+          m_rotation(rotation)
     {
     }
 

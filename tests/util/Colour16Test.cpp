@@ -109,7 +109,8 @@ TEST(Colour16, StorageTextRoundTripKeepsHighBytes)
     CColour16 read;
     read.Parse(original.GetRgbcwauText());
     EXPECT_EQ(Make(0xFFFF, 0x1200, 0x0000, 0x8000, 0xFFFF, 0x7F00, 0x0100, 0xFFFF), read);
-    EXPECT_EQ(original.GetRgbcwauText(), Make(0xFF00, 0x1200, 0, 0x8000, 0xFF00, 0x7F00, 0x0100).GetRgbcwauText());
+    EXPECT_EQ(original.GetRgbcwauText(),
+              Make(0xFF00, 0x1200, 0, 0x8000, 0xFF00, 0x7F00, 0x0100).GetRgbcwauText());
 }
 
 TEST(Colour16, InterpolateTable)

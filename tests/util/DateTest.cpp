@@ -40,7 +40,8 @@ TEST(Date, ParseTable)
 
 TEST(Date, TextRoundTrip)
 {
-    const CDate dates[] = {CDate(), CDate(2006, 0, 3), CDate(2037, 12, 31), CDate(2020, 2, 29), CDate(2006, 7, 0)};
+    const CDate dates[] = {CDate(), CDate(2006, 0, 3), CDate(2037, 12, 31), CDate(2020, 2, 29),
+                           CDate(2006, 7, 0)};
     for (const CDate& original : dates)
     {
         CDate read(2011, 2, 3);
@@ -92,8 +93,8 @@ TEST(Date, DayNumbers)
     EXPECT_EQ(CDate::kNotADate, CDate(2011, 2, 29).GetDayNumber());
     EXPECT_EQ(2455987, CDate(2012, 2, 29).GetDayNumber());
     EXPECT_EQ(2440588, CDate(1970, 1, 1).GetDayNumber());
-    const CDate invalid[] = {CDate(2010, 0, 1), CDate(2010, 13, 1), CDate(2010, 1, 0), CDate(1399, 1, 1),
-                             CDate(2010, 4, 31), CDate(10001, 1, 1)};
+    const CDate invalid[] = {CDate(2010, 0, 1), CDate(2010, 13, 1), CDate(2010, 1, 0),
+                             CDate(1399, 1, 1), CDate(2010, 4, 31), CDate(10001, 1, 1)};
     for (const CDate& date : invalid)
     {
         EXPECT_EQ(CDate::kNotADate, date.GetDayNumber()) << date.GetText();

@@ -54,10 +54,17 @@ TEST(Rgba, ParseTable)
         uint32_t packed;
     };
     const Case cases[] = {
-        {"#FF8000", true, 0xFF0080FFu},  {"0xFF8000", true, 0xFF0080FFu}, {"0Xff8000", true, 0xFF0080FFu},
-        {"#ff8000", true, 0xFF0080FFu},  {"#FF800", false, 0},            {" #FF8000", false, 0},
-        {"#FF8000 ", false, 0},          {"0x1234567", false, 0},         {"rgbcwauFF000000000000", false, 0},
-        {"", false, 0},                  {"FF8000", false, 0},
+        {"#FF8000", true, 0xFF0080FFu},
+        {"0xFF8000", true, 0xFF0080FFu},
+        {"0Xff8000", true, 0xFF0080FFu},
+        {"#ff8000", true, 0xFF0080FFu},
+        {"#FF800", false, 0},
+        {" #FF8000", false, 0},
+        {"#FF8000 ", false, 0},
+        {"0x1234567", false, 0},
+        {"rgbcwauFF000000000000", false, 0},
+        {"", false, 0},
+        {"FF8000", false, 0},
     };
     for (const Case& c : cases)
     {
@@ -139,7 +146,7 @@ TEST(Rgba, SetHlsTable)
         int red, green, blue;
     };
     const Case cases[] = {
-        {0.0, 0.5f, 1.0f, 255, 0, 0},     {0.25, 0.5f, 1.0f, 127, 255, 0}, {0.5, 0.5f, 1.0f, 0, 255, 255},
+        {0.0, 0.5f, 1.0f, 255, 0, 0},     {0.25, 0.5f, 1.0f, 127, 255, 0},  {0.5, 0.5f, 1.0f, 0, 255, 255},
         {1.0, 0.5f, 1.0f, 255, 255, 255}, {0.3, 0.0f, 1.0f, 255, 255, 255},
     };
     for (const Case& c : cases)

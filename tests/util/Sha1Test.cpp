@@ -10,7 +10,8 @@ namespace
 std::string Hex(const uint32_t words[5])
 {
     char buffer[48];
-    std::snprintf(buffer, sizeof(buffer), "%08X%08X%08X%08X%08X", words[0], words[1], words[2], words[3], words[4]);
+    std::snprintf(buffer, sizeof(buffer), "%08X%08X%08X%08X%08X", words[0], words[1], words[2], words[3],
+                  words[4]);
     return buffer;
 }
 
@@ -32,7 +33,7 @@ TEST(Sha1, FipsTestVectors)
     EXPECT_EQ("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709", Hash(""));
 }
 
-TEST(Sha1, OneMillionAFedInPieces)
+TEST(Sha1, OneMillionAFedInChunks)
 {
     SHA1 hash;
     const std::string thousand(1000, 'a');
@@ -53,8 +54,8 @@ TEST(Sha1, PaddingAtBlockBoundaries)
         const char* digest;
     };
     const Case cases[] = {
-        {55, "C1C8BBDC22796E28C0E15163D20899B65621D65A"}, {56, "C2DB330F6083854C99D4B5BFB6E8F29F201BE699"},
-        {63, "03F09F5B158A7A8CDAD920BDDC29B81C18A551F5"}, {64, "0098BA824B5C16427BD7A1122A5A442A25EC644D"},
+        {55, "C1C8BBDC22796E28C0E15163D20899B65621D65A"},  {56, "C2DB330F6083854C99D4B5BFB6E8F29F201BE699"},
+        {63, "03F09F5B158A7A8CDAD920BDDC29B81C18A551F5"},  {64, "0098BA824B5C16427BD7A1122A5A442A25EC644D"},
         {119, "EE971065AAA017E0632A8CA6C77BB3BF8B1DFC56"},
     };
     for (const Case& c : cases)

@@ -67,8 +67,12 @@ TEST(TextFileLines, ExtractQuotedTable)
         const char* result;
     };
     const Case cases[] = {
-        {"12 \"gobo 1.gif\"", "gobo 1.gif"}, {"no quotes", ""}, {"abc\"def", "abc"},
-        {"\"a\" \"b\"", "b"},                {"\"\"", ""},      {"", ""},
+        {"12 \"gobo 1.gif\"", "gobo 1.gif"},
+        {"no quotes", ""},
+        {"abc\"def", "abc"},
+        {"\"a\" \"b\"", "b"},
+        {"\"\"", ""},
+        {"", ""},
     };
     for (const Case& c : cases)
     {

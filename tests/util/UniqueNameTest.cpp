@@ -29,7 +29,8 @@ struct SFakeManager
 std::string Unique(const SFakeManager* manager, const std::string& wanted, const std::string& prefix)
 {
     return MakeUniqueName(manager, wanted, prefix,
-                          [](const SFakeManager& m, const std::string& label) { return m.FindByLabel(label); });
+                          [](const SFakeManager& m, const std::string& label)
+                          { return m.FindByLabel(label); });
 }
 } // namespace
 
@@ -84,7 +85,8 @@ TEST(UniqueName, NewNamesTable)
 TEST(UniqueName, NullCollectionGivesEmpty)
 {
     EXPECT_EQ("", Unique(nullptr, "Front", "Group"));
-    EXPECT_EQ("", MakeUniqueName(static_cast<const std::vector<std::string>*>(nullptr), "Front", "Manufacturer"));
+    EXPECT_EQ("",
+              MakeUniqueName(static_cast<const std::vector<std::string>*>(nullptr), "Front", "Manufacturer"));
 }
 
 TEST(UniqueName, PlainListComparesExactly)

@@ -67,8 +67,8 @@ TEST(WeekdayAndTime, ParseDays)
         uint8_t mask;
     };
     const Case cases[] = {
-        {"MoWeFr 18:00:00", 42}, {"Monday 18:00:00", 2}, {"FrSa 18:00:00", 96},  {"Tuesday 1:00:00", 4},
-        {"mo 18:00:00", 0},      {"Weekend", 65},        {"Wednesday 1", 8},     {"Thursday 1", 16},
+        {"MoWeFr 18:00:00", 42}, {"Monday 18:00:00", 2}, {"FrSa 18:00:00", 96}, {"Tuesday 1:00:00", 4},
+        {"mo 18:00:00", 0},      {"Weekend", 65},        {"Wednesday 1", 8},    {"Thursday 1", 16},
     };
     for (const Case& c : cases)
     {
