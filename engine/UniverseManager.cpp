@@ -59,15 +59,19 @@ CDigest CUniverseManager::ComputeDigest()
 
 void CUniverseManager::Bind()
 {
-    if (!m_engine)
+    if (m_engine)
     {
-        return;
+        Bind(m_engine->GetDeviceManager(), m_engine->GetFixtureManager());
     }
+}
+
+void CUniverseManager::Bind(CDeviceManager* devices, CFixtureManager* fixtures)
+{
     // Bound once before and once after the fixture manager's own set-up:
     // the first call that finds a fixture manager creates universe 0.
     CFixtureManager* previous = m_fixtureManager;
-    m_deviceManager = m_engine->GetDeviceManager();
-    m_fixtureManager = m_engine->GetFixtureManager();
+    m_deviceManager = devices;
+    m_fixtureManager = fixtures;
     if (m_fixtureManager && !previous && m_universes.empty())
     {
         AddUniverse();

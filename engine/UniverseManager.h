@@ -21,6 +21,8 @@ public:
     CDigest ComputeDigest() override;
 
     void Bind();
+    // Binds to the given managers; Bind takes them from the engine.
+    void Bind(CDeviceManager* devices, CFixtureManager* fixtures);
     void Unbind();
 
     CUniverse* AddUniverse();
