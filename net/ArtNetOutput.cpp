@@ -58,14 +58,14 @@ std::string CArtNetOutput::GetBroadcastAddress(const std::string& localIp)
 
 void CArtNetOutput::BuildPacket(const uint8_t* levels, uint32_t universe, uint8_t* packet)
 {
-    static const uint8_t header[18] = {'A', 'r', 't', '-', 'N', 'e', 't', 0, // ID
-                                       0x00, 0x50,                          // OpCode ArtDmx, low byte first
-                                       0x00, 14,                            // protocol version 14
-                                       0,                                   // sequencing off
-                                       0,                                   // physical port
-                                       0,                                   // SubUni, below
-                                       0,                                   // Net
-                                       0x02, 0x00};                         // 512 channels
+    static const uint8_t header[18] = {'A',  'r',  't', '-', 'N', 'e', 't', 0, // ID
+                                       0x00, 0x50,  // OpCode ArtDmx, low byte first
+                                       0x00, 14,    // protocol version 14
+                                       0,           // sequencing off
+                                       0,           // physical port
+                                       0,           // SubUni, below
+                                       0,           // Net
+                                       0x02, 0x00}; // 512 channels
     std::memcpy(packet, header, sizeof(header));
     packet[14] = static_cast<uint8_t>(universe & 0xFF);
     std::memcpy(packet + sizeof(header), levels, kChannels);
@@ -198,8 +198,9 @@ bool CArtNetOutput::OpenSocket()
         LogFailureOnce(std::string("Could not open a UDP socket: ") + SDLNet_GetError());
         return false;
     }
-    IPaddress destination {};
-    const bool resolved = m_destinationSource ? m_destinationSource(destination) : DefaultDestination(destination);
+    IPaddress destination{};
+    const bool resolved =
+        m_destinationSource ? m_destinationSource(destination) : DefaultDestination(destination);
     if (!resolved)
     {
         LogFailureOnce("Could not resolve the destination");

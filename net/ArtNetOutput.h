@@ -81,8 +81,8 @@ private:
 
     std::unique_ptr<CThreadWake> m_wake;
     SDL_Thread* m_thread = nullptr;
-    std::atomic<bool> m_stop {false};
-    std::atomic<bool> m_finished {false};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
 
     // Owned by the sender thread.
     UDPsocket m_socket = nullptr;

@@ -18,7 +18,8 @@ std::string ErrorText(const char* what, int error)
 }
 } // namespace
 
-CUsbBusLibusb::CUsbBusLibusb(uint16_t vendorId, uint16_t productId) : m_vendorId(vendorId), m_productId(productId)
+CUsbBusLibusb::CUsbBusLibusb(uint16_t vendorId, uint16_t productId)
+    : m_vendorId(vendorId), m_productId(productId)
 {
     const int result = libusb_init(&m_context);
     if (result != 0)
@@ -34,9 +35,10 @@ CUsbBusLibusb::CUsbBusLibusb(uint16_t vendorId, uint16_t productId) : m_vendorId
     // Registration also reports the interfaces that are attached already.
     const int registered = libusb_hotplug_register_callback(
         m_context,
-        static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
-        LIBUSB_HOTPLUG_ENUMERATE, m_vendorId, m_productId, LIBUSB_HOTPLUG_MATCH_ANY, &CUsbBusLibusb::OnHotplug,
-        this, &m_callback);
+        static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
+                                          LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+        LIBUSB_HOTPLUG_ENUMERATE, m_vendorId, m_productId, LIBUSB_HOTPLUG_MATCH_ANY,
+        &CUsbBusLibusb::OnHotplug, this, &m_callback);
     if (registered != LIBUSB_SUCCESS)
     {
         return;
@@ -83,7 +85,7 @@ int CUsbBusLibusb::EventThreadMain(void* argument)
     while (!bus->m_stop.load())
     {
         // Bounded, so that a missed interrupt still lets the thread end.
-        timeval timeout {0, 250000};
+        timeval timeout{0, 250000};
         libusb_handle_events_timeout_completed(bus->m_context, &timeout, nullptr);
     }
     return 0;
@@ -129,7 +131,7 @@ std::vector<libusb_device*> CUsbBusLibusb::CollectCandidates()
     const ssize_t count = libusb_get_device_list(m_context, &list);
     for (ssize_t i = 0; i < count; ++i)
     {
-        libusb_device_descriptor descriptor {};
+        libusb_device_descriptor descriptor{};
         if (libusb_get_device_descriptor(list[i], &descriptor) == 0 && descriptor.idVendor == m_vendorId &&
             descriptor.idProduct == m_productId)
         {

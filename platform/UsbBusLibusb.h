@@ -32,8 +32,8 @@ public:
 private:
     std::vector<libusb_device*> CollectCandidates();
     std::unique_ptr<CUsbTransport> OpenCandidate(libusb_device* device, std::string& failure);
-    static int LIBUSB_CALL OnHotplug(libusb_context* context, libusb_device* device, libusb_hotplug_event event,
-                                     void* userData);
+    static int LIBUSB_CALL OnHotplug(libusb_context* context, libusb_device* device,
+                                     libusb_hotplug_event event, void* userData);
     static int EventThreadMain(void* argument);
 
     uint16_t m_vendorId;
@@ -43,7 +43,7 @@ private:
     bool m_hotplug = false;
     libusb_hotplug_callback_handle m_callback = 0;
     SDL_Thread* m_eventThread = nullptr;
-    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_stop{false};
     // Guards the attach list, which libusb's callbacks change on the event
     // thread while a search reads it on the engine thread.
     std::mutex m_listLock;

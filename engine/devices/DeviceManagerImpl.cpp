@@ -11,8 +11,8 @@ const uint32_t kNotifyList = 3;
 
 const float CDeviceManagerImpl::kScanPeriodSeconds = 1.0f;
 
-CDeviceManagerImpl::CDeviceManagerImpl(CEnginePart* engine, CDeviceManager* facade, std::unique_ptr<CUsbBus> bus,
-                                       const WakeFactory& wakeFactory)
+CDeviceManagerImpl::CDeviceManagerImpl(CEnginePart* engine, CDeviceManager* facade,
+                                       std::unique_ptr<CUsbBus> bus, const WakeFactory& wakeFactory)
     : CEnginePart(engine, TCmdClass::DeviceManager), m_facade(facade), m_bus(std::move(bus)),
       m_wakeFactory(wakeFactory)
 {

@@ -18,9 +18,8 @@ size_t StuffFrame(const uint8_t* payload, size_t length, uint8_t* out)
 std::string InterfaceModelName(int code)
 {
     static const char* const names[] = {
-        "Unknown",         "DMX Out 1",       "DMX Out 2",      "DMX In/Out",     "DMX Node",
-        "DMX Pro",         "DMX Pro Mk2",     "DMX Mini",       "DMX Wall",       "DMX Rack",
-        "DMX Stage",       "DMX Touch",       "DMX Studio",     "Dravlink",
+        "Unknown",  "DMX Out 1", "DMX Out 2", "DMX In/Out", "DMX Node",  "DMX Pro",    "DMX Pro Mk2",
+        "DMX Mini", "DMX Wall",  "DMX Rack",  "DMX Stage",  "DMX Touch", "DMX Studio", "Dravlink",
     };
     if (code < 0 || code >= static_cast<int>(sizeof(names) / sizeof(names[0])))
     {

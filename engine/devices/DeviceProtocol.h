@@ -7,13 +7,13 @@
 // The interface's wire protocol: one-byte commands framed by escaping.
 namespace DeviceProtocol
 {
-const uint8_t kEscape = 0x44;     // "D": the next byte is taken literally
-const uint8_t kFrameEnd = 0x45;   // "E": ends a frame
-const uint8_t kSetChannel = 0x57; // "W": address high, address low, level
-const uint8_t kSetRun = 0x59;     // "Y": address high, address low, count, levels
-const uint8_t kKeepAlive = 0x48;  // "H"
+const uint8_t kEscape = 0x44;      // "D": the next byte is taken literally
+const uint8_t kFrameEnd = 0x45;    // "E": ends a frame
+const uint8_t kSetChannel = 0x57;  // "W": address high, address low, level
+const uint8_t kSetRun = 0x59;      // "Y": address high, address low, count, levels
+const uint8_t kKeepAlive = 0x48;   // "H"
 const uint8_t kGetFirmware = 0x67; // "g": answers major, minor
-const uint8_t kGetPcb = 0x55;     // "U": answers major, minor
+const uint8_t kGetPcb = 0x55;      // "U": answers major, minor
 
 const int kChannels = 512;
 const int kMaxRun = 24;

@@ -16,8 +16,8 @@ const char* const kLogCategory = "ThreadDeviceOutput";
 const char* const kTransferCategory = "DeviceThreadUsb";
 } // namespace
 
-CDeviceThread::CDeviceThread(const std::string& serial, CDevice* device, std::unique_ptr<CUsbTransport> transport,
-                             std::unique_ptr<CThreadWake> wake)
+CDeviceThread::CDeviceThread(const std::string& serial, CDevice* device,
+                             std::unique_ptr<CUsbTransport> transport, std::unique_ptr<CThreadWake> wake)
     : m_device(device), m_serial(serial), m_transport(std::move(transport)), m_wake(std::move(wake))
 {
     m_thread = SDL_CreateThread(&CDeviceThread::ThreadMain, this);
@@ -72,7 +72,8 @@ void CDeviceThread::Run()
     {
         char line[96];
         std::snprintf(line, sizeof(line), "%s device online (PCB:%.1f FIRM:%.2f)",
-                      InterfaceModelName(kInterfaceModelDravlink).c_str(), static_cast<double>(m_pcbVersion.load()),
+                      InterfaceModelName(kInterfaceModelDravlink).c_str(),
+                      static_cast<double>(m_pcbVersion.load()),
                       static_cast<double>(m_firmwareVersion.load()));
         LogMessage(kLogCategory, line);
         m_online.store(true);

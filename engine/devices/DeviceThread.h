@@ -51,8 +51,8 @@ private:
     bool WriteBytes(const uint8_t* data, size_t length);
     bool ReadBytes(uint8_t* buffer, size_t& length);
 
-    std::atomic<float> m_firmwareVersion {0.0f};
-    std::atomic<float> m_pcbVersion {0.0f};
+    std::atomic<float> m_firmwareVersion{0.0f};
+    std::atomic<float> m_pcbVersion{0.0f};
     // Firmware 1.03 and older take one frame per write; an unread version
     // counts as old.
     bool m_singleFrameWrites = true;
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<CUsbTransport> m_transport;
     std::unique_ptr<CThreadWake> m_wake;
     SDL_Thread* m_thread = nullptr;
-    std::atomic<bool> m_stop {false};
-    std::atomic<bool> m_running {true};
-    std::atomic<bool> m_online {false};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_running{true};
+    std::atomic<bool> m_online{false};
 };

@@ -18,14 +18,15 @@ struct ManagerOverSimulatedBus
 {
     ManagerOverSimulatedBus() : bus(std::make_shared<CSimulatedBus::State>())
     {
-        manager.reset(new CDeviceManagerImpl(&root, nullptr,
-                                             std::unique_ptr<CUsbBus>(new CSimulatedBus(bus)), MakeWakeFactory()));
+        manager.reset(new CDeviceManagerImpl(&root, nullptr, std::unique_ptr<CUsbBus>(new CSimulatedBus(bus)),
+                                             MakeWakeFactory()));
     }
     ~ManagerOverSimulatedBus() { manager.reset(); }
 
     CDeviceManagerImpl::WakeFactory MakeWakeFactory()
     {
-        return [this]() {
+        return [this]()
+        {
             wakes.push_back(std::make_shared<CWakeControl>(false));
             return std::unique_ptr<CThreadWake>(new CSteppedWake(wakes.back()));
         };
@@ -99,7 +100,7 @@ TEST(DeviceManager, FindsTheInterfaceAndDropsItOnClear)
     dmx.bus->present = true;
     dmx.Ticks(41);
     ASSERT_NE(nullptr, dmx.manager->GetDevice());
-    EXPECT_EQ((std::vector<uint32_t> {3}), dmx.root.Codes(TCmdClass::DeviceManager));
+    EXPECT_EQ((std::vector<uint32_t>{3}), dmx.root.Codes(TCmdClass::DeviceManager));
     EXPECT_EQ(1u, dmx.Count());
 
     // No second device is looked for while one is connected.
@@ -111,13 +112,13 @@ TEST(DeviceManager, FindsTheInterfaceAndDropsItOnClear)
     dmx.manager->HandleMacro(CMacro(TCmdClass::DeviceManager, TCmdCommand::Clear));
     EXPECT_EQ(nullptr, dmx.manager->GetDevice());
     EXPECT_EQ(0u, dmx.Count());
-    EXPECT_EQ((std::vector<uint32_t> {3, 3}), dmx.root.Codes(TCmdClass::DeviceManager));
-    EXPECT_EQ((std::vector<uint32_t> {5, 6}), dmx.root.Codes(TCmdClass::Device));
+    EXPECT_EQ((std::vector<uint32_t>{3, 3}), dmx.root.Codes(TCmdClass::DeviceManager));
+    EXPECT_EQ((std::vector<uint32_t>{5, 6}), dmx.root.Codes(TCmdClass::Device));
 
     dmx.Ticks(41);
     EXPECT_NE(nullptr, dmx.manager->GetDevice());
     EXPECT_EQ(2, dmx.bus->searches);
-    EXPECT_EQ((std::vector<uint32_t> {3, 3, 3}), dmx.root.Codes(TCmdClass::DeviceManager));
+    EXPECT_EQ((std::vector<uint32_t>{3, 3, 3}), dmx.root.Codes(TCmdClass::DeviceManager));
 }
 
 TEST(DeviceManager, DropsTheDeviceWhenItsThreadStops)
@@ -130,10 +131,10 @@ TEST(DeviceManager, DropsTheDeviceWhenItsThreadStops)
     ASSERT_TRUE(dmx.bus->opened[0]->WaitUntilClosed());
     dmx.Ticks(1);
     EXPECT_EQ(nullptr, dmx.manager->GetDevice());
-    EXPECT_EQ((std::vector<uint32_t> {3, 3}), dmx.root.Codes(TCmdClass::DeviceManager));
+    EXPECT_EQ((std::vector<uint32_t>{3, 3}), dmx.root.Codes(TCmdClass::DeviceManager));
     // The version query succeeded before the failure, so its notification
     // was passed on before the device went.
-    EXPECT_EQ((std::vector<uint32_t> {5, 6}), dmx.root.Codes(TCmdClass::Device));
+    EXPECT_EQ((std::vector<uint32_t>{5, 6}), dmx.root.Codes(TCmdClass::Device));
 }
 
 TEST(DeviceManager, PassesOnVersionsAndDeviceMessages)
@@ -148,7 +149,7 @@ TEST(DeviceManager, PassesOnVersionsAndDeviceMessages)
     ASSERT_EQ(1u, dmx.wakes.size());
     ASSERT_TRUE(dmx.wakes[0]->WaitForWaits(1));
     dmx.Ticks(1);
-    EXPECT_EQ((std::vector<uint32_t> {5}), dmx.root.Codes(TCmdClass::Device));
+    EXPECT_EQ((std::vector<uint32_t>{5}), dmx.root.Codes(TCmdClass::Device));
 
     dmx.manager->HandleMacro(request);
     ASSERT_EQ(1u, dmx.root.posted.size());
@@ -164,9 +165,10 @@ TEST(DeviceManager, UniversesFollowTheConnectedDevice)
     CEngine engine{CEngine::Stepped()};
     auto bus = std::make_shared<CSimulatedBus::State>();
     bus->present = true;
-    CDeviceManager devices(&engine, std::unique_ptr<CUsbBus>(new CSimulatedBus(bus)), []() {
-        return std::unique_ptr<CThreadWake>(new CSteppedWake(std::make_shared<CWakeControl>(false)));
-    });
+    CDeviceManager devices(
+        &engine, std::unique_ptr<CUsbBus>(new CSimulatedBus(bus)),
+        []()
+        { return std::unique_ptr<CThreadWake>(new CSteppedWake(std::make_shared<CWakeControl>(false))); });
     CUniverseManager* universes = engine.GetUniverseManager();
     universes->Bind(&devices, engine.GetFixtureManager());
     CUniverse* universe = universes->GetUniverse(0);

@@ -13,8 +13,9 @@ struct IdleDevice
     IdleDevice() : usb(std::make_shared<CSimulatedInterface>())
     {
         usb->resetFails = true;
-        device.reset(new CDevice("", &root, std::unique_ptr<CUsbTransport>(new CSimulatedTransport(usb)),
-                                 std::unique_ptr<CThreadWake>(new CSteppedWake(std::make_shared<CWakeControl>(false)))));
+        device.reset(new CDevice(
+            "", &root, std::unique_ptr<CUsbTransport>(new CSimulatedTransport(usb)),
+            std::unique_ptr<CThreadWake>(new CSteppedWake(std::make_shared<CWakeControl>(false)))));
         EXPECT_TRUE(usb->WaitUntilClosed());
     }
     CRecordingRoot root;
@@ -69,7 +70,7 @@ TEST(Device, QueuedNotificationsAreRaisedOnceInOrder)
     idle.device->QueueNotification(5);
     EXPECT_TRUE(idle.root.notified.empty());
     idle.device->FlushNotifications();
-    EXPECT_EQ((std::vector<uint32_t> {5, 9}), idle.root.Codes(TCmdClass::Device));
+    EXPECT_EQ((std::vector<uint32_t>{5, 9}), idle.root.Codes(TCmdClass::Device));
     idle.device->FlushNotifications();
     EXPECT_EQ(2u, idle.root.notified.size());
 }
@@ -101,5 +102,5 @@ TEST(Device, AnswersItsVersionsAndReportsItsRelease)
     EXPECT_EQ(2u, idle.root.posted.size());
 
     idle.device.reset();
-    EXPECT_EQ((std::vector<uint32_t> {6}), idle.root.Codes(TCmdClass::Device));
+    EXPECT_EQ((std::vector<uint32_t>{6}), idle.root.Codes(TCmdClass::Device));
 }

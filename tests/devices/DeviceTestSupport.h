@@ -34,7 +34,8 @@ public:
         m_timeouts.push_back(timeoutMs);
         ++m_waits;
         m_changed.notify_all();
-        m_changed.wait(lock, [this]() { return m_cancelled || m_steps > 0 || (m_wakeOnSignal && m_signalled); });
+        m_changed.wait(lock,
+                       [this]() { return m_cancelled || m_steps > 0 || (m_wakeOnSignal && m_signalled); });
         if (m_cancelled)
         {
             return true;
@@ -123,8 +124,8 @@ private:
 class CSimulatedInterface
 {
 public:
-    Bytes firmwareReply {1, 4};
-    Bytes pcbReply {2, 1};
+    Bytes firmwareReply{1, 4};
+    Bytes pcbReply{2, 1};
     bool resetFails = false;
     bool readsFail = false;
     int failWrite = -1;  // index of the write that fails
@@ -207,8 +208,9 @@ public:
     std::vector<Bytes> GetWritesFrom(size_t first)
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        return first < m_writes.size() ? std::vector<Bytes>(m_writes.begin() + static_cast<long>(first), m_writes.end())
-                                       : std::vector<Bytes>();
+        return first < m_writes.size()
+                   ? std::vector<Bytes>(m_writes.begin() + static_cast<long>(first), m_writes.end())
+                   : std::vector<Bytes>();
     }
     size_t GetWriteCount()
     {

@@ -75,8 +75,8 @@ TEST(DeviceThread, OpensWithTheVersionQueriesAndReportsOnline)
     ASSERT_TRUE(dmx.wake->WaitForWaits(1));
     const std::vector<Bytes> writes = dmx.usb->GetWrites();
     ASSERT_GE(writes.size(), 2u);
-    EXPECT_EQ((Bytes {0x67, 0x45}), writes[0]);
-    EXPECT_EQ((Bytes {0x55, 0x45}), writes[1]);
+    EXPECT_EQ((Bytes{0x67, 0x45}), writes[0]);
+    EXPECT_EQ((Bytes{0x55, 0x45}), writes[1]);
     EXPECT_FLOAT_EQ(1.04f, dmx.device->GetFirmwareVersion());
     EXPECT_FLOAT_EQ(2.1f, dmx.device->GetPcbVersion());
     EXPECT_EQ(1, log.Count("ThreadDeviceOutput", "Dravlink device online (PCB:2.1 FIRM:1.04)"));
@@ -84,7 +84,7 @@ TEST(DeviceThread, OpensWithTheVersionQueriesAndReportsOnline)
     // The version notification waits for the engine thread.
     EXPECT_TRUE(dmx.root.Codes(TCmdClass::Device).empty());
     dmx.device->FlushNotifications();
-    EXPECT_EQ((std::vector<uint32_t> {5}), dmx.root.Codes(TCmdClass::Device));
+    EXPECT_EQ((std::vector<uint32_t>{5}), dmx.root.Codes(TCmdClass::Device));
     EXPECT_EQ(0, dmx.root.notified[0].GetIndex0());
     dmx.device->FlushNotifications();
     EXPECT_EQ(1u, dmx.root.Codes(TCmdClass::Device).size());
@@ -148,7 +148,9 @@ TEST(DeviceThread, EncodesOnlyTheChangedChannels)
         {"run of three", {{9, 10}, {10, 20}, {11, 30}}, {{0x59, 0x00, 0x0A, 0x03, 0x0A, 0x14, 0x1E, 0x45}}},
         {"last channel", {{511, 7}}, {{0x57, 0x02, 0x00, 0x07, 0x45}}},
         {"last two channels", {{510, 1}, {511, 2}}, {{0x59, 0x01, 0xFF, 0x02, 0x01, 0x02, 0x45}}},
-        {"two apart stay single", {{3, 1}, {5, 2}}, {{0x57, 0x00, 0x04, 0x01, 0x45}, {0x57, 0x00, 0x06, 0x02, 0x45}}},
+        {"two apart stay single",
+         {{3, 1}, {5, 2}},
+         {{0x57, 0x00, 0x04, 0x01, 0x45}, {0x57, 0x00, 0x06, 0x02, 0x45}}},
         {"unchanged level", {{5, 0}}, {}},
         {"beyond the universe", {{512, 9}, {1000, 9}}, {}},
     };
@@ -224,7 +226,7 @@ TEST(DeviceThread, IdleInterfaceGetsOneKeepAlivePerSecond)
     ASSERT_TRUE(dmx.wake->WaitForWaits(1));
     for (int second = 0; second < 3; ++second)
     {
-        EXPECT_EQ((std::vector<Bytes> {kKeepAlive}), dmx.Step());
+        EXPECT_EQ((std::vector<Bytes>{kKeepAlive}), dmx.Step());
     }
     for (uint32_t timeout : dmx.wake->GetTimeouts())
     {
