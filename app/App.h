@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Average.h"
+#include "engine/Observer.h"
 #include "util/ApplicationKind.h"
 
 #include <boost/filesystem/path.hpp>
@@ -24,11 +25,11 @@ struct CAppVersion
 
 // The process-wide part of the application: its kind, version, folders,
 // clock, language manager, logger, resources and the network library.
-class CApp
+class CApp : public CObserver
 {
 public:
     CApp(const std::string& executablePath, const CAppVersion& version, int32_t logLevel);
-    virtual ~CApp();
+    ~CApp() override;
     CApp(const CApp&) = delete;
     CApp& operator=(const CApp&) = delete;
 

@@ -1,44 +1,39 @@
 #include "engine/Digest.h"
 
-#include <boost/uuid/detail/sha1.hpp>
+#include "util/Date.h"
+#include "util/Rgba.h"
+#include "util/TimeValue.h"
 
+#include <cctype>
 #include <cstdio>
-
-struct CDigestBuilder::Impl
-{
-    boost::uuids::detail::sha1 hash;
-    bool pending = true;
-    CDigest digest;
-};
+#include <cstdlib>
 
 std::string CDigest::ToText() const
 {
-    char buffer[41];
+    char buffer[48];
     std::snprintf(buffer, sizeof(buffer), "%08X%08X%08X%08X%08X", m_words[0], m_words[1], m_words[2],
                   m_words[3], m_words[4]);
     return buffer;
 }
 
-void CDigest::FromText(const std::string& text)
+bool CDigest::FromText(const std::string& text)
 {
     if (text.size() != 40)
     {
-        return;
+        return false;
     }
-    uint32_t words[5];
-    for (int i = 0; i < 5; ++i)
+    for (char c : text)
     {
-        unsigned int word = 0;
-        if (std::sscanf(text.substr(i * 8, 8).c_str(), "%X", &word) != 1)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
         {
-            return;
+            return false;
         }
-        words[i] = word;
     }
     for (int i = 0; i < 5; ++i)
     {
-        m_words[i] = words[i];
+        m_words[i] = static_cast<uint32_t>(std::strtoul(text.substr(i * 8, 8).c_str(), nullptr, 16));
     }
+    return true;
 }
 
 bool CDigest::operator==(const CDigest& other) const
@@ -53,20 +48,10 @@ bool CDigest::operator==(const CDigest& other) const
     return true;
 }
 
-CDigestBuilder::CDigestBuilder() : m_impl(new Impl) {}
-
-CDigestBuilder::~CDigestBuilder()
-{
-    delete m_impl;
-}
-
 void CDigestBuilder::AddString(const std::string& text)
 {
-    if (!text.empty())
-    {
-        m_impl->hash.process_bytes(text.data(), text.size());
-    }
-    m_impl->pending = true;
+    m_hash.Input(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    m_pending = true;
 }
 
 void CDigestBuilder::AddInt(int32_t value)
@@ -83,9 +68,19 @@ void CDigestBuilder::AddUnsigned(uint32_t value)
     AddString(buffer);
 }
 
+void CDigestBuilder::AddFixtureClass(uint32_t fixtureClass)
+{
+    AddUnsigned(fixtureClass);
+}
+
+void CDigestBuilder::AddPlayState(uint32_t playState)
+{
+    AddUnsigned(playState);
+}
+
 void CDigestBuilder::AddFloat(float value)
 {
-    char buffer[64];
+    char buffer[512];
     std::snprintf(buffer, sizeof(buffer), "%f", static_cast<double>(value));
     AddString(buffer);
 }
@@ -95,17 +90,39 @@ void CDigestBuilder::AddDigest(const CDigest& digest)
     AddString(digest.ToText());
 }
 
+void CDigestBuilder::AddDate(const CDate& date)
+{
+    AddString(date.GetText());
+}
+
+void CDigestBuilder::AddTime(const CTimeValue& time)
+{
+    AddString(time.GetStorageText());
+}
+
+void CDigestBuilder::AddRgba(const CRgba& colour)
+{
+    AddString(colour.GetHexText());
+}
+
+void CDigestBuilder::AddPath(const boost::filesystem::path& path)
+{
+    AddString(path.string());
+}
+
 CDigest CDigestBuilder::GetDigest()
 {
-    if (m_impl->pending)
+    if (m_pending)
     {
-        boost::uuids::detail::sha1::digest_type words;
-        m_impl->hash.get_digest(words);
-        for (int i = 0; i < 5; ++i)
+        uint32_t words[5];
+        if (m_hash.Result(words))
         {
-            m_impl->digest.m_words[i] = words[i];
+            for (int i = 0; i < 5; ++i)
+            {
+                m_digest.m_words[i] = words[i];
+            }
         }
-        m_impl->pending = false;
+        m_pending = false;
     }
-    return m_impl->digest;
+    return m_digest;
 }

@@ -1,7 +1,15 @@
 #pragma once
 
+#include "util/Sha1.h"
+
+#include <boost/filesystem/path.hpp>
+
 #include <cstdint>
 #include <string>
+
+class CDate;
+class CRgba;
+class CTimeValue;
 
 // A 160-bit SHA-1 value. Engine parts and proxies compare these to decide
 // whether a mirrored object must be fetched again.
@@ -10,8 +18,11 @@ class CDigest
 public:
     CDigest() = default;
 
+    // 40 upper-case hexadecimal digits, word 0 first.
     std::string ToText() const;
-    void FromText(const std::string& text);
+    // False, leaving the digest unchanged, unless the text is 40 hexadecimal
+    // digits (either case).
+    bool FromText(const std::string& text);
 
     bool operator==(const CDigest& other) const;
     bool operator!=(const CDigest& other) const { return !(*this == other); }
@@ -19,24 +30,33 @@ public:
     uint32_t m_words[5] = {0, 0, 0, 0, 0};
 };
 
-// Feeds fields into a SHA-1 hash by their text forms.
+// Feeds fields into a SHA-1 hash by their text forms. Nothing is fed between
+// fields, so the engine object and the proxy that mirrors it must feed the
+// same fields in the same order to agree.
 class CDigestBuilder
 {
 public:
-    CDigestBuilder();
-    ~CDigestBuilder();
+    CDigestBuilder() = default;
     CDigestBuilder(const CDigestBuilder&) = delete;
     CDigestBuilder& operator=(const CDigestBuilder&) = delete;
 
     void AddString(const std::string& text);
     void AddInt(int32_t value);
     void AddUnsigned(uint32_t value);
+    void AddFixtureClass(uint32_t fixtureClass);
+    void AddPlayState(uint32_t playState);
     void AddFloat(float value);
     void AddDigest(const CDigest& digest);
+    void AddDate(const CDate& date);
+    void AddTime(const CTimeValue& time);
+    void AddRgba(const CRgba& colour);
+    void AddPath(const boost::filesystem::path& path);
 
+    // The digest of everything fed; later calls return the same digest.
     CDigest GetDigest();
 
 private:
-    struct Impl;
-    Impl* m_impl;
+    SHA1 m_hash;
+    bool m_pending = true;
+    CDigest m_digest;
 };

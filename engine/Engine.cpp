@@ -15,6 +15,7 @@
 #include "engine/GoboManager.h"
 #include "engine/GroupManager.h"
 #include "engine/LanguageManager.h"
+#include "engine/Lock.h"
 #include "engine/MidiManager.h"
 #include "engine/PersManager.h"
 #include "engine/PlaybackManager.h"
@@ -43,32 +44,6 @@ namespace
 const int kSourceSystem = 7;
 const uint32_t kFeatureStartup = 0;
 const uint32_t kFeatureShutdown = 1;
-
-// The engine mutex is an SDL mutex (recursive); this takes it for a scope
-// and does nothing when the mutex could not be created.
-class CEngineLock
-{
-public:
-    explicit CEngineLock(SDL_mutex* mutex) : m_mutex(mutex)
-    {
-        if (m_mutex)
-        {
-            SDL_mutexP(m_mutex);
-        }
-    }
-    ~CEngineLock()
-    {
-        if (m_mutex)
-        {
-            SDL_mutexV(m_mutex);
-        }
-    }
-    CEngineLock(const CEngineLock&) = delete;
-    CEngineLock& operator=(const CEngineLock&) = delete;
-
-private:
-    SDL_mutex* m_mutex;
-};
 
 CEngine::TimeSource RealTime()
 {
@@ -105,7 +80,7 @@ CEngine::CEngine(Stepped) : CEnginePart(nullptr, TCmdClass::Engine), m_timing(En
 void CEngine::Construct(bool startThread)
 {
     m_time = RealTime();
-    m_mutex = SDL_CreateMutex();
+    m_mutexCell = new SDL_mutex*(SDL_CreateMutex());
     CreateManagers();
     m_stop.store(false);
     m_options->Load();
@@ -117,7 +92,7 @@ void CEngine::Construct(bool startThread)
     {
         return;
     }
-    if (!m_mutex)
+    if (!*m_mutexCell)
     {
         // Without the queue mutex the two threads cannot share the queues
         // safely, so the engine stays idle rather than risk corrupting them.
@@ -143,11 +118,14 @@ CEngine::~CEngine()
     }
     UnbindManagers();
     DeleteManagers();
-    if (m_mutex)
+    SDL_mutex* mutex = *m_mutexCell;
+    *m_mutexCell = nullptr;
+    if (mutex)
     {
-        SDL_DestroyMutex(m_mutex);
-        m_mutex = nullptr;
+        SDL_DestroyMutex(mutex);
     }
+    delete m_mutexCell;
+    m_mutexCell = nullptr;
 }
 
 void CEngine::CreateManagers()
@@ -301,7 +279,7 @@ void CEngine::HandleMacro(const CMacro&)
 
 void CEngine::Post(const CMacroList& list)
 {
-    CEngineLock lock(m_mutex);
+    CLock lock(m_mutexCell);
     m_outgoing.push_back(list);
 }
 
@@ -320,19 +298,19 @@ void CEngine::Invalidate()
 
 void CEngine::Submit(const CMacroList& list)
 {
-    CEngineLock lock(m_mutex);
+    CLock lock(m_mutexCell);
     m_incoming.push_back(list);
 }
 
 bool CEngine::IsIncomingEmpty()
 {
-    CEngineLock lock(m_mutex);
+    CLock lock(m_mutexCell);
     return m_incoming.empty();
 }
 
 CMacroList CEngine::PopIncoming()
 {
-    CEngineLock lock(m_mutex);
+    CLock lock(m_mutexCell);
     CMacroList list = m_incoming.front();
     m_incoming.pop_front();
     return list;
@@ -340,7 +318,7 @@ CMacroList CEngine::PopIncoming()
 
 size_t CEngine::GetOutgoingCount()
 {
-    CEngineLock lock(m_mutex);
+    CLock lock(m_mutexCell);
     return m_outgoing.size();
 }
 
@@ -465,7 +443,7 @@ void CEngine::DeliverOutgoing(float)
     // the proxies submit during the dispatch go to the incoming queue.
     std::deque<CMacroList> batches;
     {
-        CEngineLock lock(m_mutex);
+        CLock lock(m_mutexCell);
         if (!m_proxy)
         {
             return;
@@ -480,7 +458,7 @@ void CEngine::DeliverOutgoing(float)
 
 void CEngine::SetProxy(CEngineReceiver* proxy)
 {
-    CEngineLock lock(m_mutex);
+    CLock lock(m_mutexCell);
     m_proxy = proxy;
 }
 

@@ -133,7 +133,9 @@ private:
     void UpdateDataFiles();
     int64_t NowMs() const;
 
-    SDL_mutex* m_mutex = nullptr;
+    // The queue mutex lives in a heap cell so a lock taken during teardown
+    // finds it cleared instead of destroyed.
+    SDL_mutex** m_mutexCell = nullptr;
     std::deque<CMacroList> m_outgoing;
     std::deque<CMacroList> m_incoming;
     SDL_Thread* m_thread = nullptr;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+// Moves item offset places towards the end (positive) or the front
+// (negative) of list, stopping at either end. True when it moved at all.
+template <typename T> bool MoveItemBy(std::vector<T*>& list, T* item, int offset)
+{
+    if (item == nullptr || offset == 0 || offset < -511 || offset > 511)
+    {
+        return false;
+    }
+    bool moved = false;
+    for (int step = 0; step < std::abs(offset); ++step)
+    {
+        const auto found = std::find(list.begin(), list.end(), item);
+        if (found == list.end())
+        {
+            break;
+        }
+        const size_t index = static_cast<size_t>(found - list.begin());
+        if (offset < 0 && index > 0)
+        {
+            std::swap(list[index], list[index - 1]);
+            moved = true;
+        }
+        else if (offset > 0 && index + 1 < list.size())
+        {
+            std::swap(list[index], list[index + 1]);
+            moved = true;
+        }
+        else
+        {
+            break;
+        }
+    }
+    return moved;
+}
+
+// Takes every occurrence of item out of list, keeping the order of the rest,
+// and deletes it once when asked. True when it was in the list.
+template <typename T> bool RemoveItem(std::vector<T*>& list, T* item, bool deleteItem)
+{
+    if (item == nullptr)
+    {
+        return false;
+    }
+    const auto end = std::remove(list.begin(), list.end(), item);
+    const bool found = end != list.end();
+    list.erase(end, list.end());
+    if (found && deleteItem)
+    {
+        delete item;
+    }
+    return found;
+}
