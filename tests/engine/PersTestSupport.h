@@ -1,8 +1,14 @@
 #pragma once
 
 #include "app/Logger.h"
+#include "engine/ColourManager.h"
 #include "engine/EnginePart.h"
+#include "engine/GoboManager.h"
+#include "engine/PersModelOwner.h"
 
+#include <tinyxml.h>
+
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,3 +77,65 @@ public:
     std::vector<CMacro> notified;
     int batches = 0;
 };
+
+// A manufacturer stand-in at index 3 of the library holding models in a list.
+class CTestManufacturer : public CRecordingParent, public CPersModelOwner
+{
+public:
+    int GetIndex() const override { return 3; }
+    int IndexOfModel(const CPersModel* model) const override
+    {
+        for (size_t i = 0; i < models.size(); ++i)
+        {
+            if (models[i] == model)
+            {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    void SetModified(bool modified) override { modifiedCalls.push_back(modified); }
+
+    std::vector<const CPersModel*> models;
+    std::vector<bool> modifiedCalls;
+};
+
+// The library managers every personality object is handed.
+struct CPersLibraries
+{
+    CPersLibraries() : colours(nullptr), gobos(nullptr)
+    {
+        gobos.AddGobo("STANDARD_OPEN");
+        gobos.AddGobo("NO_01");
+        gobos.AddGobo("NO_02");
+        gobos.AddGobo("ROSCO_STARS");
+    }
+    CColourManager colours;
+    CGoboManager gobos;
+};
+
+inline std::string PrintXml(const TiXmlNode& node)
+{
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    node.Accept(&printer);
+    return printer.CStr();
+}
+
+inline TiXmlElement ParseXml(const std::string& text)
+{
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    return document.RootElement() ? *document.RootElement() : TiXmlElement("empty");
+}
+
+inline CMacro MakeMessage(TCmdClass classId, TCmdCommand command, std::initializer_list<int> path)
+{
+    CMacro macro(classId, command);
+    int level = 0;
+    for (int index : path)
+    {
+        macro.SetIndex(level++, index);
+    }
+    return macro;
+}
