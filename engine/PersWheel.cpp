@@ -491,8 +491,13 @@ void CPersWheel::MarkCachesStale()
 
 void CPersWheel::MarkFootprintStale()
 {
-    // Every footprint query recomputes; the caches that depend on offsets are
-    // marked by the add and remove operations themselves.
+    // The wheel recomputes its footprint on every query, but its cell caches
+    // the footprints of all its wheels: without this mark a removed or moved
+    // range would leave the cell, mode and model reporting the old size.
+    if (m_owner)
+    {
+        m_owner->MarkChannelsStale();
+    }
 }
 
 void CPersWheel::SetLabel(const std::string& label, bool silent)
