@@ -26,6 +26,10 @@ public:
     boost::filesystem::path GetShowFile() const { return m_showFile; }
     void SetShowFile(const boost::filesystem::path& path);
 
+    // Colour RGB merges by each channel's highest source when on.
+    bool GetColourMixHtp() const { return m_colourMixHtp; }
+    void SetColourMixHtp(bool on) { m_colourMixHtp = on; }
+
     // Read by the interface thread while the engine runs.
     uint32_t GetScreenSize() const { return m_screenSize.load(); }
     bool GetEnableSounds() const { return m_enableSounds.load(); }
@@ -35,6 +39,7 @@ private:
     std::string m_lastCheckData;
     std::string m_language;
     boost::filesystem::path m_showFile;
+    bool m_colourMixHtp = true;
     std::atomic<uint32_t> m_screenSize {5};
     std::atomic<bool> m_enableSounds {true};
 };

@@ -1,6 +1,7 @@
 #include "engine/FixtureManager.h"
 
 #include "engine/Engine.h"
+#include "engine/Fixture.h"
 
 CFixtureManager::CFixtureManager(CEngine* engine) : CEnginePart(engine, TCmdClass::FixtureManager)
 {
@@ -39,3 +40,25 @@ void CFixtureManager::WriteXml(TiXmlElement*)
 }
 
 void CFixtureManager::ReadXml(const TiXmlElement*) {}
+
+CFixture* CFixtureManager::GetFixtureInUniverse(uint32_t universe, uint32_t n) const
+{
+    for (CFixture* fixture : m_fixtures)
+    {
+        if (fixture->GetAddress().GetUniverse() == universe && n-- == 0)
+        {
+            return fixture;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t CFixtureManager::CountFixturesInUniverse(uint32_t universe) const
+{
+    uint32_t count = 0;
+    for (CFixture* fixture : m_fixtures)
+    {
+        count += fixture->GetAddress().GetUniverse() == universe ? 1 : 0;
+    }
+    return count;
+}

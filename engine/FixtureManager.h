@@ -2,9 +2,13 @@
 
 #include "engine/EnginePart.h"
 
+#include <cstdint>
+#include <vector>
+
 class TiXmlElement;
 
 class CEngine;
+class CFixture;
 
 // The patch: every fixture and its cells.
 class CFixtureManager : public CEnginePart
@@ -24,7 +28,12 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
 
+    uint32_t GetCountFixture() const { return static_cast<uint32_t>(m_fixtures.size()); }
+    CFixture* GetFixtureInUniverse(uint32_t universe, uint32_t n) const;
+    uint32_t CountFixturesInUniverse(uint32_t universe) const;
+
 private:
+    std::vector<CFixture*> m_fixtures;
     bool m_modified = false;
     CEngine* m_engine = nullptr;
 };
