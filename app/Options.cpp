@@ -1,6 +1,11 @@
 #include "app/Options.h"
 
-COptions::COptions(CEnginePart* engine) : CEnginePart(engine, TCmdClass::Options) {}
+#include "platform/Folders.h"
+
+COptions::COptions(CEnginePart* engine)
+    : CEnginePart(engine, TCmdClass::Options), m_showFile(DataDirectory() / "show01.xml")
+{
+}
 
 COptions::~COptions() = default;
 
@@ -19,4 +24,14 @@ void COptions::SaveIfModified() {}
 void COptions::SetLastCheckData(const std::string& date)
 {
     m_lastCheckData = date;
+}
+
+void COptions::SetShowFile(const boost::filesystem::path& path)
+{
+    if (path == m_showFile)
+    {
+        return;
+    }
+    m_showFile = path;
+    NotifyCode(10);
 }

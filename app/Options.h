@@ -2,6 +2,8 @@
 
 #include "engine/EnginePart.h"
 
+#include <boost/filesystem/path.hpp>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,8 @@ public:
     std::string GetLastCheckData() const { return m_lastCheckData; }
     void SetLastCheckData(const std::string& date);
     std::string GetLanguage() const { return m_language; }
+    boost::filesystem::path GetShowFile() const { return m_showFile; }
+    void SetShowFile(const boost::filesystem::path& path);
 
     // Read by the interface thread while the engine runs.
     uint32_t GetScreenSize() const { return m_screenSize.load(); }
@@ -30,6 +34,7 @@ private:
     bool m_checkData = true;
     std::string m_lastCheckData;
     std::string m_language;
+    boost::filesystem::path m_showFile;
     std::atomic<uint32_t> m_screenSize {5};
     std::atomic<bool> m_enableSounds {true};
 };

@@ -30,6 +30,16 @@ public:
     std::function<void()> onDispatch;
 };
 
+// Binding the managers announces what they created (the universe, for
+// one); the queue tests start from an empty outbox.
+void DropStartupNotifications(CEngine& engine)
+{
+    CCollectingReceiver sink;
+    engine.SetProxy(&sink);
+    engine.DeliverOutgoing(0.0f);
+    engine.SetProxy(nullptr);
+}
+
 CMacroList DigestRequest(int classId)
 {
     CMacroList list;
@@ -76,6 +86,7 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
     // are dropped.
     const std::set<int> managers = {0, 3, 5, 19, 34, 36, 38, 40, 45, 56, 59, 60, 64, 70, 74};
     CEngine engine{CEngine::Stepped()};
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     for (int classId = -2; classId <= 106; ++classId)
@@ -97,6 +108,7 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
 TEST(EngineQueues, UnknownClassIsDroppedButTheBatchCounts)
 {
     CEngine engine{CEngine::Stepped()};
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     CMacroList list;
@@ -114,6 +126,7 @@ TEST(EngineQueues, UnknownClassIsDroppedButTheBatchCounts)
 TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
 {
     CEngine engine{CEngine::Stepped()};
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     const int order[] = {45, 0, 74, 60, 19, 40, 3, 56, 59, 64};
@@ -136,6 +149,7 @@ TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
 TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 {
     CEngine engine{CEngine::Stepped()};
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     CMacroList list;
@@ -159,6 +173,7 @@ TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 TEST(EngineQueues, WithoutProxyBatchesWaitAndArriveOldestFirst)
 {
     CEngine engine{CEngine::Stepped()};
+    DropStartupNotifications(engine);
     engine.Submit(DigestRequest(45));
     engine.Submit(DigestRequest(40));
     engine.ProcessIncoming();
@@ -178,6 +193,7 @@ TEST(EngineQueues, WithoutProxyBatchesWaitAndArriveOldestFirst)
 TEST(EngineQueues, SubmittingFromTheDispatchDoesNotDeadlock)
 {
     CEngine engine{CEngine::Stepped()};
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     int submitted = 0;
     receiver.onDispatch = [&]() {
