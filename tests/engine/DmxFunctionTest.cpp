@@ -89,14 +89,15 @@ TEST(DmxFunction, Scaling)
         int result;
     };
     const Case cases[] = {
-        {0, 255, 0, 0}, {0, 255, 77, 77}, {0, 255, 255, 255}, {10, 200, 128, 105}, {255, 0, 1, 254},
-        {255, 0, 255, 0}, {255, 0, 0, 255}, {7, 7, 100, 7},
+        {0, 255, 0, 0},   {0, 255, 77, 77}, {0, 255, 255, 255}, {10, 200, 128, 105},
+        {255, 0, 1, 254}, {255, 0, 255, 0}, {255, 0, 0, 255},   {7, 7, 100, 7},
     };
     for (const Case& c : cases)
     {
         CDmxFunction range;
         range.Set(cfOn, 0, c.from, c.to);
-        EXPECT_EQ(c.result, range.ScaleByte(c.level)) << int(c.from) << ".." << int(c.to) << " at " << int(c.level);
+        EXPECT_EQ(c.result, range.ScaleByte(c.level))
+            << int(c.from) << ".." << int(c.to) << " at " << int(c.level);
     }
     CDmxFunction range;
     range.Set(cfOn, 0, 20, 120);
@@ -212,9 +213,9 @@ TEST(DmxFunction, ReadingRejectsValuesThatDoNotFitAndLogs)
         CDmxFunction value;
         value.Set(cfOn, 5, 10, 20);
         {
-        const TiXmlElement element = ParseElement(c.xml);
-        value.ReadXml(&element);
-    }
+            const TiXmlElement element = ParseElement(c.xml);
+            value.ReadXml(&element);
+        }
         EXPECT_EQ(c.offset, value.GetOffset()) << c.xml;
         EXPECT_EQ(c.from, value.GetFrom()) << c.xml;
         EXPECT_EQ(c.to, value.GetTo()) << c.xml;
