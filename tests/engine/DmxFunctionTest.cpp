@@ -223,3 +223,18 @@ TEST(DmxFunction, ReadingRejectsValuesThatDoNotFitAndLogs)
         EXPECT_EQ(0u, log.Texts()[0].find("Model: ERROR: Invalid range")) << log.Texts()[0];
     }
 }
+
+TEST(DmxFunction, TravelsAsARangeValue)
+{
+    CDmxFunction value;
+    value.Set(cfGreen, 12, 30, 40);
+    const CValue carried(value.ToRangeValue());
+    EXPECT_EQ(vtRange, carried.GetType());
+    EXPECT_EQ(value, CDmxFunction::FromRangeValue(carried.GetRange()));
+    CValue copy;
+    copy = carried;
+    EXPECT_EQ(carried, copy);
+    CDmxFunction other(value);
+    other.SetTo(41);
+    EXPECT_NE(carried, CValue(other.ToRangeValue()));
+}
