@@ -468,6 +468,12 @@ void CEngine::HandleOwnMacro(const CMacro&)
     // programmer can take them.
 }
 
+void CEngine::OnFixtureDeleted(CFixtureSub*)
+{
+    // The selection, groups, cue lists and programmer drop the sub here once
+    // they hold fixture references of their own.
+}
+
 namespace
 {
 CMacroList EngineMessage(TCmdCommand command)

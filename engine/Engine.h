@@ -26,6 +26,7 @@ class CEngineReceiver;
 class CFileBrowser;
 class CFileManager;
 class CFixtureManager;
+class CFixtureSub;
 class CGoboManager;
 class CGroupManager;
 class CMidiManager;
@@ -123,6 +124,8 @@ public:
 
     // Messages of class Engine.
     void HandleOwnMacro(const CMacro& macro);
+    // Drops every reference to a fixture or cell that is going away.
+    void OnFixtureDeleted(CFixtureSub* sub);
     // Operator feedback without an engine object behind it.
     void ClearUndoHistory();
     void BeepSuccess();
