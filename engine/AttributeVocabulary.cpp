@@ -83,17 +83,34 @@ struct UnitClassInfo
 };
 
 const UnitClassInfo kUnitClasses[kUnitClassCount] = {
-    {"Position", utPosition},       {"Dimmer", utDimmer},       {"Shutter", utShutter},
-    {"Iris", utIris},               {"Focus", utFocus},         {"Zoom", utZoom},
-    {"Frost", utFrost},             {"Colour Mix", utColourRgb}, {"Colour Fix", utColour1},
-    {"CTC", utCtc},                 {"Gobo", utGobo1},          {"Prism", utPrism},
-    {"Lamp", utLampOn},             {"Reset", utReset},         {"Fog", utFog},
-    {"Fan", utFan},                 {"LAD", utLad},             {"Stand alone", utStandAlone},
-    {"Display", utDisplay},         {"Barrel", utBarrel},       {"Macro", utMacro},
-    {"Frame", utFrame},             {"Custom", utCustom1},      {"Parked", utParked},
+    {"Position", utPosition},
+    {"Dimmer", utDimmer},
+    {"Shutter", utShutter},
+    {"Iris", utIris},
+    {"Focus", utFocus},
+    {"Zoom", utZoom},
+    {"Frost", utFrost},
+    {"Colour Mix", utColourRgb},
+    {"Colour Fix", utColour1},
+    {"CTC", utCtc},
+    {"Gobo", utGobo1},
+    {"Prism", utPrism},
+    {"Lamp", utLampOn},
+    {"Reset", utReset},
+    {"Fog", utFog},
+    {"Fan", utFan},
+    {"LAD", utLad},
+    {"Stand alone", utStandAlone},
+    {"Display", utDisplay},
+    {"Barrel", utBarrel},
+    {"Macro", utMacro},
+    {"Frame", utFrame},
+    {"Custom", utCustom1},
+    {"Parked", utParked},
 };
 
-const char* const kGroupNames[] = {"Beam", "Position", "Col Mix", "Col Fix", "Gobo", "Custom", "Misc", "Frame", "None"};
+const char* const kGroupNames[] = {"Beam",   "Position", "Col Mix", "Col Fix", "Gobo",
+                                   "Custom", "Misc",     "Frame",   "None"};
 
 // Older files and settings spell some types differently; they are read as
 // the current name.
@@ -104,8 +121,12 @@ struct Spelling
 };
 
 const Spelling kOldSpellings[] = {
-    {"Gobo rotation", "Gobo 1 rotation"}, {"Colour scroll", "Colour 1 scroll"}, {"Colour random", "Colour 1 random"},
-    {"Colour mix", "Colour RGB"},         {"Colourmix", "Colour RGB"},          {"Unknown", "Colour RGB"},
+    {"Gobo rotation", "Gobo 1 rotation"},
+    {"Colour scroll", "Colour 1 scroll"},
+    {"Colour random", "Colour 1 random"},
+    {"Colour mix", "Colour RGB"},
+    {"Colourmix", "Colour RGB"},
+    {"Unknown", "Colour RGB"},
     {"Preset", "Parked"},
 };
 
@@ -222,9 +243,8 @@ UnitType ShiftUnitTypeWheel(UnitType type, uint8_t count)
         return type;
     }
     // A shifted type that would leave its family keeps the original.
-    auto shift = [type](uint32_t step, uint32_t first) {
-        return (type >= first + step) ? static_cast<UnitType>(type - step) : type;
-    };
+    auto shift = [type](uint32_t step, uint32_t first)
+    { return (type >= first + step) ? static_cast<UnitType>(type - step) : type; };
     switch (type)
     {
     case utColour2:

@@ -17,9 +17,7 @@ void CColourManager::HandleMacro(const CMacro& macro)
     }
 }
 
-void CColourManager::Load()
-{
-}
+void CColourManager::Load() {}
 
 CRgba CColourManager::FindColour(const std::string& text) const
 {

@@ -111,7 +111,8 @@ float CDmxFunction::GetPosition(uint8_t value) const
 
 CPersRangeValue CDmxFunction::ToRangeValue() const
 {
-    const uint32_t bytes = m_from | (static_cast<uint32_t>(m_to) << 8) | (static_cast<uint32_t>(m_defined) << 16);
+    const uint32_t bytes =
+        m_from | (static_cast<uint32_t>(m_to) << 8) | (static_cast<uint32_t>(m_defined) << 16);
     return CPersRangeValue(m_offset, bytes, m_function);
 }
 
@@ -193,7 +194,8 @@ bool CDmxFunction::ReadXmlValues(const TiXmlElement* element, uint8_t& from, uin
     long first = 0;
     long last = 0;
     if (comma == std::string::npos || !ParseInteger(all.substr(0, comma).c_str(), first) ||
-        !ParseInteger(all.substr(comma + 1).c_str(), last) || first < 0 || first > 255 || last < 0 || last > 255)
+        !ParseInteger(all.substr(comma + 1).c_str(), last) || first < 0 || first > 255 || last < 0 ||
+        last > 255)
     {
         LogMessage(kLogSource, "ERROR: Invalid range values " + Quoted(text) + ".");
         return false;

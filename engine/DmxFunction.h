@@ -55,7 +55,7 @@ public:
     void WriteXml(TiXmlNode* parent) const;
     void ReadXml(const TiXmlNode* node);
 
-    // The pieces of a range element, shared with the range objects. Each
+    // Readers and writer of a range element, shared with the range objects. Each
     // answers false, logging why, when the element holds something it must
     // not store: an offset past the last channel, a DMX value outside a byte
     // or text that is no number. The outputs are then left untouched.

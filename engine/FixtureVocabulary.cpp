@@ -5,12 +5,13 @@
 namespace
 {
 const char* const kFixtureClassNames[] = {
-    "Scanner", "Yoke spot", "Colour changer", "Strobe", "Fog", "Dimmer", "Dimmer Channel",
-    "Conventional", "Yoke wash", "Panel", "Pixel", "Fan", "Barrel", "Flower", "Led",
-    "Switchpack", "Switch Channel", "Laser", "Unknown",
+    "Scanner",      "Yoke spot",  "Colour changer", "Strobe", "Fog",     "Dimmer", "Dimmer Channel",
+    "Conventional", "Yoke wash",  "Panel",          "Pixel",  "Fan",     "Barrel", "Flower",
+    "Led",          "Switchpack", "Switch Channel", "Laser",  "Unknown",
 };
 
-const char* const kMatrixMappingCodes[] = {"hlvt", "hrvt", "vbhr", "vbhl", "vthl", "cwtl", "cctl", "cwbr", "cwbl", "Unknown"};
+const char* const kMatrixMappingCodes[] = {"hlvt", "hrvt", "vbhr", "vbhl", "vthl",
+                                           "cwtl", "cctl", "cwbr", "cwbl", "Unknown"};
 } // namespace
 
 std::string GetFixtureClassName(FixtureClass fixtureClass)

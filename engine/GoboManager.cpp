@@ -23,9 +23,7 @@ CGoboManager::CGoboManager(CEngine* engine)
 
 CGoboManager::~CGoboManager() = default;
 
-void CGoboManager::Load()
-{
-}
+void CGoboManager::Load() {}
 
 const CGobo* CGoboManager::FindGobo(const std::string& reference) const
 {

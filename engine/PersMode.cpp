@@ -438,7 +438,8 @@ void CPersMode::WriteMatrixAttributes(TiXmlElement* element) const
     }
     if (m_matrixMapping != mmUnknown)
     {
-        element->SetAttribute("matrix_mapping", GetMatrixMappingCode(static_cast<MatrixMapping>(m_matrixMapping)));
+        element->SetAttribute("matrix_mapping",
+                              GetMatrixMappingCode(static_cast<MatrixMapping>(m_matrixMapping)));
     }
 }
 

@@ -19,8 +19,8 @@ public:
     // cells than a universe has channels.
     static const uint32_t kMaxSubsPerMessage = 512;
 
-    CPersMode(CPersModel* model, CColourManager* colourManager, CGoboManager* goboManager, const std::string& label,
-              TCmdClass classId);
+    CPersMode(CPersModel* model, CColourManager* colourManager, CGoboManager* goboManager,
+              const std::string& label, TCmdClass classId);
     ~CPersMode() override;
 
     void HandleMacro(const CMacro& macro) override;

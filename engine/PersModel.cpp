@@ -535,7 +535,8 @@ void CPersModel::MoveMode(CPersMode* mode, int places)
     }
 }
 
-CPersChange* CPersModel::AddChange(const std::string& username, const std::string& notes, int position, bool silent)
+CPersChange* CPersModel::AddChange(const std::string& username, const std::string& notes, int position,
+                                   bool silent)
 {
     CDate date;
     CTimeValue time;
@@ -762,7 +763,8 @@ void CPersModel::HandleCommand(const CMacro& macro)
     const CValue first = macro.GetValue();
     const CValue second = macro.GetSecondValue();
     const TCmdCommand command = macro.GetCommand();
-    auto addInfo = [&answers, &macro](TCmdCommand infoCommand, const CValue& value) {
+    auto addInfo = [&answers, &macro](TCmdCommand infoCommand, const CValue& value)
+    {
         CMacro answer(macro);
         answer.SetCommand(infoCommand);
         answer.SetValue(value);
@@ -1022,7 +1024,8 @@ void CPersModel::ReadXml(const TiXmlNode* node)
         const std::string& name = child->ValueStr();
         if (name == "changelogs")
         {
-            for (const TiXmlElement* entry = child->FirstChildElement(); entry; entry = entry->NextSiblingElement())
+            for (const TiXmlElement* entry = child->FirstChildElement(); entry;
+                 entry = entry->NextSiblingElement())
             {
                 CPersChange* change = new CPersChange(this);
                 m_changes.push_back(change);

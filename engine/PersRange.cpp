@@ -202,7 +202,8 @@ void CPersRange::HandleMacro(const CMacro& macro)
     case TCmdCommand::ccGetMinMax:
         if (LowByte(first) != m_from || LowByte(second) != m_to)
         {
-            AddAnswer(answers, macro, CValue(static_cast<uint32_t>(m_from)), CValue(static_cast<uint32_t>(m_to)));
+            AddAnswer(answers, macro, CValue(static_cast<uint32_t>(m_from)),
+                      CValue(static_cast<uint32_t>(m_to)));
         }
         break;
     case TCmdCommand::ccSetMinMax:

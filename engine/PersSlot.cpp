@@ -50,10 +50,10 @@ template <typename T> T* At(const std::vector<T*>& list, int index)
 }
 } // namespace
 
-CPersSlot::CPersSlot(CPersWheel* wheel, CGoboManager* goboManager, CColourManager* colourManager, TCmdClass classId,
-                     UnitClass unitClass)
-    : CEnginePart(wheel, classId), m_colourManager(colourManager), m_goboManager(goboManager), m_unitClass(unitClass),
-      m_wheel(wheel)
+CPersSlot::CPersSlot(CPersWheel* wheel, CGoboManager* goboManager, CColourManager* colourManager,
+                     TCmdClass classId, UnitClass unitClass)
+    : CEnginePart(wheel, classId), m_colourManager(colourManager), m_goboManager(goboManager),
+      m_unitClass(unitClass), m_wheel(wheel)
 {
 }
 
@@ -185,8 +185,9 @@ CValue CPersSlot::GetValue() const
     std::vector<CColour16> colours;
     if (m_unitClass == ucColourFix)
     {
-        // A value carries at most four colours; a split filter of more keeps its first four.
-        for (size_t i = 0; i < m_colours.size() && i < 4; ++i)
+        // A value has room for a few colours only; a split filter of more
+        // shows its first ones.
+        for (size_t i = 0; i < m_colours.size() && i < static_cast<size_t>(CValue::kColourSlots); ++i)
         {
             colours.push_back(CColour16(m_colours[i]->GetColour()));
         }
@@ -311,7 +312,8 @@ void CPersSlot::SetValue(const CValue& value, bool silent)
     }
 }
 
-CPersSlotColour* CPersSlot::AddColour(const CRgba& colour, const std::string& label, int position, bool silent)
+CPersSlotColour* CPersSlot::AddColour(const CRgba& colour, const std::string& label, int position,
+                                      bool silent)
 {
     if (m_colours.size() >= kMaxColours)
     {

@@ -4,12 +4,16 @@
 #include "engine/PersSlot.h"
 #include "engine/PersValues.h"
 
-CPersSlotColour::CPersSlotColour(CPersSlot* slot, TCmdClass classId, const CRgba& colour, const std::string& label)
+CPersSlotColour::CPersSlotColour(CPersSlot* slot, TCmdClass classId, const CRgba& colour,
+                                 const std::string& label)
     : CEnginePart(slot, classId), m_colour(colour), m_label(label), m_slot(slot)
 {
 }
 
-CPersSlotColour::CPersSlotColour(CPersSlot* slot, TCmdClass classId) : CEnginePart(slot, classId), m_slot(slot) {}
+CPersSlotColour::CPersSlotColour(CPersSlot* slot, TCmdClass classId)
+    : CEnginePart(slot, classId), m_slot(slot)
+{
+}
 
 CPersSlotColour::~CPersSlotColour() = default;
 

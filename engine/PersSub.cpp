@@ -32,7 +32,8 @@ const LinkBlock kTypeLinks[] = {
 };
 } // namespace
 
-CPersSub::CPersSub(CPersMode* owner, CColourManager* colourManager, CGoboManager* goboManager, TCmdClass classId)
+CPersSub::CPersSub(CPersMode* owner, CColourManager* colourManager, CGoboManager* goboManager,
+                   TCmdClass classId)
     : CEnginePart(owner, classId), m_colourManager(colourManager), m_goboManager(goboManager), m_owner(owner)
 {
 }
@@ -95,7 +96,8 @@ CPersWheel* CPersSub::FindWheel(UnitType type) const
 bool CPersSub::SupportsUnitType(UnitType type) const
 {
     const CPersWheel* wheel = FindWheel(type);
-    return wheel && static_cast<const CBasePersonalityWheel*>(wheel)->SupportsUnitType(static_cast<int32_t>(type));
+    return wheel &&
+           static_cast<const CBasePersonalityWheel*>(wheel)->SupportsUnitType(static_cast<int32_t>(type));
 }
 
 bool CPersSub::HasFunction(UnitType type, ChannelFunction function) const
@@ -316,7 +318,8 @@ void CPersSub::Assign(const CPersSub& other)
 
 void CPersSub::LinkWheels()
 {
-    const UnitClass shutterLinks[] = {ucLamp, ucReset, ucDimmer, ucStandAlone, ucDisplay, ucLad, ucMacro, ucFan};
+    const UnitClass shutterLinks[] = {ucLamp,    ucReset, ucDimmer, ucStandAlone,
+                                      ucDisplay, ucLad,   ucMacro,  ucFan};
     if (CPersWheel* subject = GetWheel(ucShutter, 0))
     {
         for (UnitClass linked : shutterLinks)
@@ -325,7 +328,8 @@ void CPersSub::LinkWheels()
         }
         subject->CarveLinkedWheels();
     }
-    const UnitClass goboLinks[] = {ucShutter, ucLamp, ucReset, ucDimmer, ucStandAlone, ucDisplay, ucLad, ucMacro};
+    const UnitClass goboLinks[] = {ucShutter,    ucLamp,    ucReset, ucDimmer,
+                                   ucStandAlone, ucDisplay, ucLad,   ucMacro};
     CPersWheel* const goboSubjects[] = {GetWheel(ucGobo, 0), GetWheel(ucGobo, 1), GetWheel(ucGobo, 2),
                                         GetWheel(ucPrism, 0)};
     for (CPersWheel* subject : goboSubjects)
@@ -557,7 +561,8 @@ void CPersSub::ReadPart(const TiXmlElement* part)
     CPersWheel* wheel = nullptr;
     if (const char* typeText = part->Attribute("type"))
     {
-        const std::string text = IsSameNameIgnoringCase(typeText, "Strobe") ? std::string("Shutter") : typeText;
+        const std::string text =
+            IsSameNameIgnoringCase(typeText, "Strobe") ? std::string("Shutter") : typeText;
         const UnitClass unitClass = ParseUnitClass(text);
         if (unitClass != ucParked || IsSameNameIgnoringCase(text, "parked"))
         {

@@ -738,7 +738,8 @@ void CPersWheel::SetSlotRangesOffset(uint32_t offset)
 
 void CPersWheel::LinkWheel(CPersWheel* wheel)
 {
-    if (!wheel || wheel == this || std::find(m_linkedWheels.begin(), m_linkedWheels.end(), wheel) != m_linkedWheels.end())
+    if (!wheel || wheel == this ||
+        std::find(m_linkedWheels.begin(), m_linkedWheels.end(), wheel) != m_linkedWheels.end())
     {
         return;
     }

@@ -28,15 +28,24 @@ TEST(AttributeVocabulary, NamesAndCodesOfTheTable)
         const char* wheel;
     };
     const Case cases[] = {
-        {0, "Position", "posi", "Position"},        {4, "Intensity FX", "infx", "Intensity FX"},
-        {7, "Iris FX", "irfx", "Iris Fx"},          {13, "Strobe random", "sran", "Strobe"},
-        {14, "Colour RGB", "rgb", "Colour RGB"},    {15, "Colour Mix FX", "cmfx", "ColourMix FX"},
-        {22, "Colour 3 scroll", "csc3", "Colour 3 scroll"}, {25, "Colour 3 random", "cra3", "Colour random"},
-        {26, "Ctc", "ctc", "Ctc"},                  {32, "Gobo 3 rotation", "rot3", "Gobo rotation"},
-        {35, "Gobo shake", "gsha", "Gobo shake"},   {40, "Prism index", "pndx", "Prism index"},
-        {42, "Lamp off", "laof", "Lamp"},           {46, "LAD", "lad", "LAD"},
-        {51, "Frame", "fram", "Frame"},             {52, "Custom 1", "cus1", "Custom"},
-        {59, "Custom 8", "cus8", "Custom"},         {60, "Parked", "unkn", "Parked"},
+        {0, "Position", "posi", "Position"},
+        {4, "Intensity FX", "infx", "Intensity FX"},
+        {7, "Iris FX", "irfx", "Iris Fx"},
+        {13, "Strobe random", "sran", "Strobe"},
+        {14, "Colour RGB", "rgb", "Colour RGB"},
+        {15, "Colour Mix FX", "cmfx", "ColourMix FX"},
+        {22, "Colour 3 scroll", "csc3", "Colour 3 scroll"},
+        {25, "Colour 3 random", "cra3", "Colour random"},
+        {26, "Ctc", "ctc", "Ctc"},
+        {32, "Gobo 3 rotation", "rot3", "Gobo rotation"},
+        {35, "Gobo shake", "gsha", "Gobo shake"},
+        {40, "Prism index", "pndx", "Prism index"},
+        {42, "Lamp off", "laof", "Lamp"},
+        {46, "LAD", "lad", "LAD"},
+        {51, "Frame", "fram", "Frame"},
+        {52, "Custom 1", "cus1", "Custom"},
+        {59, "Custom 8", "cus8", "Custom"},
+        {60, "Parked", "unkn", "Parked"},
     };
     for (const Case& c : cases)
     {
@@ -55,9 +64,20 @@ TEST(AttributeVocabulary, ParseUnitTypeAcceptsOldSpellingsInAnyCase)
         uint32_t type;
     };
     const Case cases[] = {
-        {"Gobo rotation", 28}, {"gOBO ROTATION", 28}, {"Colourmix", 14}, {"colour MIX", 14}, {"UNKNOWN", 14},
-        {"Colour scroll", 20}, {"colour random", 23}, {"Preset", 60},     {"Parked", 60},     {"Colour 2", 18},
-        {"", 60},              {"Iris Fx", 7},        {"nonsense", 60},   {"Colour 2 ", 60},
+        {"Gobo rotation", 28},
+        {"gOBO ROTATION", 28},
+        {"Colourmix", 14},
+        {"colour MIX", 14},
+        {"UNKNOWN", 14},
+        {"Colour scroll", 20},
+        {"colour random", 23},
+        {"Preset", 60},
+        {"Parked", 60},
+        {"Colour 2", 18},
+        {"", 60},
+        {"Iris Fx", 7},
+        {"nonsense", 60},
+        {"Colour 2 ", 60},
     };
     for (const Case& c : cases)
     {
@@ -73,7 +93,7 @@ TEST(AttributeVocabulary, ParseWheelAttributeNameGivesTheLowestSharer)
         uint32_t type;
     };
     const Case cases[] = {
-        {"Strobe", 11}, {"Colour", 17}, {"Colour random", 23}, {"Gobo", 27}, {"Gobo rotation", 28},
+        {"Strobe", 11}, {"Colour", 17}, {"Colour random", 23}, {"Gobo", 27},   {"Gobo rotation", 28},
         {"Lamp", 41},   {"Custom", 52}, {"Parked", 60},        {"Iris FX", 7}, {"what", 60},
     };
     for (const Case& c : cases)
@@ -111,7 +131,7 @@ TEST(AttributeVocabulary, GetUnitClassGivesClassAndWheelIndex)
         uint32_t index;
     };
     const Case cases[] = {
-        {25, ucColourFix, 2}, {57, ucCustom, 5}, {33, ucGobo, 0}, {30, ucGobo, 1},
+        {25, ucColourFix, 2}, {57, ucCustom, 5},    {33, ucGobo, 0},    {30, ucGobo, 1},
         {31, ucGobo, 2},      {21, ucColourFix, 1}, {12, ucShutter, 0}, {60, ucParked, 0},
     };
     for (const Case& c : cases)
@@ -138,9 +158,9 @@ TEST(AttributeVocabulary, ShiftUnitTypeWheelStaysInTheFamily)
         uint32_t result;
     };
     const Case cases[] = {
-        {19, 1, 18}, {19, 2, 17}, {19, 3, 19}, {31, 1, 29}, {32, 2, 28}, {31, 3, 31}, {32, 1, 30},
-        {25, 2, 23}, {22, 1, 21}, {59, 7, 52}, {59, 8, 59}, {17, 1, 17}, {27, 1, 27}, {52, 1, 52},
-        {5, 3, 5},   {40, 0, 40}, {19, 0, 19}, {61, 1, 61},
+        {19, 1, 18}, {19, 2, 17}, {19, 3, 19}, {31, 1, 29}, {32, 2, 28}, {31, 3, 31},
+        {32, 1, 30}, {25, 2, 23}, {22, 1, 21}, {59, 7, 52}, {59, 8, 59}, {17, 1, 17},
+        {27, 1, 27}, {52, 1, 52}, {5, 3, 5},   {40, 0, 40}, {19, 0, 19}, {61, 1, 61},
     };
     for (const Case& c : cases)
     {

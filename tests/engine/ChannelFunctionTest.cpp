@@ -26,10 +26,17 @@ TEST(ChannelFunction, NamesOfTheTable)
         const char* longName;
     };
     const Case cases[] = {
-        {4, "Control", "Control MSB"}, {15, "", ""},          {22, "Cold White", "White MSB"},
-        {23, "Cold White LSB", "White LSB"}, {24, "Warm White", "Warm MSB"}, {36, "Hue MSB", "Hue MSB"},
-        {38, "Pan", "Pan MSB"},        {49, "Function Scroll and Rotation CW", "Function Scroll and Rotation CW"},
-        {63, "Unknown", "Unknown"},    {64, "", ""},          {1000, "", ""},
+        {4, "Control", "Control MSB"},
+        {15, "", ""},
+        {22, "Cold White", "White MSB"},
+        {23, "Cold White LSB", "White LSB"},
+        {24, "Warm White", "Warm MSB"},
+        {36, "Hue MSB", "Hue MSB"},
+        {38, "Pan", "Pan MSB"},
+        {49, "Function Scroll and Rotation CW", "Function Scroll and Rotation CW"},
+        {63, "Unknown", "Unknown"},
+        {64, "", ""},
+        {1000, "", ""},
     };
     for (const Case& c : cases)
     {
@@ -46,11 +53,26 @@ TEST(ChannelFunction, ParseAcceptsEverySpelling)
         uint32_t value;
     };
     const Case cases[] = {
-        {"Red", 16},           {"RED", 16},          {"red msb", 16},          {"Red MSB", 16},
-        {"White", 22},         {"cold", 22},         {"WHITE MSB", 22},        {"Cold White", 22},
-        {"Cold LSB", 23},      {"white lsb", 23},    {"Cold White LSB", 23},   {"Function Index", 43},
-        {"function index", 43}, {"", 15},            {"no such thing", 63},    {"Unknown", 63},
-        {"Warm White", 24},    {"Warm MSB", 24},     {"Z LSB", 62},            {"Tilt MSB", 40},
+        {"Red", 16},
+        {"RED", 16},
+        {"red msb", 16},
+        {"Red MSB", 16},
+        {"White", 22},
+        {"cold", 22},
+        {"WHITE MSB", 22},
+        {"Cold White", 22},
+        {"Cold LSB", 23},
+        {"white lsb", 23},
+        {"Cold White LSB", 23},
+        {"Function Index", 43},
+        {"function index", 43},
+        {"", 15},
+        {"no such thing", 63},
+        {"Unknown", 63},
+        {"Warm White", 24},
+        {"Warm MSB", 24},
+        {"Z LSB", 62},
+        {"Tilt MSB", 40},
     };
     for (const Case& c : cases)
     {

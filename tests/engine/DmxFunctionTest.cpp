@@ -89,14 +89,15 @@ TEST(DmxFunction, Scaling)
         int result;
     };
     const Case cases[] = {
-        {0, 255, 0, 0}, {0, 255, 77, 77}, {0, 255, 255, 255}, {10, 200, 128, 105}, {255, 0, 1, 254},
-        {255, 0, 255, 0}, {255, 0, 0, 255}, {7, 7, 100, 7},
+        {0, 255, 0, 0},   {0, 255, 77, 77}, {0, 255, 255, 255}, {10, 200, 128, 105},
+        {255, 0, 1, 254}, {255, 0, 255, 0}, {255, 0, 0, 255},   {7, 7, 100, 7},
     };
     for (const Case& c : cases)
     {
         CDmxFunction range;
         range.Set(cfOn, 0, c.from, c.to);
-        EXPECT_EQ(c.result, range.ScaleByte(c.level)) << int(c.from) << ".." << int(c.to) << " at " << int(c.level);
+        EXPECT_EQ(c.result, range.ScaleByte(c.level))
+            << int(c.from) << ".." << int(c.to) << " at " << int(c.level);
     }
     CDmxFunction range;
     range.Set(cfOn, 0, 20, 120);
@@ -212,13 +213,28 @@ TEST(DmxFunction, ReadingRejectsValuesThatDoNotFitAndLogs)
         CDmxFunction value;
         value.Set(cfOn, 5, 10, 20);
         {
-        const TiXmlElement element = ParseElement(c.xml);
-        value.ReadXml(&element);
-    }
+            const TiXmlElement element = ParseElement(c.xml);
+            value.ReadXml(&element);
+        }
         EXPECT_EQ(c.offset, value.GetOffset()) << c.xml;
         EXPECT_EQ(c.from, value.GetFrom()) << c.xml;
         EXPECT_EQ(c.to, value.GetTo()) << c.xml;
         ASSERT_EQ(1u, log.Texts().size()) << c.xml;
         EXPECT_EQ(0u, log.Texts()[0].find("Model: ERROR: Invalid range")) << log.Texts()[0];
     }
+}
+
+TEST(DmxFunction, TravelsAsARangeValue)
+{
+    CDmxFunction value;
+    value.Set(cfGreen, 12, 30, 40);
+    const CValue carried(value.ToRangeValue());
+    EXPECT_EQ(vtRange, carried.GetType());
+    EXPECT_EQ(value, CDmxFunction::FromRangeValue(carried.GetRange()));
+    CValue copy;
+    copy = carried;
+    EXPECT_EQ(carried, copy);
+    CDmxFunction other(value);
+    other.SetTo(41);
+    EXPECT_NE(carried, CValue(other.ToRangeValue()));
 }

@@ -14,10 +14,17 @@ TEST(DmxMapping, SplitDmx16)
         uint8_t lsb;
     };
     const Case cases[] = {
-        {-0.1f, 0x00, 0x00}, {0.0f, 0x00, 0x00}, {1.0f, 0xFF, 0xFF}, {0.5f, 0x7F, 0xFF}, {0.25f, 0x3F, 0xFF},
+        {-0.1f, 0x00, 0x00},
+        {0.0f, 0x00, 0x00},
+        {1.0f, 0xFF, 0xFF},
+        {0.5f, 0x7F, 0xFF},
+        {0.25f, 0x3F, 0xFF},
         // Above full a level stays full instead of wrapping to 7F/FE.
-        {1.5f, 0xFF, 0xFF}, {1000.0f, 0xFF, 0xFF}, {std::numeric_limits<float>::infinity(), 0xFF, 0xFF},
-        {std::nanf(""), 0x00, 0x00}, {-std::numeric_limits<float>::infinity(), 0x00, 0x00},
+        {1.5f, 0xFF, 0xFF},
+        {1000.0f, 0xFF, 0xFF},
+        {std::numeric_limits<float>::infinity(), 0xFF, 0xFF},
+        {std::nanf(""), 0x00, 0x00},
+        {-std::numeric_limits<float>::infinity(), 0x00, 0x00},
     };
     for (const Case& c : cases)
     {
@@ -40,12 +47,21 @@ TEST(DmxMapping, MapToDmxRangeScalesTheChosenByte)
         int result;
     };
     const Case cases[] = {
-        {1.0f, true, 0, 255, 255},      {0.0f, true, 0, 255, 0},        {0.5f, true, 0, 255, 127},
-        {0.5f, true, 255, 0, 128},      {1.0f, true, 255, 0, 0},        {-1.0f, true, 0, 255, 255},
-        {1.0f, false, 10, 200, 200},    {0.5f, false, 10, 200, 200},    {128.0f / 255.0f, true, 10, 200, 105},
-        {0.0f, true, 10, 200, 10},      {-0.5f, true, 0, 255, 127},
+        {1.0f, true, 0, 255, 255},
+        {0.0f, true, 0, 255, 0},
+        {0.5f, true, 0, 255, 127},
+        {0.5f, true, 255, 0, 128},
+        {1.0f, true, 255, 0, 0},
+        {-1.0f, true, 0, 255, 255},
+        {1.0f, false, 10, 200, 200},
+        {0.5f, false, 10, 200, 200},
+        {128.0f / 255.0f, true, 10, 200, 105},
+        {0.0f, true, 10, 200, 10},
+        {-0.5f, true, 0, 255, 127},
         // Magnitudes above full count as full; NaN counts as 0.
-        {1.5f, true, 0, 255, 255},      {-3.0f, true, 0, 100, 100},     {1.5f, false, 0, 255, 255},
+        {1.5f, true, 0, 255, 255},
+        {-3.0f, true, 0, 100, 100},
+        {1.5f, false, 0, 255, 255},
         {std::nanf(""), true, 20, 40, 20},
     };
     for (const Case& c : cases)

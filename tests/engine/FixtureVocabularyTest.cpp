@@ -22,10 +22,17 @@ TEST(FixtureVocabulary, ParseFixtureClassAcceptsShortSpellings)
         FixtureClass result;
     };
     const Case cases[] = {
-        {"color", fcColourChanger},     {"COLOUR", fcColourChanger}, {"colour CHANGER", fcColourChanger},
-        {"yokespot", fcYokeSpot},       {"YOKESPOT", fcYokeSpot},    {"YOKE WASH", fcYokeWash},
-        {"Unknown", fcUnknown},         {"", fcUnknown},             {"switch channel", fcSwitchChannel},
-        {"Laser", fcLaser},             {"lasers", fcUnknown},
+        {"color", fcColourChanger},
+        {"COLOUR", fcColourChanger},
+        {"colour CHANGER", fcColourChanger},
+        {"yokespot", fcYokeSpot},
+        {"YOKESPOT", fcYokeSpot},
+        {"YOKE WASH", fcYokeWash},
+        {"Unknown", fcUnknown},
+        {"", fcUnknown},
+        {"switch channel", fcSwitchChannel},
+        {"Laser", fcLaser},
+        {"lasers", fcUnknown},
     };
     for (const Case& c : cases)
     {

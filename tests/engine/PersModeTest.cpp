@@ -136,10 +136,11 @@ TEST_F(PersModeTest, FootprintOfCellsAndWheels)
 TEST_F(PersModeTest, ReadingAndWriting)
 {
     CCapturedLog log;
-    const TiXmlElement good = ParseXml("<mode label=\"Pixel\" matrix_width=\"4\" matrix_mapping=\"HLVT\">"
-                                       "<part attribute=\"Dimmer\"><range function=\"Control\" offset=\"0\">0,255</range></part>"
-                                       "<sub><part attribute=\"Colour RGB\"><range function=\"Red\" offset=\"1\">0,255</range></part></sub>"
-                                       "<other/></mode>");
+    const TiXmlElement good = ParseXml(
+        "<mode label=\"Pixel\" matrix_width=\"4\" matrix_mapping=\"HLVT\">"
+        "<part attribute=\"Dimmer\"><range function=\"Control\" offset=\"0\">0,255</range></part>"
+        "<sub><part attribute=\"Colour RGB\"><range function=\"Red\" offset=\"1\">0,255</range></part></sub>"
+        "<other/></mode>");
     mode->ReadXml(&good);
     EXPECT_EQ("Pixel", mode->GetLabel());
     EXPECT_EQ(4, mode->GetMatrixWidth());
@@ -162,7 +163,8 @@ TEST_F(PersModeTest, ReadingAndWriting)
     plain->AddSub(TCmdClass::PersModeSub, -1, true);
     TiXmlElement out("mode");
     plain->WriteXml(&out);
-    EXPECT_EQ("<mode label=\"First\">\n    <part attribute=\"Dimmer\" />\n    <sub />\n</mode>\n", PrintXml(out));
+    EXPECT_EQ("<mode label=\"First\">\n    <part attribute=\"Dimmer\" />\n    <sub />\n</mode>\n",
+              PrintXml(out));
 }
 
 TEST_F(PersModeTest, ModifiedFlagRunsDownAndReportsOnce)

@@ -35,10 +35,12 @@ struct CFixedClock
 {
     CFixedClock()
     {
-        CPersModel::SetClock([](CDate& date, CTimeValue& time) {
-            date = CDate(2024, 2, 29);
-            time.Parse("13-45-10-50");
-        });
+        CPersModel::SetClock(
+            [](CDate& date, CTimeValue& time)
+            {
+                date = CDate(2024, 2, 29);
+                time.Parse("13-45-10-50");
+            });
     }
     ~CFixedClock() { CPersModel::SetClock(nullptr); }
 };
@@ -52,7 +54,8 @@ protected:
         maker.models.push_back(&model);
     }
 
-    void Send(TCmdCommand command, const CValue& first = CValue(), const CValue& second = CValue(), int position = -1)
+    void Send(TCmdCommand command, const CValue& first = CValue(), const CValue& second = CValue(),
+              int position = -1)
     {
         CMacro macro = MakeMessage(TCmdClass::PersModel, command, {3, 1, position});
         macro.SetValue(first);
@@ -102,35 +105,40 @@ TEST_F(PersModelTest, FixtureClassGuess)
         {"nothing", [](CPersModel&) {}, fcUnknown},
         {"position only", [](CPersModel& m) { m.AddWheel(ucPosition, -1, true); }, fcScanner},
         {"wide travel",
-         [](CPersModel& m) {
+         [](CPersModel& m)
+         {
              m.AddWheel(ucPosition, -1, true);
              m.SetAnglePan(540);
              m.SetAngleTilt(270);
          },
          fcYokeWash},
         {"wide travel with a gobo mode",
-         [](CPersModel& m) {
+         [](CPersModel& m)
+         {
              m.AddWheel(ucPosition, -1, true);
              m.SetAnglePan(540);
              m.SetAngleTilt(270);
              m.AddMode("g", -1, true)->AddWheel(ucGobo, -1, true);
          },
          fcYokeSpot},
-        {"position in a mode", [](CPersModel& m) { m.AddMode("p", -1, true)->AddWheel(ucPosition, -1, true); },
-         fcScanner},
+        {"position in a mode",
+         [](CPersModel& m) { m.AddMode("p", -1, true)->AddWheel(ucPosition, -1, true); }, fcScanner},
         {"cell with colour mix",
-         [](CPersModel& m) {
+         [](CPersModel& m)
+         {
              m.AddWheel(ucPosition, -1, true);
              m.AddSub(TCmdClass::PersModelSub, -1, true)->AddWheel(ucColourMix, -1, true);
          },
          fcPanel},
-        {"cell with dimmer", [](CPersModel& m) { m.AddSub(TCmdClass::PersModelSub, -1, true)->AddWheel(ucDimmer, -1, true); },
+        {"cell with dimmer",
+         [](CPersModel& m) { m.AddSub(TCmdClass::PersModelSub, -1, true)->AddWheel(ucDimmer, -1, true); },
          fcDimmer},
         {"cell with shutter",
          [](CPersModel& m) { m.AddSub(TCmdClass::PersModelSub, -1, true)->AddWheel(ucShutter, -1, true); },
          fcSwitchpack},
         {"cell without those skips barrel and position",
-         [](CPersModel& m) {
+         [](CPersModel& m)
+         {
              m.AddSub(TCmdClass::PersModelSub, -1, true);
              m.AddWheel(ucBarrel, -1, true);
              m.AddWheel(ucPosition, -1, true);
@@ -139,18 +147,21 @@ TEST_F(PersModelTest, FixtureClassGuess)
          fcFog},
         {"barrel", [](CPersModel& m) { m.AddWheel(ucBarrel, -1, true); }, fcBarrel},
         {"rgb in a mode",
-         [](CPersModel& m) { m.AddMode("c", -1, true)->AddWheel(ucColourMix, -1, true)->AddRange(Range(cfBlue, 0), true); },
+         [](CPersModel& m)
+         { m.AddMode("c", -1, true)->AddWheel(ucColourMix, -1, true)->AddRange(Range(cfBlue, 0), true); },
          fcLed},
         {"cmy", [](CPersModel& m) { m.AddWheel(ucColourMix, -1, true)->AddRange(Range(cfCyan, 0), true); },
          fcColourChanger},
         {"colour wheel", [](CPersModel& m) { m.AddWheel(ucColourFix, -1, true); }, fcColourChanger},
         {"mode with colour slots",
-         [](CPersModel& m) { m.AddMode("s", -1, true)->AddWheel(ucColourFix, -1, true)->AddSlot(true, -1, false); },
+         [](CPersModel& m)
+         { m.AddMode("s", -1, true)->AddWheel(ucColourFix, -1, true)->AddSlot(true, -1, false); },
          fcColourChanger},
-        {"mode with colour mix wheel", [](CPersModel& m) { m.AddMode("m", -1, true)->AddWheel(ucColourMix, -1, true); },
-         fcColourChanger},
+        {"mode with colour mix wheel",
+         [](CPersModel& m) { m.AddMode("m", -1, true)->AddWheel(ucColourMix, -1, true); }, fcColourChanger},
         {"strobe",
-         [](CPersModel& m) {
+         [](CPersModel& m)
+         {
              m.AddWheel(ucDimmer, -1, true);
              m.AddWheel(ucShutter, -1, true);
          },
@@ -174,10 +185,14 @@ TEST_F(PersModelTest, FixtureClassGuess)
 TEST_F(PersModelTest, LabelStems)
 {
     const std::pair<FixtureClass, const char*> stems[] = {
-        {fcScanner, "scanner"}, {fcYokeSpot, "yoke"},  {fcYokeWash, "yoke"},    {fcColourChanger, "colour"},
-        {fcStrobe, "strobe"},   {fcFog, "fog"},        {fcDimmer, "dimmer"},    {fcConventional, "spot"},
-        {fcPanel, "panel"},     {fcFan, "fan"},        {fcBarrel, "barrel"},    {fcFlower, "flower"},
-        {fcSwitchpack, "switch"}, {fcPixel, "fixture"}, {fcDimmerChannel, "fixture"},
+        {fcScanner, "scanner"},       {fcYokeSpot, "yoke"},
+        {fcYokeWash, "yoke"},         {fcColourChanger, "colour"},
+        {fcStrobe, "strobe"},         {fcFog, "fog"},
+        {fcDimmer, "dimmer"},         {fcConventional, "spot"},
+        {fcPanel, "panel"},           {fcFan, "fan"},
+        {fcBarrel, "barrel"},         {fcFlower, "flower"},
+        {fcSwitchpack, "switch"},     {fcPixel, "fixture"},
+        {fcDimmerChannel, "fixture"},
     };
     for (const auto& stem : stems)
     {
@@ -268,8 +283,9 @@ TEST_F(PersModelTest, InitialInfoAndNotifications)
     {
         commands.push_back(answer.GetCommand());
     }
-    EXPECT_EQ((std::vector<TCmdCommand>{TCmdCommand::GetLabel, TCmdCommand::ccGetAlias, TCmdCommand::GetCountMode,
-                                        TCmdCommand::GetCountWheel, TCmdCommand::GetClass, TCmdCommand::ccGetAngle}),
+    EXPECT_EQ((std::vector<TCmdCommand>{TCmdCommand::GetLabel, TCmdCommand::ccGetAlias,
+                                        TCmdCommand::GetCountMode, TCmdCommand::GetCountWheel,
+                                        TCmdCommand::GetClass, TCmdCommand::ccGetAngle}),
               commands);
     EXPECT_EQ(1, maker.batches);
     EXPECT_FLOAT_EQ(90.0f, maker.posted.back().GetSecondValue().GetFloat());
@@ -333,14 +349,16 @@ TEST_F(PersModelTest, ChangeLogEntries)
     EXPECT_EQ("2024-02-29", change->GetDate().GetText());
     EXPECT_EQ("13-45-10-50", change->GetTime().GetStorageText());
     EXPECT_TRUE(*model.GetChange(0) == *change);
-    EXPECT_EQ((std::vector<uint32_t>{204, 204}), [&] {
-        std::vector<uint32_t> codes;
-        for (const CMacro& m : maker.posted)
-        {
-            codes.push_back(m.GetValue().GetUnsigned());
-        }
-        return codes;
-    }());
+    EXPECT_EQ((std::vector<uint32_t>{204, 204}),
+              [&]
+              {
+                  std::vector<uint32_t> codes;
+                  for (const CMacro& m : maker.posted)
+                  {
+                      codes.push_back(m.GetValue().GetUnsigned());
+                  }
+                  return codes;
+              }());
 
     model.SetModified(false);
     maker.Reset();

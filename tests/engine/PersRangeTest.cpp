@@ -29,7 +29,8 @@ protected:
         maker.Reset();
     }
 
-    void Send(CPersRange* target, TCmdCommand command, const CValue& first = CValue(), const CValue& second = CValue())
+    void Send(CPersRange* target, TCmdCommand command, const CValue& first = CValue(),
+              const CValue& second = CValue())
     {
         CMacro macro = MakeMessage(TCmdClass::PersModelRange, command, {3, 0, 0, 0});
         macro.SetValue(first);
@@ -84,11 +85,14 @@ TEST_F(PersRangeTest, FlipSwapsAndNotifiesMinThenMax)
 
     model.SetModified(false);
     maker.Reset();
-    CPersRange* flat = wheel->AddRange([] {
-        CDmxFunction value;
-        value.Set(cfPulse, 0, 7, 7);
-        return value;
-    }(), true);
+    CPersRange* flat = wheel->AddRange(
+        []
+        {
+            CDmxFunction value;
+            value.Set(cfPulse, 0, 7, 7);
+            return value;
+        }(),
+        true);
     Send(flat, TCmdCommand::ccFlip);
     EXPECT_TRUE(maker.notified.empty());
     EXPECT_FALSE(flat->IsModified());

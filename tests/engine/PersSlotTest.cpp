@@ -46,8 +46,8 @@ TEST_F(PersSlotTest, AtMostEightColours)
 {
     for (int i = 0; i < 9; ++i)
     {
-        Send(TCmdClass::PersModelSlot, TCmdCommand::ccAddColour, 0, -1, MakeColourValue(CRgba(10, 20, i, 255)),
-             CValue(std::string("c") + std::to_string(i)));
+        Send(TCmdClass::PersModelSlot, TCmdCommand::ccAddColour, 0, -1,
+             MakeColourValue(CRgba(10, 20, i, 255)), CValue(std::string("c") + std::to_string(i)));
     }
     CPersSlot* slot = colours->GetSlot(0);
     EXPECT_EQ(8u, slot->GetCountColour());
@@ -162,7 +162,8 @@ TEST_F(PersSlotTest, ValueOfASlot)
     CPersSlot* slot = colours->GetSlot(0);
     slot->AddColour(CRgba(255, 0, 0, 255), "", -1, true);
     slot->AddColour(CRgba(0, 0, 255, 255), "", -1, true);
-    EXPECT_EQ(MakeColourValue(std::vector<CColour16>{CColour16(CRgba(255, 0, 0, 255)), CColour16(CRgba(0, 0, 255, 255))}),
+    EXPECT_EQ(MakeColourValue(
+                  std::vector<CColour16>{CColour16(CRgba(255, 0, 0, 255)), CColour16(CRgba(0, 0, 255, 255))}),
               slot->GetValue());
     EXPECT_EQ(slot, colours->FindSlotByValue(slot->GetValue()));
     slot->SetValue(MakeColourValue(CRgba(9, 9, 9, 255)), false);
@@ -184,13 +185,16 @@ TEST_F(PersSlotTest, SlotElementsRoundTrip)
     const Case cases[] = {
         // A colour written by its hexadecimal text comes back with that text as label.
         {"<slot><colour>0x102030</colour><range function=\"On\" offset=\"0\">0,9</range></slot>",
-         "<slot>\n    <colour>0x102030</colour>\n    <range function=\"On\" offset=\"0\">0,9</range>\n</slot>\n"},
+         "<slot>\n    <colour>0x102030</colour>\n    <range function=\"On\" "
+         "offset=\"0\">0,9</range>\n</slot>\n"},
         {"<slot><gobo>UNKNOWN_GOBO</gobo></slot>", "<slot>\n    <gobo>UNKNOWN_GOBO</gobo>\n</slot>\n"},
         {"<slot><GOBO>rosco_stars</GOBO></slot>", "<slot>\n    <gobo>ROSCO_STARS</gobo>\n</slot>\n"},
         {"<slot><prism>5</prism></slot>", "<slot>\n    <prism>5</prism>\n</slot>\n"},
         {"<slot><prism>many</prism><prism/><colour/></slot>", "<slot>\n    <prism>1</prism>\n</slot>\n"},
-        {"<slot><colour>Red</colour><gobo>NO_01</gobo><range offset=\"3\">1,2</range><range>4,5</range></slot>",
-         "<slot>\n    <gobo>NO_01</gobo>\n    <range function=\"Unknown\" offset=\"3\">1,2</range>\n    <range "
+        {"<slot><colour>Red</colour><gobo>NO_01</gobo><range "
+         "offset=\"3\">1,2</range><range>4,5</range></slot>",
+         "<slot>\n    <gobo>NO_01</gobo>\n    <range function=\"Unknown\" offset=\"3\">1,2</range>\n    "
+         "<range "
          "function=\"Unknown\" offset=\"3\">4,5</range>\n</slot>\n"},
     };
     for (const Case& c : cases)

@@ -59,10 +59,11 @@ protected:
         return wheel;
     }
 
-    void Send(CPersWheel* wheel, TCmdCommand command, const CValue& first = CValue(), const CValue& second = CValue(),
-              int slotLevelIndex = -1)
+    void Send(CPersWheel* wheel, TCmdCommand command, const CValue& first = CValue(),
+              const CValue& second = CValue(), int slotLevelIndex = -1)
     {
-        CMacro macro = MakeMessage(TCmdClass::PersModelWheel, command, {3, 0, wheel->GetIndex(), slotLevelIndex});
+        CMacro macro =
+            MakeMessage(TCmdClass::PersModelWheel, command, {3, 0, wheel->GetIndex(), slotLevelIndex});
         macro.SetValue(first);
         macro.SetSecondValue(second);
         model.HandleMacro(macro);
@@ -103,7 +104,8 @@ TEST_F(PersWheelTest, IdleSegmentsAreCarvedByEveryKindOfOverlap)
         {"splits follow at the end",
          {Range(cfOn, 0, 50, 60), Range(cfOff, 1, 70, 80)},
          {{0, 0, 49}, {1, 0, 69}, {0, 61, 255}, {1, 81, 255}}},
-        {"closing the gap", {Range(cfOn, 5, 0, 9), Range(cfOff, 5, 20, 29), Range(cfReserved, 5, 10, 19)},
+        {"closing the gap",
+         {Range(cfOn, 5, 0, 9), Range(cfOff, 5, 20, 29), Range(cfReserved, 5, 10, 19)},
          {{5, 30, 255}}},
         {"single value", {Range(cfOn, 1, 7, 7)}, {{1, 0, 6}, {1, 8, 255}}},
     };
@@ -174,7 +176,8 @@ TEST_F(PersWheelTest, RangeLimitsPerFunction)
     EXPECT_EQ(nullptr, dimmer->AddRange(Range(static_cast<ChannelFunction>(99), 1, 0, 255), true));
     for (int i = 0; i < 256; ++i)
     {
-        ASSERT_NE(nullptr, dimmer->AddRange(Range(cfOn, 1, static_cast<uint8_t>(i), static_cast<uint8_t>(i)), true));
+        ASSERT_NE(nullptr,
+                  dimmer->AddRange(Range(cfOn, 1, static_cast<uint8_t>(i), static_cast<uint8_t>(i)), true));
     }
     EXPECT_EQ(nullptr, dimmer->AddRange(Range(cfOn, 1, 0, 0), true));
     EXPECT_EQ(256u, MaxRangesOfFunction(cfClosed));
@@ -333,14 +336,18 @@ TEST_F(PersWheelTest, PartElementReadAndWrite)
         const char* out;
     };
     const Case cases[] = {
-        {ucColourFix, "<part attribute=\"Colour\" time=\"3.0\" label=\"X\"/>", "<part attribute=\"Colour\" />\n"},
+        {ucColourFix, "<part attribute=\"Colour\" time=\"3.0\" label=\"X\"/>",
+         "<part attribute=\"Colour\" />\n"},
         {ucLamp, "<part attribute=\"Lamp\" time=\"3.25\"/>", "<part attribute=\"Lamp\" time=\"3.2\" />\n"},
-        {ucCustom, "<part attribute=\"Custom\" label=\"Fx\"/>", "<part attribute=\"Custom\" label=\"Fx\" />\n"},
+        {ucCustom, "<part attribute=\"Custom\" label=\"Fx\"/>",
+         "<part attribute=\"Custom\" label=\"Fx\" />\n"},
         {ucGobo, "<part attribute=\"Gobo\" label=\"X\"/>", "<part attribute=\"Gobo\" />\n"},
         {ucDisplay, "<part attribute=\"Display\" time=\"abc\"/>", "<part attribute=\"Display\" />\n"},
-        {ucColourMix, "<part attribute=\"Colour RGB\"><range function=\"Red\" offset=\"0\">0,255</range><range "
-                      "function=\"Bogus\" offset=\"1\">0,255</range></part>",
-         "<part attribute=\"Colour RGB\">\n    <range function=\"Red\" offset=\"0\">0,255</range>\n</part>\n"},
+        {ucColourMix,
+         "<part attribute=\"Colour RGB\"><range function=\"Red\" offset=\"0\">0,255</range><range "
+         "function=\"Bogus\" offset=\"1\">0,255</range></part>",
+         "<part attribute=\"Colour RGB\">\n    <range function=\"Red\" "
+         "offset=\"0\">0,255</range>\n</part>\n"},
     };
     for (const Case& c : cases)
     {
