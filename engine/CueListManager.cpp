@@ -28,3 +28,19 @@ void CCueListManager::Unbind()
 void CCueListManager::ResetTickFlags(bool flag)
 {
 }
+
+void CCueListManager::RefreshFixture(CFixtureSub*) {}
+
+void CCueListManager::RemoveFixture(CFixtureSub*) {}
+
+void CCueListManager::UpdateGlobals() {}
+
+CCueList* CCueListManager::GetCueList(int) const
+{
+    return nullptr;
+}
+
+CCueList* CCueListManager::GetGlobalCueList(int) const
+{
+    return nullptr;
+}

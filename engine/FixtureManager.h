@@ -3,6 +3,7 @@
 #include "engine/EnginePart.h"
 
 class CEngine;
+class CFixture;
 
 // The patch: every fixture and its cells.
 class CFixtureManager : public CEnginePart
@@ -14,7 +15,9 @@ public:
     void Bind();
     void Unbind();
     void Advance(float seconds);
-    void Clear();
+    virtual void Clear();
+    // The fixture at the index of the patch, or none.
+    virtual CFixture* GetFixture(int index) const;
 
 private:
     CEngine* m_engine = nullptr;

@@ -28,3 +28,22 @@ void CGroupManager::Unbind()
 void CGroupManager::Advance()
 {
 }
+
+void CGroupManager::RefreshFixture(CFixtureSub*) {}
+
+void CGroupManager::RemoveFixture(CFixtureSub*) {}
+
+CGroup* CGroupManager::GetGroup(int) const
+{
+    return nullptr;
+}
+
+float CGroupManager::GetMasterLevel() const
+{
+    return 1.0f;
+}
+
+bool CGroupManager::GetBlackout() const
+{
+    return false;
+}

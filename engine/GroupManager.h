@@ -3,6 +3,8 @@
 #include "engine/EnginePart.h"
 
 class CEngine;
+class CFixtureSub;
+class CGroup;
 
 // Owner of the fixture groups, the grand master and blackout.
 class CGroupManager : public CEnginePart
@@ -14,6 +16,15 @@ public:
     void Bind();
     void Unbind();
     void Advance();
+    // Every member referring to the object refreshes itself; every member
+    // when none is given.
+    virtual void RefreshFixture(CFixtureSub* fixture);
+    // Every member referring to the object is cleared.
+    virtual void RemoveFixture(CFixtureSub* fixture);
+    // The group at the index, or none.
+    virtual CGroup* GetGroup(int index) const;
+    virtual float GetMasterLevel() const;
+    virtual bool GetBlackout() const;
 
 private:
     CEngine* m_engine = nullptr;

@@ -28,3 +28,10 @@ void CStackListManager::Unbind()
 void CStackListManager::ResetTickFlags(bool flag)
 {
 }
+
+CStackList* CStackListManager::GetStackList(int) const
+{
+    return nullptr;
+}
+
+void CStackListManager::RemoveCueList(CCueList*) {}

@@ -46,6 +46,16 @@ CEngine::TimeSource FixedTime(const std::string& today)
     return source;
 }
 
+// The beat synthesiser announces its first period while the engine is built;
+// queue tests start from an empty outbox.
+void DiscardConstructionNotices(CEngine& engine)
+{
+    CCollectingReceiver discard;
+    engine.SetProxy(&discard);
+    engine.DeliverOutgoing(0.05f);
+    engine.SetProxy(nullptr);
+}
+
 // Installs a logger for one test and removes it again.
 class ScopedLogger
 {
@@ -73,9 +83,10 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
 {
     // Every manager answers a digest request addressed to its own class id;
     // object classes below a manager need a path, and ids without a receiver
-    // are dropped.
-    const std::set<int> managers = {0, 3, 5, 19, 34, 36, 38, 40, 45, 56, 59, 60, 64, 70, 74};
+    // are dropped. The beat synthesiser keeps no digest.
+    const std::set<int> managers = {0, 3, 5, 19, 34, 36, 38, 40, 45, 56, 59, 60, 70, 74};
     CEngine engine{CEngine::Stepped()};
+    DiscardConstructionNotices(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     for (int classId = -2; classId <= 106; ++classId)
@@ -97,6 +108,7 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
 TEST(EngineQueues, UnknownClassIsDroppedButTheBatchCounts)
 {
     CEngine engine{CEngine::Stepped()};
+    DiscardConstructionNotices(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     CMacroList list;
@@ -114,9 +126,10 @@ TEST(EngineQueues, UnknownClassIsDroppedButTheBatchCounts)
 TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
 {
     CEngine engine{CEngine::Stepped()};
+    DiscardConstructionNotices(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
-    const int order[] = {45, 0, 74, 60, 19, 40, 3, 56, 59, 64};
+    const int order[] = {45, 0, 74, 60, 19, 40, 3, 56, 59, 36};
     for (int classId : order)
     {
         engine.Submit(DigestRequest(classId));
@@ -136,6 +149,7 @@ TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
 TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 {
     CEngine engine{CEngine::Stepped()};
+    DiscardConstructionNotices(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     CMacroList list;
@@ -159,6 +173,7 @@ TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 TEST(EngineQueues, WithoutProxyBatchesWaitAndArriveOldestFirst)
 {
     CEngine engine{CEngine::Stepped()};
+    DiscardConstructionNotices(engine);
     engine.Submit(DigestRequest(45));
     engine.Submit(DigestRequest(40));
     engine.ProcessIncoming();
@@ -178,6 +193,7 @@ TEST(EngineQueues, WithoutProxyBatchesWaitAndArriveOldestFirst)
 TEST(EngineQueues, SubmittingFromTheDispatchDoesNotDeadlock)
 {
     CEngine engine{CEngine::Stepped()};
+    DiscardConstructionNotices(engine);
     CCollectingReceiver receiver;
     int submitted = 0;
     receiver.onDispatch = [&]() {
