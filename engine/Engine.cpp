@@ -99,11 +99,6 @@ const int32_t kPlaybacksPerKind = 64;
 // Banked features cover 24 playbacks from the first of the current bank.
 const int32_t kBankedFeatures = 24;
 
-CValue ColourValue(const CRgba& colour)
-{
-    return CValue(colour.GetPacked());
-}
-
 CEngine::TimeSource RealTime()
 {
     CEngine::TimeSource source;
@@ -833,7 +828,17 @@ void CEngine::OnOptionsNotify(uint32_t code)
     {
         return;
     }
-    if (code == kNotifyWebServer)
+    if (code == kNotifyArtnetEnabled)
+    {
+        if (m_artNetOutput)
+            m_artNetOutput->SetEnabled(m_options->GetEnableArtnet());
+    }
+    else if (code == kNotifyArtnetUniverse)
+    {
+        if (m_artNetOutput)
+            m_artNetOutput->SetUniverse(m_options->GetArtnetUniverse());
+    }
+    else if (code == kNotifyWebServer)
     {
         if (m_webServer)
         {
@@ -1010,7 +1015,7 @@ void CEngine::FireFaderTriggers(CPlayback* playback, uint32_t code)
         }
         FireSystemTrigger(398 + uidx, CValue(playback->IsTargetActive()));
         FireSystemTrigger(462 + uidx, CValue(playback->IsTargetIdle()));
-        FireSystemTrigger(334 + uidx, ColourValue(playback->GetColour()));
+        FireSystemTrigger(334 + uidx, CValue(playback->GetColour()));
     }
 }
 
@@ -1061,7 +1066,7 @@ void CEngine::FireButtonStateTriggers(CPlayback* playback, int32_t rel)
     }
     FireSystemTrigger(78 + uidx, CValue(playback->IsTargetActive()));
     FireSystemTrigger(142 + uidx, CValue(playback->IsTargetIdle()));
-    FireSystemTrigger(14 + uidx, ColourValue(playback->GetColour()));
+    FireSystemTrigger(14 + uidx, CValue(playback->GetColour()));
 }
 
 void CEngine::FireSystemTrigger(uint32_t feature, const CValue& value)

@@ -30,6 +30,17 @@ public:
     std::function<void()> onDispatch;
 };
 
+// Building and binding the managers announces what they created (the
+// universe, the beat synthesiser's first period); the queue tests start
+// from an empty outbox.
+void DropStartupNotifications(CEngine& engine)
+{
+    CCollectingReceiver sink;
+    engine.SetProxy(&sink);
+    engine.DeliverOutgoing(0.0f);
+    engine.SetProxy(nullptr);
+}
+
 CMacroList DigestRequest(int classId)
 {
     CMacroList list;
@@ -44,16 +55,6 @@ CEngine::TimeSource FixedTime(const std::string& today)
     source.sleepMs = [](uint32_t) {};
     source.today = [today]() { return today; };
     return source;
-}
-
-// The beat synthesiser announces its first period while the engine is built;
-// queue tests start from an empty outbox.
-void DiscardConstructionNotices(CEngine& engine)
-{
-    CCollectingReceiver discard;
-    engine.SetProxy(&discard);
-    engine.DeliverOutgoing(0.05f);
-    engine.SetProxy(nullptr);
 }
 
 // Installs a logger for one test and removes it again.
@@ -86,7 +87,7 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
     // are dropped. The beat synthesiser keeps no digest.
     const std::set<int> managers = {0, 3, 5, 19, 34, 36, 38, 40, 45, 56, 59, 60, 70, 74};
     CEngine engine{CEngine::Stepped()};
-    DiscardConstructionNotices(engine);
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     for (int classId = -2; classId <= 106; ++classId)
@@ -108,7 +109,7 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
 TEST(EngineQueues, UnknownClassIsDroppedButTheBatchCounts)
 {
     CEngine engine{CEngine::Stepped()};
-    DiscardConstructionNotices(engine);
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     CMacroList list;
@@ -126,7 +127,7 @@ TEST(EngineQueues, UnknownClassIsDroppedButTheBatchCounts)
 TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
 {
     CEngine engine{CEngine::Stepped()};
-    DiscardConstructionNotices(engine);
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     const int order[] = {45, 0, 74, 60, 19, 40, 3, 56, 59, 36};
@@ -149,7 +150,7 @@ TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
 TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 {
     CEngine engine{CEngine::Stepped()};
-    DiscardConstructionNotices(engine);
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     CMacroList list;
@@ -173,7 +174,7 @@ TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 TEST(EngineQueues, WithoutProxyBatchesWaitAndArriveOldestFirst)
 {
     CEngine engine{CEngine::Stepped()};
-    DiscardConstructionNotices(engine);
+    DropStartupNotifications(engine);
     engine.Submit(DigestRequest(45));
     engine.Submit(DigestRequest(40));
     engine.ProcessIncoming();
@@ -193,7 +194,7 @@ TEST(EngineQueues, WithoutProxyBatchesWaitAndArriveOldestFirst)
 TEST(EngineQueues, SubmittingFromTheDispatchDoesNotDeadlock)
 {
     CEngine engine{CEngine::Stepped()};
-    DiscardConstructionNotices(engine);
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     int submitted = 0;
     receiver.onDispatch = [&]() {
