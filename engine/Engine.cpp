@@ -102,15 +102,17 @@ const int32_t kBankedFeatures = 24;
 CEngine::TimeSource RealTime()
 {
     CEngine::TimeSource source;
-    source.nowMs = []() {
+    source.nowMs = []()
+    {
         using namespace std::chrono;
         return static_cast<int64_t>(
             duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     };
     source.sleepMs = [](uint32_t ms) { SDL_Delay(ms); };
-    source.today = []() {
+    source.today = []()
+    {
         std::time_t now = std::time(nullptr);
-        std::tm local {};
+        std::tm local{};
         localtime_r(&now, &local);
         char text[40];
         std::snprintf(text, sizeof(text), "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
@@ -201,19 +203,19 @@ void CEngine::CreateManagers()
     m_programmer = new CProgrammer(this);
     m_cueListManager = new CCueListManager(this);
     m_stackListManager = new CStackListManager(this, m_cueListManager);
-    m_playbackManager =
-        new CPlaybackManager(this, m_groupManager, m_cueListManager, m_stackListManager, m_options, m_programmer);
+    m_playbackManager = new CPlaybackManager(this, m_groupManager, m_cueListManager, m_stackListManager,
+                                             m_options, m_programmer);
     m_webServer = new CWebServer(this, m_playbackManager, m_fixtureManager, m_options, m_programmer);
     m_serverUdp = new CServerUdp();
     m_fileBrowser = new CFileBrowser(this);
-    m_fileManager = new CFileManager(this, m_fixtureManager, m_groupManager, m_stackListManager, m_cueListManager,
-                                     m_playbackManager, m_options, m_fileBrowser, m_programmer);
+    m_fileManager =
+        new CFileManager(this, m_fixtureManager, m_groupManager, m_stackListManager, m_cueListManager,
+                         m_playbackManager, m_options, m_fileBrowser, m_programmer);
     m_beatSynthesiser = new CBeatSynthesiser(this);
     m_midiManager = new CMidiManager(this);
-    m_actionListManager = new CActionListManager(this, m_fixtureManager, m_goboManager, m_selectionFixture,
-                                                 m_beatSynthesiser, m_options, m_programmer, m_midiManager,
-                                                 m_deviceManager, m_universeManager, m_playbackManager,
-                                                 m_groupManager);
+    m_actionListManager = new CActionListManager(
+        this, m_fixtureManager, m_goboManager, m_selectionFixture, m_beatSynthesiser, m_options, m_programmer,
+        m_midiManager, m_deviceManager, m_universeManager, m_playbackManager, m_groupManager);
     m_clientManager = new CClientManager();
 }
 
@@ -263,8 +265,7 @@ namespace
 {
 // The pointer is cleared first: a manager's objects call the engine's relays
 // while they are destroyed, and those must not reach the manager itself.
-template <typename T>
-void DeleteAndClear(T*& pointer)
+template <typename T> void DeleteAndClear(T*& pointer)
 {
     T* doomed = pointer;
     pointer = nullptr;
@@ -305,8 +306,11 @@ void CEngine::DeleteManagers()
 }
 
 // Accessors: null once the engine has begun to stop.
-#define TAVRIK_ENGINE_ACCESSOR(Type, Name, member)                                                             \
-    Type* CEngine::Name() const { return m_stop.load() ? nullptr : member; }
+#define TAVRIK_ENGINE_ACCESSOR(Type, Name, member)                                                           \
+    Type* CEngine::Name() const                                                                              \
+    {                                                                                                        \
+        return m_stop.load() ? nullptr : member;                                                             \
+    }
 TAVRIK_ENGINE_ACCESSOR(CFixtureManager, GetFixtureManager, m_fixtureManager)
 TAVRIK_ENGINE_ACCESSOR(CGroupManager, GetGroupManager, m_groupManager)
 TAVRIK_ENGINE_ACCESSOR(CColourManager, GetColourManager, m_colourManager)
@@ -1094,7 +1098,7 @@ void CEngine::FireSystemTrigger(uint32_t feature, const CValue& value, uint32_t 
                 return;
             }
         }
-        m_deferredTriggers.push_back(DeferredTrigger {feature, specifier, value});
+        m_deferredTriggers.push_back(DeferredTrigger{feature, specifier, value});
         return;
     }
     CActionTrigger trigger;

@@ -193,7 +193,7 @@ private:
     std::deque<CMacroList> m_outgoing;
     std::deque<CMacroList> m_incoming;
     SDL_Thread* m_thread = nullptr;
-    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_stop{false};
 
     CBootManager* m_bootManager = nullptr;
     CColourManager* m_colourManager = nullptr;
@@ -220,7 +220,7 @@ private:
     CActionListManager* m_actionListManager = nullptr;
     CClientManager* m_clientManager = nullptr;
 
-    std::atomic<uint32_t> m_receivedCount {0};
+    std::atomic<uint32_t> m_receivedCount{0};
     CCueList* m_pendingStoreList = nullptr;
     int32_t m_pendingStoreCue = -1;
     // Features whose trigger is being fired right now, and the triggers

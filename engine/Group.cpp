@@ -2,7 +2,10 @@
 
 #include "engine/Engine.h"
 
-CGroup::CGroup(CEngine* engine, CEnginePart* manager) : CEnginePart(manager, TCmdClass::Group), m_engine(engine) {}
+CGroup::CGroup(CEngine* engine, CEnginePart* manager)
+    : CEnginePart(manager, TCmdClass::Group), m_engine(engine)
+{
+}
 
 CGroup::~CGroup()
 {

@@ -91,7 +91,7 @@ protected:
         return macro;
     }
 
-    CEngine engine {CEngine::Stepped()};
+    CEngine engine{CEngine::Stepped()};
     CCollector collector;
     std::vector<CMacro> macros;
     std::unique_ptr<CBeatSynthesiser> beat;
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(BeatSynthesiserTest, ConstructionAnnouncesThePeriodOnly)
 {
-    EXPECT_EQ(std::vector<uint32_t> {250}, Codes());
+    EXPECT_EQ(std::vector<uint32_t>{250}, Codes());
     EXPECT_FLOAT_EQ(0.5f, beat->GetPeriod());
     EXPECT_EQ(120, beat->GetBpm());
     EXPECT_EQ(0, beat->GetStep());
@@ -112,7 +112,7 @@ TEST_F(BeatSynthesiserTest, TapsSetThePeriodFromTheMeanOfUpToFourIntervals)
 {
     Codes();
     beat->TapTempo();
-    EXPECT_EQ(std::vector<uint32_t> {92}, Codes());
+    EXPECT_EQ(std::vector<uint32_t>{92}, Codes());
     EXPECT_EQ(15, beat->GetStep());
     EXPECT_FLOAT_EQ(0.5f, beat->GetPeriod());
 
@@ -138,7 +138,7 @@ TEST_F(BeatSynthesiserTest, APauseOverThreeSecondsStartsTheTapsAfresh)
     Codes();
     beat->TapTempo();
     // Re-armed: step 15, code 92, period kept.
-    EXPECT_EQ(std::vector<uint32_t> {92}, Codes());
+    EXPECT_EQ(std::vector<uint32_t>{92}, Codes());
     EXPECT_EQ(15, beat->GetStep());
     EXPECT_NEAR(0.4f, beat->GetPeriod(), 1e-4f);
     Run(0.6f);
@@ -152,11 +152,11 @@ TEST_F(BeatSynthesiserTest, EnteredBpm)
     beat->SetBpm(121);
     EXPECT_NEAR(0.49587f, beat->GetPeriod(), 1e-5f);
     EXPECT_EQ(121, beat->GetBpm());
-    EXPECT_EQ((std::vector<uint32_t> {250, 128}), Codes());
+    EXPECT_EQ((std::vector<uint32_t>{250, 128}), Codes());
     beat->SetPeriod(0.5f);
     Codes();
     beat->SetPeriod(0.501f);
-    EXPECT_EQ(std::vector<uint32_t> {250}, Codes());
+    EXPECT_EQ(std::vector<uint32_t>{250}, Codes());
     EXPECT_EQ(120, beat->GetBpm());
 }
 
@@ -183,14 +183,14 @@ TEST_F(BeatSynthesiserTest, StepsAreEighthsOfTheBeat)
     // 120 BPM: eighths of 0.0625 s, three of them and 0.0125 s left over.
     EXPECT_EQ(3, beat->GetStep());
     EXPECT_NEAR(0.0125f, beat->GetPhase(), 1e-6f);
-    EXPECT_EQ((std::vector<uint32_t> {92, 205, 92, 205, 92, 205}), Codes());
+    EXPECT_EQ((std::vector<uint32_t>{92, 205, 92, 205, 92, 205}), Codes());
     EXPECT_TRUE(beat->IsBeatLit());
 
     beat->MarkNextStep();
     beat->Advance(0.05f);
-    EXPECT_EQ((std::vector<uint32_t> {92, 183}), Codes());
+    EXPECT_EQ((std::vector<uint32_t>{92, 183}), Codes());
     beat->Advance(0.0625f);
-    EXPECT_EQ((std::vector<uint32_t> {92, 205}), Codes());
+    EXPECT_EQ((std::vector<uint32_t>{92, 205}), Codes());
 }
 
 TEST_F(BeatSynthesiserTest, TheStepCounterWrapsAfter64)
@@ -231,7 +231,7 @@ TEST_F(BeatSynthesiserTest, BreakFreezesTheBeat)
     const float phase = beat->GetPhase();
     Codes();
     beat->SetBreak(true);
-    EXPECT_EQ(std::vector<uint32_t> {129}, Codes());
+    EXPECT_EQ(std::vector<uint32_t>{129}, Codes());
     beat->SetBreak(true);
     EXPECT_TRUE(Codes().empty());
     Run(2.0f);
@@ -279,7 +279,7 @@ TEST_F(BeatSynthesiserTest, MidiClockTapsEvery24thClockOnlyWithSync)
     EXPECT_TRUE(Codes().empty());
     beat->OnMidiClock();
     // The first tap arms.
-    EXPECT_EQ(std::vector<uint32_t> {92}, Codes());
+    EXPECT_EQ(std::vector<uint32_t>{92}, Codes());
     EXPECT_EQ(15, beat->GetStep());
     EXPECT_FLOAT_EQ(0.5f, beat->GetPeriod());
 
@@ -334,8 +334,8 @@ TEST_F(BeatSynthesiserTest, MessagesAnswerAndCommand)
         CValue answer;
     };
     const Case cases[] = {
-        {TCmdCommand::GetMode, CValue(true)},         {TCmdCommand::GetState, CValue(false)},
-        {TCmdCommand::GetBpm, CValue(uint32_t(90))},  {TCmdCommand::ccGetBreak, CValue(true)},
+        {TCmdCommand::GetMode, CValue(true)},           {TCmdCommand::GetState, CValue(false)},
+        {TCmdCommand::GetBpm, CValue(uint32_t(90))},    {TCmdCommand::ccGetBreak, CValue(true)},
         {TCmdCommand::ccGetIndex, CValue(uint32_t(0))},
     };
     for (const Case& c : cases)
@@ -371,5 +371,5 @@ TEST_F(BeatSynthesiserTest, ReleaseIsAnnounced)
 {
     Codes();
     beat->NotifyRelease();
-    EXPECT_EQ(std::vector<uint32_t> {6}, Codes());
+    EXPECT_EQ(std::vector<uint32_t>{6}, Codes());
 }

@@ -42,7 +42,8 @@ struct Call
     {
     }
     // An object that no longer exists is compared by its former address.
-    Call(const std::string& what, uintptr_t object, int64_t number = -1) : what(what), object(object), number(number)
+    Call(const std::string& what, uintptr_t object, int64_t number = -1)
+        : what(what), object(object), number(number)
     {
     }
 
@@ -80,8 +81,7 @@ public:
 
 // Puts a replacement into one of the engine's manager slots and puts the
 // original back when the test's scope ends, so the engine deletes its own.
-template <typename T>
-class CSwap
+template <typename T> class CSwap
 {
 public:
     CSwap(T*& slot, T* replacement) : m_slot(slot), m_original(slot) { m_slot = replacement; }
@@ -99,7 +99,10 @@ class CRecordingCell : public CFixtureSub
 {
 public:
     CRecordingCell(CFixture* owner, CEngine* engine, CallLog& log) : CFixtureSub(owner, engine), m_log(log) {}
-    void RenderAttribute(uint32_t unitType) override { m_log.push_back({"Cell.RenderAttribute", this, unitType}); }
+    void RenderAttribute(uint32_t unitType) override
+    {
+        m_log.push_back({"Cell.RenderAttribute", this, unitType});
+    }
 
 private:
     CallLog& m_log;
@@ -109,7 +112,9 @@ private:
 class CTestFixture : public CFixture
 {
 public:
-    CTestFixture(CEngine* engine, CEnginePart* manager, CallLog& log) : CFixture(engine, manager), m_log(log) {}
+    CTestFixture(CEngine* engine, CEnginePart* manager, CallLog& log) : CFixture(engine, manager), m_log(log)
+    {
+    }
     ~CTestFixture() override { SetCountSub(0); }
 
     unsigned int GetCountSub() const override { return static_cast<unsigned int>(m_cells.size()); }
@@ -184,7 +189,10 @@ class CFakeGroupManager : public CGroupManager
 {
 public:
     CFakeGroupManager(CEngine* engine, CallLog& log) : CGroupManager(engine), m_log(log) {}
-    void RefreshFixture(CFixtureSub* fixture) override { m_log.push_back({"Groups.RefreshFixture", fixture}); }
+    void RefreshFixture(CFixtureSub* fixture) override
+    {
+        m_log.push_back({"Groups.RefreshFixture", fixture});
+    }
     void RemoveFixture(CFixtureSub* fixture) override { m_log.push_back({"Groups.RemoveFixture", fixture}); }
     CGroup* GetGroup(int index) const override
     {
@@ -206,8 +214,14 @@ class CFakeSelection : public CSelectionFixture
 public:
     CFakeSelection(CEngine* engine, CallLog& log) : CSelectionFixture(engine), m_log(log) {}
     void Clear() override { m_log.push_back({"Selection.Clear"}); }
-    void RefreshFixture(CFixtureSub* fixture) override { m_log.push_back({"Selection.RefreshFixture", fixture}); }
-    void RemoveFixture(CFixtureSub* fixture) override { m_log.push_back({"Selection.RemoveFixture", fixture}); }
+    void RefreshFixture(CFixtureSub* fixture) override
+    {
+        m_log.push_back({"Selection.RefreshFixture", fixture});
+    }
+    void RemoveFixture(CFixtureSub* fixture) override
+    {
+        m_log.push_back({"Selection.RemoveFixture", fixture});
+    }
     void SyncGroups() override { m_log.push_back({"Selection.SyncGroups"}); }
     unsigned int GetCount() const override { return count; }
 
@@ -221,7 +235,10 @@ class CFakeProgrammer : public CProgrammer
 {
 public:
     CFakeProgrammer(CEngine* engine, CallLog& log) : CProgrammer(engine), m_log(log) {}
-    void RemoveFixture(CFixtureSub* fixture) override { m_log.push_back({"Programmer.RemoveFixture", fixture}); }
+    void RemoveFixture(CFixtureSub* fixture) override
+    {
+        m_log.push_back({"Programmer.RemoveFixture", fixture});
+    }
     unsigned int GetCountStream() const override { return streams; }
     bool IsRecordMode() const override { return record; }
     bool IsLoadMode() const override { return load; }
@@ -272,8 +289,14 @@ class CFakeCueListManager : public CCueListManager
 {
 public:
     CFakeCueListManager(CEngine* engine, CallLog& log) : CCueListManager(engine), m_log(log) {}
-    void RefreshFixture(CFixtureSub* fixture) override { m_log.push_back({"CueLists.RefreshFixture", fixture}); }
-    void RemoveFixture(CFixtureSub* fixture) override { m_log.push_back({"CueLists.RemoveFixture", fixture}); }
+    void RefreshFixture(CFixtureSub* fixture) override
+    {
+        m_log.push_back({"CueLists.RefreshFixture", fixture});
+    }
+    void RemoveFixture(CFixtureSub* fixture) override
+    {
+        m_log.push_back({"CueLists.RemoveFixture", fixture});
+    }
     void UpdateGlobals() override { m_log.push_back({"CueLists.UpdateGlobals"}); }
     CCueList* GetCueList(int index) const override
     {
@@ -371,7 +394,8 @@ public:
     void ForgetStackList(CStackList* list) override { m_log.push_back({"Playbacks.ForgetStackList", list}); }
     void SetBeatPeriod(float eighthSeconds) override
     {
-        m_log.push_back({"Playbacks.SetBeatPeriod", nullptr, static_cast<int64_t>(eighthSeconds * 1e6f + 0.5f)});
+        m_log.push_back(
+            {"Playbacks.SetBeatPeriod", nullptr, static_cast<int64_t>(eighthSeconds * 1e6f + 0.5f)});
     }
     void OnBeatStep(float eighthSeconds, int32_t step) override
     {
@@ -431,7 +455,8 @@ public:
 class CFakeWebServer : public CWebServer
 {
 public:
-    CFakeWebServer(CEngine* engine, CallLog& log) : CWebServer(engine, nullptr, nullptr, nullptr, nullptr), m_log(log)
+    CFakeWebServer(CEngine* engine, CallLog& log)
+        : CWebServer(engine, nullptr, nullptr, nullptr, nullptr), m_log(log)
     {
     }
     void SetEnabled(bool enabled) override { m_log.push_back({"Web.SetEnabled", nullptr, enabled ? 1 : 0}); }
@@ -491,7 +516,7 @@ public:
         return outbox.batches;
     }
 
-    CEngine engine {CEngine::Stepped()};
+    CEngine engine{CEngine::Stepped()};
     CallLog log;
     CBatchCollector outbox;
     CFakeFixtureManager fixtures;

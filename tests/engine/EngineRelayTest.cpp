@@ -30,7 +30,7 @@ TEST_F(EngineRelay, EveryNotificationReachesTheInterfaceFirstAsABatchOfOne)
 {
     // Whatever the class, and before any reaction to it.
     const TCmdClass classes[] = {TCmdClass::BootManager, TCmdClass::FixtureManager, TCmdClass::Programmer,
-                                 TCmdClass::Options, TCmdClass::PlaybackGlobal, TCmdClass::Unknown};
+                                 TCmdClass::Options,     TCmdClass::PlaybackGlobal, TCmdClass::Unknown};
     for (TCmdClass classId : classes)
     {
         const CMacro macro = Notification(classId, 3, 2);
@@ -79,7 +79,7 @@ TEST_F(EngineRelay, FixtureAndCellLabelsRefreshInOrder)
         f.log.clear();
         f.Notify(Notification(TCmdClass::Fixture, code, 0));
         f.Notify(Notification(TCmdClass::FixtureSub, code, 0, 2));
-        const CallLog expected = {{"Groups.RefreshFixture", fixture},   {"CueLists.RefreshFixture", fixture},
+        const CallLog expected = {{"Groups.RefreshFixture", fixture},    {"CueLists.RefreshFixture", fixture},
                                   {"Selection.RefreshFixture", fixture}, {"Groups.RefreshFixture", cell},
                                   {"CueLists.RefreshFixture", cell},     {"Selection.RefreshFixture", cell}};
         EXPECT_EQ(expected, f.log) << "code " << code;
@@ -130,7 +130,7 @@ TEST_F(EngineRelay, DestroyedCellsAreRemovedOneByOne)
             removed.push_back(call);
         }
     }
-    EXPECT_EQ((CallLog {{"Programmer.RemoveFixture", cell3}, {"Programmer.RemoveFixture", cell2}}), removed);
+    EXPECT_EQ((CallLog{{"Programmer.RemoveFixture", cell3}, {"Programmer.RemoveFixture", cell2}}), removed);
     EXPECT_EQ(8u, f.log.size());
 }
 
@@ -149,8 +149,10 @@ TEST_F(EngineRelay, StopSequenceCleansUpLikeAnyDeletion)
     CFixtureSub* cell = fixture->GetSub(0);
     f.log.clear();
     f.engine.StopSequence();
-    const CallLog expectedFirst = {{"Programmer.RemoveFixture", cell}, {"Groups.RemoveFixture", cell},
-                                   {"CueLists.RemoveFixture", cell},   {"Selection.RemoveFixture", cell}};
+    const CallLog expectedFirst = {{"Programmer.RemoveFixture", cell},
+                                   {"Groups.RemoveFixture", cell},
+                                   {"CueLists.RemoveFixture", cell},
+                                   {"Selection.RemoveFixture", cell}};
     ASSERT_EQ(20u, f.log.size());
     EXPECT_EQ(expectedFirst, CallLog(f.log.end() - 8, f.log.end() - 4));
     EXPECT_EQ(Call({"Programmer.RemoveFixture", fixture}), f.log[16]);
@@ -160,7 +162,7 @@ TEST_F(EngineRelay, StopSequenceCleansUpLikeAnyDeletion)
 TEST_F(EngineRelay, GroupManagerChanges)
 {
     f.Notify(Notification(TCmdClass::GroupManager, 3));
-    EXPECT_EQ((CallLog {{"CueLists.UpdateGlobals"}, {"Playbacks.RebindGroup", nullptr}}), f.log);
+    EXPECT_EQ((CallLog{{"CueLists.UpdateGlobals"}, {"Playbacks.RebindGroup", nullptr}}), f.log);
     f.log.clear();
     f.Notify(Notification(TCmdClass::GroupManager, 4));
     EXPECT_TRUE(f.log.empty());
@@ -206,7 +208,7 @@ TEST_F(EngineRelay, DeletedGroupIsForgottenByThePlaybacks)
     std::unique_ptr<CGroup> group(new CTestGroup(&f.engine, &f.groups));
     const uintptr_t address = reinterpret_cast<uintptr_t>(group.get());
     group.reset();
-    EXPECT_EQ((CallLog {{"Playbacks.ForgetGroup", address}}), f.log);
+    EXPECT_EQ((CallLog{{"Playbacks.ForgetGroup", address}}), f.log);
 }
 
 TEST_F(EngineRelay, ListManagersRebindThePlaybacksExceptForModifiedReleaseAnd117)
@@ -218,7 +220,7 @@ TEST_F(EngineRelay, ListManagersRebindThePlaybacksExceptForModifiedReleaseAnd117
             f.log.clear();
             f.Notify(Notification(classId, code));
             const bool rebinds = code != 4 && code != 6 && code != 117;
-            EXPECT_EQ(rebinds ? CallLog {{"Playbacks.BindTargets"}} : CallLog {}, f.log)
+            EXPECT_EQ(rebinds ? CallLog{{"Playbacks.BindTargets"}} : CallLog{}, f.log)
                 << static_cast<int>(classId) << " code " << code;
         }
     }
@@ -236,11 +238,11 @@ TEST_F(EngineRelay, CueListChangesReachThePlaybacksExceptTheQuietCodes)
         f.log.clear();
         f.Notify(Notification(TCmdClass::CueList, code, 0));
         f.Notify(Notification(TCmdClass::CueListGlobal, code, 1));
-        const CallLog expected = quiet ? CallLog {}
-                                       : CallLog {{"Playbacks.RefreshCueList", &list},
-                                                  {"Playbacks.OnCueListChanged", &list, code},
-                                                  {"Playbacks.RefreshCueList", &global},
-                                                  {"Playbacks.OnCueListChanged", &global, code}};
+        const CallLog expected = quiet ? CallLog{}
+                                       : CallLog{{"Playbacks.RefreshCueList", &list},
+                                                 {"Playbacks.OnCueListChanged", &list, code},
+                                                 {"Playbacks.RefreshCueList", &global},
+                                                 {"Playbacks.OnCueListChanged", &global, code}};
         EXPECT_EQ(expected, f.log) << "code " << code;
     }
     f.log.clear();
@@ -258,7 +260,7 @@ TEST_F(EngineRelay, StackListChanges)
     f.Notify(Notification(TCmdClass::StackList, 7, 0));
     f.Notify(Notification(TCmdClass::StackList, kRelease, 0));
     f.Notify(Notification(TCmdClass::StackList, 7, 1));
-    EXPECT_EQ((CallLog {{"Playbacks.OnStackListChanged", &list, 7}}), f.log);
+    EXPECT_EQ((CallLog{{"Playbacks.OnStackListChanged", &list, 7}}), f.log);
     f.stackLists.lists.clear();
 }
 
@@ -280,10 +282,10 @@ TEST_F(EngineRelay, WebServerSettingsGiveThePortThenTheEnableFlag)
 {
     COptions* options = f.engine.GetOptions();
     options->SetWebServerPort(9000);
-    EXPECT_EQ((CallLog {{"Web.SetPort", nullptr, 9000}, {"Web.SetEnabled", nullptr, 0}}), f.log);
+    EXPECT_EQ((CallLog{{"Web.SetPort", nullptr, 9000}, {"Web.SetEnabled", nullptr, 0}}), f.log);
     f.log.clear();
     options->SetEnableWebServer(true);
-    EXPECT_EQ((CallLog {{"Web.SetPort", nullptr, 9000}, {"Web.SetEnabled", nullptr, 1}}), f.log);
+    EXPECT_EQ((CallLog{{"Web.SetPort", nullptr, 9000}, {"Web.SetEnabled", nullptr, 1}}), f.log);
     f.log.clear();
     f.Notify(Notification(TCmdClass::Options, 96));
     EXPECT_TRUE(f.log.empty());
@@ -310,13 +312,13 @@ TEST_F(EngineRelay, BeatSynthesiserRelays)
     CBeatSynthesiser* beat = f.engine.GetBeatSynthesiser();
     beat->SetBpm(100);
     // 60 / 100 / 8 seconds, in microseconds.
-    EXPECT_EQ((CallLog {{"Playbacks.SetBeatPeriod", nullptr, 75000}}), f.log);
+    EXPECT_EQ((CallLog{{"Playbacks.SetBeatPeriod", nullptr, 75000}}), f.log);
     f.log.clear();
     beat->Advance(0.075f);
-    EXPECT_EQ((CallLog {{"Playbacks.OnBeatStep", nullptr, 1}}), f.log);
+    EXPECT_EQ((CallLog{{"Playbacks.OnBeatStep", nullptr, 1}}), f.log);
     EXPECT_FLOAT_EQ(0.075f, f.playbacks.lastStepEighth);
     f.log.clear();
     beat->MarkNextStep();
     beat->Advance(0.075f);
-    EXPECT_EQ((CallLog {{"Playbacks.OnBeatMarkedStep"}}), f.log);
+    EXPECT_EQ((CallLog{{"Playbacks.OnBeatMarkedStep"}}), f.log);
 }

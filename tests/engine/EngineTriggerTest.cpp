@@ -59,7 +59,7 @@ TEST_F(EngineTrigger, ProgrammerModes)
         for (bool on : {true, false})
         {
             f.programmer.*c.mode = on;
-            ASSERT_EQ(std::vector<uint32_t> {c.feature}, Fire(Notification(TCmdClass::Programmer, c.code)));
+            ASSERT_EQ(std::vector<uint32_t>{c.feature}, Fire(Notification(TCmdClass::Programmer, c.code)));
             EXPECT_EQ(CValue(on), f.actions.fired[0].value) << c.code;
             ExpectSystemChange();
         }
@@ -70,10 +70,10 @@ TEST_F(EngineTrigger, ProgrammerModes)
 TEST_F(EngineTrigger, ProgrammerActiveFollowsTheStreamCount)
 {
     f.programmer.streams = 2;
-    ASSERT_EQ(std::vector<uint32_t> {1023}, Fire(Notification(TCmdClass::Programmer, 3)));
+    ASSERT_EQ(std::vector<uint32_t>{1023}, Fire(Notification(TCmdClass::Programmer, 3)));
     EXPECT_EQ(CValue(true), f.actions.fired[0].value);
     f.programmer.streams = 0;
-    ASSERT_EQ(std::vector<uint32_t> {1023}, Fire(Notification(TCmdClass::Programmer, 3)));
+    ASSERT_EQ(std::vector<uint32_t>{1023}, Fire(Notification(TCmdClass::Programmer, 3)));
     EXPECT_EQ(CValue(false), f.actions.fired[0].value);
 }
 
@@ -82,7 +82,7 @@ TEST_F(EngineTrigger, SelectionActive)
     for (uint32_t code : {3u, 103u})
     {
         f.selection.count = code == 3 ? 1 : 0;
-        ASSERT_EQ(std::vector<uint32_t> {1022}, Fire(Notification(TCmdClass::SelectionFixture, code)));
+        ASSERT_EQ(std::vector<uint32_t>{1022}, Fire(Notification(TCmdClass::SelectionFixture, code)));
         EXPECT_EQ(CValue(code == 3), f.actions.fired[0].value);
         ExpectSystemChange();
     }
@@ -92,10 +92,10 @@ TEST_F(EngineTrigger, SelectionActive)
 TEST_F(EngineTrigger, GrandMasterAndBlackout)
 {
     f.groups.masterLevel = 0.25f;
-    ASSERT_EQ(std::vector<uint32_t> {1051}, Fire(Notification(TCmdClass::GroupManager, 503)));
+    ASSERT_EQ(std::vector<uint32_t>{1051}, Fire(Notification(TCmdClass::GroupManager, 503)));
     EXPECT_EQ(CValue(0.25f), f.actions.fired[0].value);
     f.groups.blackout = true;
-    ASSERT_EQ(std::vector<uint32_t> {1052}, Fire(Notification(TCmdClass::GroupManager, 505)));
+    ASSERT_EQ(std::vector<uint32_t>{1052}, Fire(Notification(TCmdClass::GroupManager, 505)));
     EXPECT_EQ(CValue(true), f.actions.fired[0].value);
     ExpectSystemChange();
 }
@@ -103,7 +103,7 @@ TEST_F(EngineTrigger, GrandMasterAndBlackout)
 TEST_F(EngineTrigger, TempoBreak)
 {
     f.engine.GetBeatSynthesiser()->SetBreak(true);
-    ASSERT_EQ(std::vector<uint32_t> {1029}, f.actions.Features());
+    ASSERT_EQ(std::vector<uint32_t>{1029}, f.actions.Features());
     EXPECT_EQ(CValue(true), f.actions.fired[0].value);
     ExpectSystemChange();
 }
@@ -112,14 +112,14 @@ TEST_F(EngineTrigger, BankChangesFireTheBankNumberThenEachBankFlag)
 {
     f.playbacks.SetBanks(1, 3);
     const std::vector<uint32_t> faders = Fire(Notification(TCmdClass::PlaybackManager, 298));
-    EXPECT_EQ((std::vector<uint32_t> {1046, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037}), faders);
+    EXPECT_EQ((std::vector<uint32_t>{1046, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037}), faders);
     EXPECT_EQ(CValue(uint32_t(1)), f.actions.fired[0].value);
     for (uint32_t k = 0; k < 8; ++k)
     {
         EXPECT_EQ(CValue(k == 1), f.actions.fired[1 + k].value) << k;
     }
     const std::vector<uint32_t> buttons = Fire(Notification(TCmdClass::PlaybackManager, 299));
-    EXPECT_EQ((std::vector<uint32_t> {1047, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045}), buttons);
+    EXPECT_EQ((std::vector<uint32_t>{1047, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045}), buttons);
     EXPECT_EQ(CValue(uint32_t(3)), f.actions.fired[0].value);
     for (uint32_t k = 0; k < 8; ++k)
     {
@@ -137,9 +137,9 @@ TEST_F(EngineTrigger, FaderLevelFiresBankedOnlyWithinTheBank)
         std::vector<uint32_t> expected;
     };
     const Case cases[] = {
-        {1, 9, {878 + 1, 526 + 9}},   // second of the bank shown
-        {1, 3, {526 + 3}},            // before the bank: rel -5
-        {0, 30, {526 + 30}},          // rel 30, beyond the 24 banked features
+        {1, 9, {878 + 1, 526 + 9}},    // second of the bank shown
+        {1, 3, {526 + 3}},             // before the bank: rel -5
+        {0, 30, {526 + 30}},           // rel 30, beyond the 24 banked features
         {0, 23, {878 + 23, 526 + 23}}, // the last banked feature
         {7, 63, {878 + 7, 526 + 63}},
     };
@@ -170,13 +170,23 @@ TEST_F(EngineTrigger, FaderRowsAndEverythingInOrder)
     fader->idle = false;
     fader->colour = CRgba(1, 2, 3, 255);
     const std::vector<uint32_t> all = Fire(Notification(TCmdClass::PlaybackFader, 0, 10));
-    const std::vector<uint32_t> expected = {950 + 2, 718 + 10, 878 + 2, 526 + 10, 902 + 2, 590 + 10,
-                                            926 + 2, 654 + 10, 974 + 2, 998 + 2,  398 + 10, 462 + 10,
-                                            334 + 10};
+    const std::vector<uint32_t> expected = {950 + 2,  718 + 10, 878 + 2,  526 + 10, 902 + 2,
+                                            590 + 10, 926 + 2,  654 + 10, 974 + 2,  998 + 2,
+                                            398 + 10, 462 + 10, 334 + 10};
     EXPECT_EQ(expected, all);
-    const std::vector<CValue> values = {CValue(1.0f), CValue(1.0f), CValue(0.1f),  CValue(0.1f),  CValue(0.2f),
-                                        CValue(0.2f), CValue(0.3f), CValue(0.3f),  CValue(true),  CValue(false),
-                                        CValue(true), CValue(false), CValue(CRgba(1, 2, 3, 255))};
+    const std::vector<CValue> values = {CValue(1.0f),
+                                        CValue(1.0f),
+                                        CValue(0.1f),
+                                        CValue(0.1f),
+                                        CValue(0.2f),
+                                        CValue(0.2f),
+                                        CValue(0.3f),
+                                        CValue(0.3f),
+                                        CValue(true),
+                                        CValue(false),
+                                        CValue(true),
+                                        CValue(false),
+                                        CValue(CRgba(1, 2, 3, 255))};
     ASSERT_EQ(values.size(), f.actions.fired.size());
     for (size_t i = 0; i < values.size(); ++i)
     {
@@ -184,10 +194,10 @@ TEST_F(EngineTrigger, FaderRowsAndEverythingInOrder)
     }
     ExpectSystemChange();
     // Each row alone.
-    EXPECT_EQ((std::vector<uint32_t> {952, 728}), Fire(Notification(TCmdClass::PlaybackFader, 316, 10)));
-    EXPECT_EQ((std::vector<uint32_t> {904, 600}), Fire(Notification(TCmdClass::PlaybackFader, 302, 10)));
-    EXPECT_EQ((std::vector<uint32_t> {928, 664}), Fire(Notification(TCmdClass::PlaybackFader, 303, 10)));
-    EXPECT_EQ((std::vector<uint32_t> {976, 1000, 408, 472, 344}),
+    EXPECT_EQ((std::vector<uint32_t>{952, 728}), Fire(Notification(TCmdClass::PlaybackFader, 316, 10)));
+    EXPECT_EQ((std::vector<uint32_t>{904, 600}), Fire(Notification(TCmdClass::PlaybackFader, 302, 10)));
+    EXPECT_EQ((std::vector<uint32_t>{928, 664}), Fire(Notification(TCmdClass::PlaybackFader, 303, 10)));
+    EXPECT_EQ((std::vector<uint32_t>{976, 1000, 408, 472, 344}),
               Fire(Notification(TCmdClass::PlaybackFader, 7, 10)));
     EXPECT_TRUE(Fire(Notification(TCmdClass::PlaybackFader, 4, 10)).empty());
     EXPECT_TRUE(Fire(Notification(TCmdClass::PlaybackFader, 301, 11)).empty());
@@ -211,7 +221,7 @@ TEST_F(EngineTrigger, ButtonRowsAndEverythingInOrder)
     EXPECT_EQ(CValue(false), f.actions.fired[0].value);
     EXPECT_EQ(CValue(true), f.actions.fired[1].value);
     EXPECT_EQ(state, Fire(Notification(TCmdClass::PlaybackButton, 517, 17)));
-    EXPECT_EQ((std::vector<uint32_t> {831, 223}), Fire(Notification(TCmdClass::PlaybackButton, 302, 17)));
+    EXPECT_EQ((std::vector<uint32_t>{831, 223}), Fire(Notification(TCmdClass::PlaybackButton, 302, 17)));
     EXPECT_EQ(CValue(0.4f), f.actions.fired[0].value);
     EXPECT_TRUE(Fire(Notification(TCmdClass::PlaybackButton, 316, 17)).empty());
     EXPECT_TRUE(Fire(Notification(TCmdClass::PlaybackButton, 301, 17)).empty());
@@ -239,7 +249,7 @@ TEST_F(EngineTrigger, ShutdownKeepsThePressSpecifier)
 {
     f.engine.RequestStop();
     f.engine.StopSequence();
-    ASSERT_EQ(std::vector<uint32_t> {1}, f.actions.Features());
+    ASSERT_EQ(std::vector<uint32_t>{1}, f.actions.Features());
     EXPECT_EQ(1u, f.actions.fired[0].specifier);
     EXPECT_EQ(7, f.actions.fired[0].source);
     EXPECT_EQ(CValue(0.0f), f.actions.fired[0].value);
