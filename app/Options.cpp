@@ -1,6 +1,11 @@
 #include "app/Options.h"
 
-COptions::COptions(CEnginePart* engine) : CEnginePart(engine, TCmdClass::Options) {}
+#include "platform/Folders.h"
+
+COptions::COptions(CEnginePart* engine)
+    : CEnginePart(engine, TCmdClass::Options), m_showFile(DataDirectory() / "show01.xml")
+{
+}
 
 COptions::~COptions() = default;
 
@@ -55,4 +60,14 @@ void COptions::SetWebServerPort(uint32_t port)
         m_webServerPort = port;
         NotifyCode(97);
     }
+}
+
+void COptions::SetShowFile(const boost::filesystem::path& path)
+{
+    if (path == m_showFile)
+    {
+        return;
+    }
+    m_showFile = path;
+    NotifyCode(10);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/EnginePart.h"
 
+#include <boost/filesystem/path.hpp>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,8 @@ public:
     std::string GetLastCheckData() const { return m_lastCheckData; }
     void SetLastCheckData(const std::string& date);
     std::string GetLanguage() const { return m_language; }
+    boost::filesystem::path GetShowFile() const { return m_showFile; }
+    void SetShowFile(const boost::filesystem::path& path);
 
     bool GetEnableArtnet() const { return m_enableArtnet; }
     void SetEnableArtnet(bool enable);
@@ -43,6 +47,7 @@ private:
     bool m_enableWebServer = false;
     uint32_t m_webServerPort = 8888;
     uint32_t m_artnetUniverse = 0;
+    boost::filesystem::path m_showFile;
     std::atomic<uint32_t> m_screenSize {5};
     std::atomic<bool> m_enableSounds {true};
 };

@@ -44,3 +44,12 @@ CCueList* CCueListManager::GetGlobalCueList(int) const
 {
     return nullptr;
 }
+
+void CCueListManager::WriteXml(TiXmlElement*)
+{
+    m_modified = false;
+}
+
+void CCueListManager::ReadXml(const TiXmlElement*) {}
+
+void CCueListManager::Clear() {}

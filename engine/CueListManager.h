@@ -5,6 +5,7 @@
 class CCueList;
 class CEngine;
 class CFixtureSub;
+class TiXmlElement;
 
 // Owner of every cue list, the three global lists included.
 class CCueListManager : public CEnginePart
@@ -27,6 +28,14 @@ public:
     // The global list 0, 1 or 2, or none for any other index.
     virtual CCueList* GetGlobalCueList(int index) const;
 
+    // The manager's section of the show file.
+    void WriteXml(TiXmlElement* section);
+    void ReadXml(const TiXmlElement* section);
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    void Clear();
+
 private:
+    bool m_modified = false;
     CEngine* m_engine = nullptr;
 };

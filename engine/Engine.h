@@ -125,10 +125,10 @@ public:
     CClientManager* GetClientManager() const { return m_clientManager; }
     CBootManager* GetBootManager() const { return m_bootManager; }
     CSyncClient* GetSyncClient() const { return m_syncClient; }
+    CFileManager* GetFileManager() const { return m_fileManager; }
 
     // Messages of class Engine.
     void HandleOwnMacro(const CMacro& macro);
-
     // Operator feedback for the interface.
     void ClearUndoHistory();
     void AskRecordMethod(CCueList* list, int32_t cue);

@@ -38,3 +38,10 @@ CFixture* CFixtureManager::GetFixture(int) const
 {
     return nullptr;
 }
+
+void CFixtureManager::WriteXml(TiXmlElement*)
+{
+    m_modified = false;
+}
+
+void CFixtureManager::ReadXml(const TiXmlElement*) {}

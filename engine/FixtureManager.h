@@ -2,6 +2,8 @@
 
 #include "engine/EnginePart.h"
 
+class TiXmlElement;
+
 class CEngine;
 class CFixture;
 
@@ -19,6 +21,13 @@ public:
     // The fixture at the index of the patch, or none.
     virtual CFixture* GetFixture(int index) const;
 
+    // The manager's section of the show file.
+    void WriteXml(TiXmlElement* section);
+    void ReadXml(const TiXmlElement* section);
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+
 private:
+    bool m_modified = false;
     CEngine* m_engine = nullptr;
 };

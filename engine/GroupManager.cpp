@@ -47,3 +47,12 @@ bool CGroupManager::GetBlackout() const
 {
     return false;
 }
+
+void CGroupManager::WriteXml(TiXmlElement*)
+{
+    m_modified = false;
+}
+
+void CGroupManager::ReadXml(const TiXmlElement*) {}
+
+void CGroupManager::Clear() {}

@@ -2,6 +2,8 @@
 
 #include "engine/EnginePart.h"
 
+class TiXmlElement;
+
 class CEngine;
 class CFixtureSub;
 class CGroup;
@@ -26,6 +28,14 @@ public:
     virtual float GetMasterLevel() const;
     virtual bool GetBlackout() const;
 
+    // The manager's section of the show file.
+    void WriteXml(TiXmlElement* section);
+    void ReadXml(const TiXmlElement* section);
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    void Clear();
+
 private:
+    bool m_modified = false;
     CEngine* m_engine = nullptr;
 };

@@ -38,8 +38,6 @@ CPlayback* CPlaybackManager::GetPlayback(int32_t, int32_t) const
     return nullptr;
 }
 
-void CPlaybackManager::BindTargets() {}
-
 void CPlaybackManager::RebindGroup(CGroup*) {}
 
 void CPlaybackManager::RefreshGroup(CGroup*) {}
@@ -63,3 +61,14 @@ void CPlaybackManager::SetBeatPeriod(float) {}
 void CPlaybackManager::OnBeatStep(float, int32_t) {}
 
 void CPlaybackManager::OnBeatMarkedStep() {}
+
+void CPlaybackManager::WriteXml(TiXmlElement*)
+{
+    m_modified = false;
+}
+
+void CPlaybackManager::ReadXml(const TiXmlElement*) {}
+
+void CPlaybackManager::Clear() {}
+
+void CPlaybackManager::BindTargets() {}

@@ -15,6 +15,7 @@ class CPlayback;
 class CProgrammer;
 class CStackList;
 class CStackListManager;
+class TiXmlElement;
 
 // Owner of the fader, button and global playbacks.
 class CPlaybackManager : public CEnginePart, public CBasePlaybackManager
@@ -27,6 +28,13 @@ public:
     void Unbind();
     void Advance(float seconds, bool breakFlag);
     void StartFlagged();
+
+    // The manager's section of the show file.
+    void WriteXml(TiXmlElement* section);
+    void ReadXml(const TiXmlElement* section);
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    void Clear();
 
     // The playback of the kind (0 fader, 1 button, 2 global) and index, or none.
     virtual CPlayback* GetPlayback(int32_t kind, int32_t index) const;
@@ -48,5 +56,6 @@ public:
     virtual void OnBeatMarkedStep();
 
 private:
+    bool m_modified = false;
     CEngine* m_engine = nullptr;
 };

@@ -66,3 +66,5 @@ void CProgrammer::LoadFromCue(CCue*) {}
 void CProgrammer::RecordIntoCue(CCue*, bool) {}
 
 void CProgrammer::RecordWithMethod(CCueList*, int32_t, uint32_t) {}
+
+void CProgrammer::Clear() {}

@@ -32,6 +32,7 @@ public:
     // Records by the method the operator chose (0 append, 1 insert,
     // 2 replace, 3 merge, 4 cancel); a null list only ends the record mode.
     virtual void RecordWithMethod(CCueList* list, int32_t cue, uint32_t method);
+    void Clear();
 
 private:
     CEngine* m_engine = nullptr;

@@ -35,3 +35,12 @@ CStackList* CStackListManager::GetStackList(int) const
 }
 
 void CStackListManager::RemoveCueList(CCueList*) {}
+
+void CStackListManager::WriteXml(TiXmlElement*)
+{
+    m_modified = false;
+}
+
+void CStackListManager::ReadXml(const TiXmlElement*) {}
+
+void CStackListManager::Clear() {}

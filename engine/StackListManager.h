@@ -4,8 +4,9 @@
 
 class CCueList;
 class CCueListManager;
-class CStackList;
 class CEngine;
+class CStackList;
+class TiXmlElement;
 
 // Owner of the stack lists.
 class CStackListManager : public CEnginePart
@@ -22,6 +23,14 @@ public:
     // Every stack drops its items that start the cue list.
     virtual void RemoveCueList(CCueList* list);
 
+    // The manager's section of the show file.
+    void WriteXml(TiXmlElement* section);
+    void ReadXml(const TiXmlElement* section);
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    void Clear();
+
 private:
+    bool m_modified = false;
     CEngine* m_engine = nullptr;
 };
