@@ -26,6 +26,15 @@ public:
     boost::filesystem::path GetShowFile() const { return m_showFile; }
     void SetShowFile(const boost::filesystem::path& path);
 
+    bool GetEnableArtnet() const { return m_enableArtnet; }
+    void SetEnableArtnet(bool enable);
+    uint32_t GetArtnetUniverse() const { return m_artnetUniverse; }
+    void SetArtnetUniverse(uint32_t universe);
+    bool GetEnableWebServer() const { return m_enableWebServer; }
+    void SetEnableWebServer(bool enable);
+    uint32_t GetWebServerPort() const { return m_webServerPort; }
+    void SetWebServerPort(uint32_t port);
+
     // Read by the interface thread while the engine runs.
     uint32_t GetScreenSize() const { return m_screenSize.load(); }
     bool GetEnableSounds() const { return m_enableSounds.load(); }
@@ -34,6 +43,10 @@ private:
     bool m_checkData = true;
     std::string m_lastCheckData;
     std::string m_language;
+    bool m_enableArtnet = false;
+    bool m_enableWebServer = false;
+    uint32_t m_webServerPort = 8888;
+    uint32_t m_artnetUniverse = 0;
     boost::filesystem::path m_showFile;
     std::atomic<uint32_t> m_screenSize {5};
     std::atomic<bool> m_enableSounds {true};

@@ -1,10 +1,18 @@
 #include "proxy/ProxyTavrik.h"
 
 #include "engine/Engine.h"
+#include "proxy/PrxBeatSynthesiser.h"
 
-CProxyTavrik::CProxyTavrik(CEngine* engine) : m_engine(engine) {}
+CProxyTavrik::CProxyTavrik(CEngine* engine) : m_engine(engine)
+{
+    m_beatSynthesiser = new CPrxBeatSynthesiser(this);
+}
 
-CProxyTavrik::~CProxyTavrik() = default;
+CProxyTavrik::~CProxyTavrik()
+{
+    delete m_beatSynthesiser;
+    m_beatSynthesiser = nullptr;
+}
 
 void CProxyTavrik::Dispatch(const CMacroList& list)
 {
@@ -15,6 +23,10 @@ void CProxyTavrik::Dispatch(const CMacroList& list)
         if (macro.GetClassId() == TCmdClass::Engine)
         {
             HandleMacro(macro);
+        }
+        else if (macro.GetClassId() == TCmdClass::BeatSynthesiser && m_beatSynthesiser)
+        {
+            m_beatSynthesiser->HandleMacro(macro);
         }
     }
 }
@@ -29,7 +41,16 @@ void CProxyTavrik::Send(const CMacroList& list)
     ++m_sent;
 }
 
-void CProxyTavrik::RequestAll() {}
+void CProxyTavrik::RequestAll()
+{
+    // A local change notice of everything makes the proxy ask for its state.
+    CMacro notice(TCmdClass::BeatSynthesiser, TCmdCommand::Notify);
+    notice.SetValue(CValue(uint32_t(0)));
+    if (m_beatSynthesiser)
+    {
+        m_beatSynthesiser->HandleMacro(notice);
+    }
+}
 
 void CProxyTavrik::Tick(float) {}
 
