@@ -15,13 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::string CAppVersion::ToText() const
-{
-    char text[40];
-    std::snprintf(text, sizeof(text), "%u.%u.%u", major, minor, build);
-    return text;
-}
-
 std::string CApp::ExecutableStem(const std::string& executablePath)
 {
     // Both separators count, so a path written either way gives its name.
@@ -35,7 +28,7 @@ std::string CApp::ExecutableStem(const std::string& executablePath)
     return name;
 }
 
-CApp::CApp(const std::string& executablePath, const CAppVersion& version, int32_t logLevel)
+CApp::CApp(const std::string& executablePath, const CVersion& version, int32_t logLevel)
     : m_frameStatistics(20)
 {
     const std::string stem = ExecutableStem(executablePath);
@@ -44,12 +37,11 @@ CApp::CApp(const std::string& executablePath, const CAppVersion& version, int32_
     m_version = version;
     InitDataFolders(ApplicationDirectory(), DataDirectory(), CommonDataDirectory(), executablePath);
     g_languageManager = new CLanguageManager();
-    g_logger = new CLogger(logLevel);
-    g_logger->Log("Logger", "Open", 1);
-    g_logger->Log("Logger",
-                  GetApplicationKindName() + " " + m_version.ToText() + " on " + GetOperatingSystemName(), 1);
-    g_logger->Log("Logger", "Application directory " + ApplicationDirectory().string(), 1);
-    g_logger->Log("Logger", "Data directory " + DataDirectory().string(), 1);
+    CLoggerSetup setup = CLoggerSetup::FromProcess();
+    setup.applicationName = GetApplicationKindName();
+    setup.version = m_version;
+    setup.operatingSystemName = GetOperatingSystemName();
+    g_logger = new CLogger(logLevel, setup);
     GetGlyphManager().Load();
     GetSkinManager().Load();
     GetSkinManager().SetSkin(stem);
@@ -68,7 +60,7 @@ CApp::~CApp()
     delete m_proxy;
     m_proxy = nullptr;
     LogMessage("GlyphManager", GetGlyphManager().GetStatistics());
-    LogMessage("Logger", "Close");
+    // The logger writes "Close" and its file as it goes.
     delete g_logger;
     g_logger = nullptr;
     delete g_languageManager;
@@ -76,7 +68,8 @@ CApp::~CApp()
     SDLNet_Quit();
 }
 
-void CApp::InitDataFolders(boost::filesystem::path& applicationDirectory, boost::filesystem::path& dataDirectory,
+void CApp::InitDataFolders(boost::filesystem::path& applicationDirectory,
+                           boost::filesystem::path& dataDirectory,
                            boost::filesystem::path& commonDataDirectory, const std::string& executablePath)
 {
     if (m_utilities)
@@ -96,5 +89,21 @@ void CApp::OpenUrl(const std::string& address)
     if (m_utilities)
     {
         m_utilities->OpenUrl(address);
+    }
+}
+
+void CApp::OpenDocument(const std::string& path)
+{
+    if (m_utilities)
+    {
+        m_utilities->OpenDocument(path);
+    }
+}
+
+void CApp::ExploreFolder(const std::string& path)
+{
+    if (m_utilities)
+    {
+        m_utilities->ExploreFolder(path);
     }
 }

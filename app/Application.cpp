@@ -14,7 +14,7 @@ CApplication* g_application = nullptr;
 
 namespace
 {
-const CAppVersion kProgramVersion = {1, 3, 96};
+const CVersion kProgramVersion(1, 3, 96);
 const int32_t kInitialLogLevel = 2;
 const uint32_t kFullScreen = 13;
 
