@@ -9,6 +9,7 @@
 #include "ui/FontCache.h"
 #include "ui/GlyphManager.h"
 #include "ui/SkinManager.h"
+#include "util/Version.h"
 
 #include <SDL_net.h>
 
@@ -35,6 +36,7 @@ CApp::CApp(const std::string& executablePath, const CVersion& version, int32_t l
     m_utilities.reset(new CUtilsApplicationImplLinux());
     m_kind = TextToApplicationKind(stem);
     m_version = version;
+    SetProgramIdentity(m_kind, CVersion(version.major, version.minor, version.build));
     InitDataFolders(ApplicationDirectory(), DataDirectory(), CommonDataDirectory(), executablePath);
     g_languageManager = new CLanguageManager();
     CLoggerSetup setup = CLoggerSetup::FromProcess();

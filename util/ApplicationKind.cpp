@@ -1,5 +1,9 @@
 #include "util/ApplicationKind.h"
 
+#include "util/Version.h"
+
+#include <mutex>
+
 #include <cctype>
 
 namespace
@@ -136,4 +140,35 @@ std::string OperatingSystemToText(OperatingSystem system)
     default:
         return "Unknown";
     }
+}
+
+namespace
+{
+std::mutex g_identityLock;
+ApplicationKind g_programKind = kApplicationUnknown;
+CVersion g_programVersion;
+} // namespace
+
+void SetProgramIdentity(ApplicationKind kind, const CVersion& version)
+{
+    std::lock_guard<std::mutex> guard(g_identityLock);
+    g_programKind = kind;
+    g_programVersion = version;
+}
+
+ApplicationKind GetProgramKind()
+{
+    std::lock_guard<std::mutex> guard(g_identityLock);
+    return g_programKind;
+}
+
+std::string GetProgramKindName()
+{
+    return ApplicationKindToText(GetProgramKind());
+}
+
+CVersion GetProgramVersion()
+{
+    std::lock_guard<std::mutex> guard(g_identityLock);
+    return g_programVersion;
 }

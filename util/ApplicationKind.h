@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class CVersion;
+
 // Which of the maker's applications the running executable is.
 typedef int32_t ApplicationKind;
 const ApplicationKind kApplicationTavrik = 1;
@@ -20,3 +22,11 @@ std::string GetWebAddressOfKind(ApplicationKind kind);
 typedef int32_t OperatingSystem;
 const OperatingSystem kOperatingSystemLinux = 2;
 std::string OperatingSystemToText(OperatingSystem system);
+
+// The running program's kind and version: set once by the application
+// object, read by everything that writes them into files and replies.
+// Until then the kind is Unknown and the version 0.0.0.
+void SetProgramIdentity(ApplicationKind kind, const CVersion& version);
+ApplicationKind GetProgramKind();
+std::string GetProgramKindName();
+CVersion GetProgramVersion();

@@ -40,3 +40,13 @@ TEST(ApplicationKind, OperatingSystemNames)
     EXPECT_EQ("Linux", OperatingSystemToText(2));
     EXPECT_EQ("Unknown", OperatingSystemToText(4));
 }
+
+#include "util/Version.h"
+
+TEST(ApplicationKind, ProgramIdentityIsWhatTheApplicationSet)
+{
+    SetProgramIdentity(1, CVersion(1, 3, 96));
+    EXPECT_EQ(1, GetProgramKind());
+    EXPECT_EQ("Tavrik", GetProgramKindName());
+    EXPECT_EQ("1.3.96", GetProgramVersion().GetText());
+}
