@@ -36,14 +36,10 @@ CApp::CApp(const std::string& executablePath, const CVersion& version, int32_t l
     m_utilities.reset(new CUtilsApplicationImplLinux());
     m_kind = TextToApplicationKind(stem);
     m_version = version;
-    SetProgramIdentity(m_kind, CVersion(version.major, version.minor, version.build));
+    SetProgramIdentity(m_kind, version);
     InitDataFolders(ApplicationDirectory(), DataDirectory(), CommonDataDirectory(), executablePath);
     g_languageManager = new CLanguageManager();
-    CLoggerSetup setup = CLoggerSetup::FromProcess();
-    setup.applicationName = GetApplicationKindName();
-    setup.version = m_version;
-    setup.operatingSystemName = GetOperatingSystemName();
-    g_logger = new CLogger(logLevel, setup);
+    g_logger = new CLogger(logLevel, CLoggerSetup::FromProcess());
     GetGlyphManager().Load();
     GetSkinManager().Load();
     GetSkinManager().SetSkin(stem);

@@ -1,6 +1,7 @@
 #include "app/Logger.h"
 
 #include "platform/Folders.h"
+#include "util/ApplicationKind.h"
 #include "util/Paths.h"
 #include "util/TextFileLines.h"
 
@@ -71,6 +72,9 @@ CLoggerSetup CLoggerSetup::FromProcess()
     CLoggerSetup setup;
     setup.dataDirectory = DataDirectory();
     setup.applicationDirectory = ApplicationDirectory();
+    setup.applicationName = GetProgramKindName();
+    setup.version = GetProgramVersion();
+    setup.operatingSystemName = OperatingSystemToText(kOperatingSystemLinux);
     setup.clock = LocalLogClock();
     return setup;
 }

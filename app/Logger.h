@@ -48,7 +48,7 @@ struct CLoggerSetup
     std::string operatingSystemName = "Linux";
     CLogClock clock;
 
-    // The process-wide folders and the local clock.
+    // The process-wide folders, kind and version, and the local clock.
     static CLoggerSetup FromProcess();
 };
 
