@@ -37,6 +37,17 @@ CMacroList DigestRequest(int classId)
     return list;
 }
 
+// The settings announce their defaults and the loaded file while the engine
+// is built; those notices wait in the outgoing queue like any other. Tests of
+// the queues start after they are gone.
+void DropConstructionNotices(CEngine& engine)
+{
+    CCollectingReceiver sink;
+    engine.SetProxy(&sink);
+    engine.DeliverOutgoing(0.0f);
+    engine.SetProxy(nullptr);
+}
+
 CEngine::TimeSource FixedTime(const std::string& today)
 {
     CEngine::TimeSource source;
@@ -76,6 +87,7 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
     // are dropped.
     const std::set<int> managers = {0, 3, 5, 19, 34, 36, 38, 40, 45, 56, 59, 60, 64, 70, 74};
     CEngine engine{CEngine::Stepped()};
+    DropConstructionNotices(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     for (int classId = -2; classId <= 106; ++classId)
@@ -97,6 +109,7 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
 TEST(EngineQueues, UnknownClassIsDroppedButTheBatchCounts)
 {
     CEngine engine{CEngine::Stepped()};
+    DropConstructionNotices(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     CMacroList list;
@@ -114,6 +127,7 @@ TEST(EngineQueues, UnknownClassIsDroppedButTheBatchCounts)
 TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
 {
     CEngine engine{CEngine::Stepped()};
+    DropConstructionNotices(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     const int order[] = {45, 0, 74, 60, 19, 40, 3, 56, 59, 64};
@@ -136,6 +150,7 @@ TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
 TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 {
     CEngine engine{CEngine::Stepped()};
+    DropConstructionNotices(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     CMacroList list;
@@ -159,6 +174,7 @@ TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 TEST(EngineQueues, WithoutProxyBatchesWaitAndArriveOldestFirst)
 {
     CEngine engine{CEngine::Stepped()};
+    DropConstructionNotices(engine);
     engine.Submit(DigestRequest(45));
     engine.Submit(DigestRequest(40));
     engine.ProcessIncoming();
@@ -178,6 +194,7 @@ TEST(EngineQueues, WithoutProxyBatchesWaitAndArriveOldestFirst)
 TEST(EngineQueues, SubmittingFromTheDispatchDoesNotDeadlock)
 {
     CEngine engine{CEngine::Stepped()};
+    DropConstructionNotices(engine);
     CCollectingReceiver receiver;
     int submitted = 0;
     receiver.onDispatch = [&]() {
@@ -235,7 +252,7 @@ TEST(Engine, DataUpdateIsSkippedWhenAlreadyCheckedToday)
 {
     CEngine engine{CEngine::Stepped()};
     engine.SetTimeSource(FixedTime("2026-12-14"));
-    engine.GetOptions()->SetLastCheckData("2026-12-14");
+    engine.GetOptions()->SetLastCheckData(CDate(2026, 12, 14));
     engine.Boot();
     EXPECT_EQ("Loading languages...", engine.GetBootManager()->GetItem(0)->GetLabel());
 }
