@@ -28,3 +28,12 @@ void CCueListManager::Unbind()
 void CCueListManager::ResetTickFlags(bool flag)
 {
 }
+
+void CCueListManager::WriteXml(TiXmlElement*)
+{
+    m_modified = false;
+}
+
+void CCueListManager::ReadXml(const TiXmlElement*) {}
+
+void CCueListManager::Clear() {}

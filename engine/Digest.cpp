@@ -1,5 +1,7 @@
 #include "engine/Digest.h"
 
+#include "engine/Value.h"
+
 #include "util/Date.h"
 #include "util/Rgba.h"
 #include "util/TimeValue.h"
@@ -125,4 +127,9 @@ CDigest CDigestBuilder::GetDigest()
         m_pending = false;
     }
     return m_digest;
+}
+
+void CDigestBuilder::AddValue(const CValue& value)
+{
+    AddString(value.GetDisplayText());
 }

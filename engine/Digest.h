@@ -10,6 +10,7 @@
 class CDate;
 class CRgba;
 class CTimeValue;
+class CValue;
 
 // A 160-bit SHA-1 value. Engine parts and proxies compare these to decide
 // whether a mirrored object must be fetched again.
@@ -51,6 +52,20 @@ public:
     void AddTime(const CTimeValue& time);
     void AddRgba(const CRgba& colour);
     void AddPath(const boost::filesystem::path& path);
+    // A typed value by its display text.
+    void AddValue(const CValue& value);
+    // A personality reference by its quoted text; the engine's and the
+    // interface's references give the same text, so both feed the same bytes.
+    template <typename TReference>
+    void AddPersRef(const TReference& reference)
+    {
+        AddString(reference.GetText());
+    }
+    template <typename TReference>
+    void AddPrxPersRef(const TReference& reference)
+    {
+        AddString(reference.GetText());
+    }
 
     // The digest of everything fed; later calls return the same digest.
     CDigest GetDigest();

@@ -468,6 +468,31 @@ void CEngine::HandleOwnMacro(const CMacro&)
     // programmer can take them.
 }
 
+namespace
+{
+CMacroList EngineMessage(TCmdCommand command)
+{
+    CMacroList list;
+    list.Add(CMacro(TCmdClass::Engine, command));
+    return list;
+}
+} // namespace
+
+void CEngine::ClearUndoHistory()
+{
+    Post(EngineMessage(TCmdCommand::Clear));
+}
+
+void CEngine::BeepSuccess()
+{
+    Post(EngineMessage(TCmdCommand::ccBeepSuccess));
+}
+
+void CEngine::BeepFailure()
+{
+    Post(EngineMessage(TCmdCommand::ccBeepFailure));
+}
+
 // ---------------------------------------------------------------------------
 // Engine thread
 

@@ -120,9 +120,14 @@ public:
     CClientManager* GetClientManager() const { return m_clientManager; }
     CBootManager* GetBootManager() const { return m_bootManager; }
     CSyncClient* GetSyncClient() const { return m_syncClient; }
+    CFileManager* GetFileManager() const { return m_fileManager; }
 
     // Messages of class Engine.
     void HandleOwnMacro(const CMacro& macro);
+    // Operator feedback without an engine object behind it.
+    void ClearUndoHistory();
+    void BeepSuccess();
+    void BeepFailure();
 
 private:
     void Construct(bool startThread);

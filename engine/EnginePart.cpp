@@ -68,9 +68,8 @@ bool CEnginePart::AnswerDigest(const CMacro& macro)
     {
         return false;
     }
-    // The digest travels as text until the Digest kind of CValue carries it.
     CMacro answer(macro);
-    answer.SetValue(CValue(GetDigest().ToText()));
+    answer.SetValue(CValue(GetDigest()));
     CMacroList list;
     list.Add(answer);
     Post(list);

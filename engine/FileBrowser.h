@@ -2,16 +2,49 @@
 
 #include "engine/EnginePart.h"
 
-class CEngine;
+#include <boost/filesystem/path.hpp>
 
-// Lists the show files of the data folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CEngine;
+class CFile;
+
+// The engine's listing of one folder, mirrored by the interface's file
+// dialog. It only reads the file system.
 class CFileBrowser : public CEnginePart
 {
 public:
     explicit CFileBrowser(CEngine* engine);
+    // A browser of the given folder; the engine's browser starts in the
+    // application data folder.
+    CFileBrowser(CEnginePart* parent, const boost::filesystem::path& folder);
     ~CFileBrowser() override;
+
     void HandleMacro(const CMacro& macro) override;
+    CDigest ComputeDigest() override;
+
+    void Refresh();
+    void SetFolder(const boost::filesystem::path& folder);
+    const boost::filesystem::path& GetFolder() const { return m_folder; }
+    boost::filesystem::path GetNewFileName() const;
+    CFile* FindFile(const std::string& name) const;
+    void SelectByName(const std::string& name);
+    int IndexOfFile(const CFile* file) const;
+    unsigned int GetCountFile() const { return static_cast<unsigned int>(m_files.size()); }
+    CFile* GetFile(unsigned int index) const { return index < m_files.size() ? m_files[index] : nullptr; }
+    int GetSelected() const { return m_selected; }
+    using CEnginePart::Notify;
+    void Notify(uint32_t code);
 
 private:
-    CEngine* m_engine = nullptr;
+    void HandleOwnMacro(const CMacro& macro);
+    void Select(float index);
+    void DeleteFiles();
+    void Answer(const CMacro& request, const CValue& value);
+
+    std::vector<CFile*> m_files;
+    boost::filesystem::path m_folder;
+    int m_selected = -1;
 };

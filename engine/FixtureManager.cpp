@@ -32,3 +32,10 @@ void CFixtureManager::Advance(float seconds)
 void CFixtureManager::Clear()
 {
 }
+
+void CFixtureManager::WriteXml(TiXmlElement*)
+{
+    m_modified = false;
+}
+
+void CFixtureManager::ReadXml(const TiXmlElement*) {}

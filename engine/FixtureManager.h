@@ -2,6 +2,8 @@
 
 #include "engine/EnginePart.h"
 
+class TiXmlElement;
+
 class CEngine;
 
 // The patch: every fixture and its cells.
@@ -16,6 +18,13 @@ public:
     void Advance(float seconds);
     void Clear();
 
+    // The manager's section of the show file.
+    void WriteXml(TiXmlElement* section);
+    void ReadXml(const TiXmlElement* section);
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+
 private:
+    bool m_modified = false;
     CEngine* m_engine = nullptr;
 };

@@ -184,12 +184,12 @@ void CFx::FromText(const std::string& text)
         return;
     }
     Clear();
-    std::vector<std::string> pieces;
+    std::vector<std::string> segments;
     size_t start = 0;
-    while (pieces.size() < 10)
+    while (segments.size() < 10)
     {
         size_t bar = text.find('|', start);
-        pieces.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        segments.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
         if (bar == std::string::npos)
         {
             break;
@@ -197,14 +197,14 @@ void CFx::FromText(const std::string& text)
         start = bar + 1;
     }
 
-    if (!ReadUnsigned(pieces[0], m_algorithm))
+    if (!ReadUnsigned(segments[0], m_algorithm))
     {
         return;
     }
     float* targets[] = {&m_speed, &m_size, &m_size, &m_offset};
-    for (size_t i = 1; i < pieces.size() && i <= 4; ++i)
+    for (size_t i = 1; i < segments.size() && i <= 4; ++i)
     {
-        if (!ReadFloat(pieces[i], *targets[i - 1]))
+        if (!ReadFloat(segments[i], *targets[i - 1]))
         {
             return;
         }

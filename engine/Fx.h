@@ -63,7 +63,7 @@ public:
     // "algorithm|speed|size|size|offset".
     std::string GetText() const;
     // An empty text changes nothing. Otherwise the fields are cleared and
-    // read in order until a piece that is not a number in full.
+    // read in order until a segment that is not a number in full.
     void FromText(const std::string& text);
 
     // Appends the child elements algorithm, speed, size and offset.

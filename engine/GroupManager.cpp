@@ -28,3 +28,12 @@ void CGroupManager::Unbind()
 void CGroupManager::Advance()
 {
 }
+
+void CGroupManager::WriteXml(TiXmlElement*)
+{
+    m_modified = false;
+}
+
+void CGroupManager::ReadXml(const TiXmlElement*) {}
+
+void CGroupManager::Clear() {}

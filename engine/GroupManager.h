@@ -2,6 +2,8 @@
 
 #include "engine/EnginePart.h"
 
+class TiXmlElement;
+
 class CEngine;
 
 // Owner of the fixture groups, the grand master and blackout.
@@ -15,6 +17,14 @@ public:
     void Unbind();
     void Advance();
 
+    // The manager's section of the show file.
+    void WriteXml(TiXmlElement* section);
+    void ReadXml(const TiXmlElement* section);
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    void Clear();
+
 private:
+    bool m_modified = false;
     CEngine* m_engine = nullptr;
 };

@@ -32,3 +32,14 @@ void CPlaybackManager::Advance(float seconds, bool breakFlag)
 void CPlaybackManager::StartFlagged()
 {
 }
+
+void CPlaybackManager::WriteXml(TiXmlElement*)
+{
+    m_modified = false;
+}
+
+void CPlaybackManager::ReadXml(const TiXmlElement*) {}
+
+void CPlaybackManager::Clear() {}
+
+void CPlaybackManager::BindTargets() {}

@@ -28,3 +28,5 @@ void CProgrammer::Unbind()
 void CProgrammer::Advance(float seconds)
 {
 }
+
+void CProgrammer::Clear() {}

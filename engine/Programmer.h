@@ -14,6 +14,7 @@ public:
     void Bind();
     void Unbind();
     void Advance(float seconds);
+    void Clear();
 
 private:
     CEngine* m_engine = nullptr;

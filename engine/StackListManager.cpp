@@ -28,3 +28,12 @@ void CStackListManager::Unbind()
 void CStackListManager::ResetTickFlags(bool flag)
 {
 }
+
+void CStackListManager::WriteXml(TiXmlElement*)
+{
+    m_modified = false;
+}
+
+void CStackListManager::ReadXml(const TiXmlElement*) {}
+
+void CStackListManager::Clear() {}

@@ -19,9 +19,9 @@ CSubjectThreaded::~CSubjectThreaded()
     // Observers hear of the end at once, on this thread, not through the
     // queue that is about to go.
     NotifyNow(kNotifyRelease);
-    LockQueue();
+    LockMutex();
     m_pending.clear();
-    UnlockQueue();
+    UnlockMutex();
     if (*m_mutexCell)
     {
         SDL_DestroyMutex(*m_mutexCell);
@@ -36,7 +36,7 @@ CSubjectThreaded& CSubjectThreaded::operator=(const CSubjectThreaded&)
     return *this;
 }
 
-void CSubjectThreaded::LockQueue() const
+void CSubjectThreaded::LockMutex() const
 {
     if (m_mutexCell && *m_mutexCell)
     {
@@ -48,7 +48,7 @@ void CSubjectThreaded::LockQueue() const
     }
 }
 
-void CSubjectThreaded::UnlockQueue() const
+void CSubjectThreaded::UnlockMutex() const
 {
     if (m_mutexCell && *m_mutexCell)
     {
@@ -62,17 +62,17 @@ void CSubjectThreaded::UnlockQueue() const
 
 void CSubjectThreaded::Notify(int code)
 {
-    LockQueue();
+    LockMutex();
     if (std::find(m_pending.begin(), m_pending.end(), code) == m_pending.end())
     {
         m_pending.push_back(code);
     }
-    UnlockQueue();
+    UnlockMutex();
 }
 
 void CSubjectThreaded::Deliver()
 {
-    LockQueue();
+    LockMutex();
     try
     {
         // An observer may queue a further code on this thread; the size is
@@ -85,17 +85,17 @@ void CSubjectThreaded::Deliver()
     catch (...)
     {
         m_pending.clear();
-        UnlockQueue();
+        UnlockMutex();
         throw;
     }
     m_pending.clear();
-    UnlockQueue();
+    UnlockMutex();
 }
 
 unsigned int CSubjectThreaded::GetCountPending() const
 {
-    LockQueue();
+    LockMutex();
     unsigned int count = static_cast<unsigned int>(m_pending.size());
-    UnlockQueue();
+    UnlockMutex();
     return count;
 }

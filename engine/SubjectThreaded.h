@@ -26,8 +26,8 @@ public:
     unsigned int GetCountPending() const;
 
 private:
-    void LockQueue() const;
-    void UnlockQueue() const;
+    void LockMutex() const;
+    void UnlockMutex() const;
 
     std::vector<int> m_pending;
     SDL_mutex** m_mutexCell = nullptr;

@@ -2,20 +2,46 @@
 
 #include "engine/EnginePart.h"
 
-class CEngine;
+#include <cstdint>
+#include <vector>
 
-// Owner of the DMX universes.
+class CDeviceManager;
+class CEngine;
+class CFixtureManager;
+class CUniverse;
+
+// Owner of the DMX universes. The engine has one, universe 0, created when
+// the managers are bound; each universe writes to the connected interface.
 class CUniverseManager : public CEnginePart
 {
 public:
     explicit CUniverseManager(CEngine* engine);
     ~CUniverseManager() override;
     void HandleMacro(const CMacro& macro) override;
+    CDigest ComputeDigest() override;
+
     void Bind();
+    // Binds to the given managers; Bind takes them from the engine.
+    void Bind(CDeviceManager* devices, CFixtureManager* fixtures);
     void Unbind();
+
+    CUniverse* AddUniverse();
+    void Clear();
+    uint32_t GetCountUniverse() const { return static_cast<uint32_t>(m_universes.size()); }
+    CUniverse* GetUniverse(uint32_t index) const;
+    int IndexOfUniverse(const CUniverse* universe) const;
+
+    // Link every universe to the device manager's current device, or unlink
+    // them all.
     void AttachDevices();
     void DetachDevices();
 
+    using CEnginePart::Notify;
+    void Notify(uint32_t code);
+
 private:
+    std::vector<CUniverse*> m_universes;
     CEngine* m_engine = nullptr;
+    CFixtureManager* m_fixtureManager = nullptr;
+    CDeviceManager* m_deviceManager = nullptr;
 };

@@ -474,7 +474,6 @@ void CValue::Reset(TValueType type)
     {
     case vtTime:
     case vtWeekdayAndTime:
-    case vtUdpMessage:
         Store(CTimeValue());
         break;
     case vtDateAndTime:
@@ -484,9 +483,6 @@ void CValue::Reset(TValueType type)
         Store(payload);
         break;
     }
-    case vtMidiMessage:
-        Store(CMidiEvent());
-        break;
     default:
         break;
     }

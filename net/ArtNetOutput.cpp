@@ -1,22 +1,246 @@
 #include "net/ArtNetOutput.h"
 
+#include "app/Application.h"
+#include "app/Logger.h"
 #include "engine/Engine.h"
+#include "engine/Universe.h"
+#include "engine/UniverseManager.h"
+#include "engine/devices/ThreadWakeCondition.h"
 
-CArtNetOutput::CArtNetOutput(CEngine* engine)
+#include <SDL.h>
+#include <SDL_thread.h>
+
+#include <cstring>
+
+namespace
 {
-    m_engine = engine;
+const char* const kLogCategory = "ArtNetOutput";
+} // namespace
+
+CArtNetOutput::CArtNetOutput(CEngine* engine) : m_engine(engine)
+{
+    std::memset(m_frame, 0, sizeof(m_frame));
 }
 
-CArtNetOutput::~CArtNetOutput() = default;
+CArtNetOutput::~CArtNetOutput()
+{
+    SetEnabled(false);
+}
 
 void CArtNetOutput::Bind()
 {
+    Bind(m_engine ? m_engine->GetUniverseManager() : nullptr);
+}
+
+void CArtNetOutput::Bind(CUniverseManager* universes)
+{
+    m_universes = universes;
 }
 
 void CArtNetOutput::Unbind()
 {
+    SetEnabled(false);
+    m_universes = nullptr;
+    std::lock_guard<std::mutex> guard(m_copyLock);
+    m_haveFrame = false;
 }
 
-void CArtNetOutput::Tick(float seconds)
+void CArtNetOutput::SetUniverse(uint32_t universe)
 {
+    std::lock_guard<std::mutex> guard(m_copyLock);
+    m_artNetUniverse = universe;
+}
+
+std::string CArtNetOutput::GetBroadcastAddress(const std::string& localIp)
+{
+    return localIp.compare(0, 2, "2.") == 0 ? "2.255.255.255" : "255.255.255.255";
+}
+
+void CArtNetOutput::BuildPacket(const uint8_t* levels, uint32_t universe, uint8_t* packet)
+{
+    static const uint8_t header[18] = {'A',  'r',  't', '-', 'N', 'e', 't', 0, // ID
+                                       0x00, 0x50,  // OpCode ArtDmx, low byte first
+                                       0x00, 14,    // protocol version 14
+                                       0,           // sequencing off
+                                       0,           // physical port
+                                       0,           // SubUni, below
+                                       0,           // Net
+                                       0x02, 0x00}; // 512 channels
+    std::memcpy(packet, header, sizeof(header));
+    packet[14] = static_cast<uint8_t>(universe & 0xFF);
+    std::memcpy(packet + sizeof(header), levels, kChannels);
+}
+
+void CArtNetOutput::SetEnabled(bool enabled)
+{
+    if (enabled)
+    {
+        if (m_thread && !m_finished.load())
+        {
+            return;
+        }
+        // A sender that ended on a failure is cleaned up and tried again,
+        // so the handle of a dead thread never blocks a restart.
+        StopThread();
+        m_stop.store(false);
+        m_finished.store(false);
+        m_wake = m_wakeFactory ? m_wakeFactory() : std::unique_ptr<CThreadWake>(new CThreadWakeCondition());
+        m_thread = SDL_CreateThread(&CArtNetOutput::ThreadMain, this);
+        if (!m_thread)
+        {
+            LogFailureOnce(std::string("Could not start the Art-Net sender: ") + SDL_GetError());
+            m_wake.reset();
+        }
+        return;
+    }
+    StopThread();
+}
+
+void CArtNetOutput::StopThread()
+{
+    m_stop.store(true);
+    if (m_wake)
+    {
+        m_wake->Cancel();
+    }
+    if (m_thread)
+    {
+        SDL_WaitThread(m_thread, nullptr);
+        m_thread = nullptr;
+    }
+    m_wake.reset();
+}
+
+void CArtNetOutput::Tick(float)
+{
+    if (!m_universes)
+    {
+        return;
+    }
+    CUniverse* universe = m_universes->GetUniverse(0);
+    bool copied = false;
+    {
+        std::lock_guard<std::mutex> guard(m_copyLock);
+        if (!universe)
+        {
+            m_haveFrame = false;
+        }
+        else if (universe->IsChanged() || !m_haveFrame)
+        {
+            universe->CopyLevels(m_frame);
+            m_haveFrame = true;
+            copied = true;
+        }
+    }
+    if (copied && m_wake)
+    {
+        m_wake->Signal();
+    }
+}
+
+int CArtNetOutput::ThreadMain(void* argument)
+{
+    static_cast<CArtNetOutput*>(argument)->Run();
+    return 0;
+}
+
+void CArtNetOutput::Run()
+{
+    bool open = false;
+    uint8_t packet[kPacketSize];
+    while (!m_stop.load())
+    {
+        if (!open)
+        {
+            open = OpenSocket();
+            if (!open)
+            {
+                break;
+            }
+        }
+        bool haveFrame = false;
+        {
+            std::lock_guard<std::mutex> guard(m_copyLock);
+            haveFrame = m_haveFrame;
+            if (haveFrame)
+            {
+                BuildPacket(m_frame, m_artNetUniverse, packet);
+            }
+        }
+        if (haveFrame)
+        {
+            std::memcpy(m_packet->data, packet, kPacketSize);
+            m_packet->len = static_cast<int>(kPacketSize);
+            // A lost datagram is replaced by the next one.
+            SDLNet_UDP_Send(m_socket, -1, m_packet);
+        }
+        m_wake->Wait(kRefreshMs);
+    }
+    CloseSocket();
+    m_finished.store(true);
+}
+
+bool CArtNetOutput::DefaultDestination(IPaddress& destination)
+{
+    const std::string localIp = g_application ? g_application->GetLocalIpAddress() : std::string("error");
+    return SDLNet_ResolveHost(&destination, GetBroadcastAddress(localIp).c_str(), kPort) == 0;
+}
+
+bool CArtNetOutput::OpenSocket()
+{
+    m_socket = SDLNet_UDP_Open(m_localPort);
+    if (!m_socket && m_localPort != 0)
+    {
+        m_socket = SDLNet_UDP_Open(0);
+    }
+    if (!m_socket)
+    {
+        LogFailureOnce(std::string("Could not open a UDP socket: ") + SDLNet_GetError());
+        return false;
+    }
+    IPaddress destination{};
+    const bool resolved =
+        m_destinationSource ? m_destinationSource(destination) : DefaultDestination(destination);
+    if (!resolved)
+    {
+        LogFailureOnce("Could not resolve the destination");
+        CloseSocket();
+        return false;
+    }
+    m_packet = SDLNet_AllocPacket(static_cast<int>(kPacketSize));
+    if (!m_packet)
+    {
+        LogFailureOnce("Could not allocate a packet");
+        CloseSocket();
+        return false;
+    }
+    m_packet->address = destination;
+    m_loggedFailure.clear();
+    return true;
+}
+
+void CArtNetOutput::CloseSocket()
+{
+    if (m_packet)
+    {
+        SDLNet_FreePacket(m_packet);
+        m_packet = nullptr;
+    }
+    if (m_socket)
+    {
+        SDLNet_UDP_Close(m_socket);
+        m_socket = nullptr;
+    }
+}
+
+void CArtNetOutput::LogFailureOnce(const std::string& failure)
+{
+    // Switching the option off and on retries; the same failure is
+    // reported once, not at every retry.
+    if (failure == m_loggedFailure)
+    {
+        return;
+    }
+    m_loggedFailure = failure;
+    LogMessage(kLogCategory, failure);
 }

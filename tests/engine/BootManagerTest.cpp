@@ -147,7 +147,8 @@ TEST_F(BootManagerTest, LabelsAnsweredByIndexAndOutOfRangeDropped)
 TEST_F(BootManagerTest, DigestsFollowLabelsInOrder)
 {
     CMacro empty = Ask(Request(TCmdClass::BootManager, TCmdCommand::ccDigest));
-    EXPECT_EQ(kEmptyDigest, empty.GetValue().GetString());
+    EXPECT_EQ(vtDigest, empty.GetValue().GetType());
+    EXPECT_EQ(kEmptyDigest, empty.GetValue().GetDigest().ToText());
 
     CFakeEngine otherEngine;
     CBootManager same(&otherEngine);
@@ -167,8 +168,8 @@ TEST_F(BootManagerTest, DigestsFollowLabelsInOrder)
 
     CDigestBuilder label;
     label.AddString("Loading show...");
-    EXPECT_EQ(label.GetDigest().ToText(),
-              Ask(Request(TCmdClass::BootItem, TCmdCommand::ccDigest, 1)).GetValue().GetString());
+    EXPECT_EQ(label.GetDigest(),
+              Ask(Request(TCmdClass::BootItem, TCmdCommand::ccDigest, 1)).GetValue().GetDigest());
 
     // Completion adds an item and so changes the list's digest.
     CDigest before = boot->GetDigest();

@@ -134,3 +134,28 @@ TEST(Digest, FromTextRejectsBadTexts)
         EXPECT_EQ(0u, digest.m_words[0]);
     }
 }
+
+#include "engine/Value.h"
+
+namespace
+{
+struct CQuotedReference
+{
+    std::string GetText() const { return "\"Generic\" \"PAR 64\" \"-\""; }
+};
+} // namespace
+
+TEST(DigestBuilderFeeders, ValuesAndReferencesFeedTheirTexts)
+{
+    CDigestBuilder byValue;
+    byValue.AddValue(CValue(0.5f));
+    CDigestBuilder byText;
+    byText.AddString(CValue(0.5f).GetDisplayText());
+    EXPECT_EQ(byText.GetDigest(), byValue.GetDigest());
+
+    CDigestBuilder engineSide;
+    engineSide.AddPersRef(CQuotedReference());
+    CDigestBuilder interfaceSide;
+    interfaceSide.AddPrxPersRef(CQuotedReference());
+    EXPECT_EQ(engineSide.GetDigest(), interfaceSide.GetDigest());
+}

@@ -71,7 +71,8 @@ TEST(EnginePart, AnswersClimbToTheRoot)
     const CMacro answer = root.posted[0].GetMacro(0);
     EXPECT_EQ(TCmdClass::Group, answer.GetClassId());
     EXPECT_EQ(0, answer.GetIndex0());
-    EXPECT_EQ(child.GetDigest().ToText(), answer.GetValue().GetString());
+    EXPECT_EQ(vtDigest, answer.GetValue().GetType());
+    EXPECT_EQ(child.GetDigest(), answer.GetValue().GetDigest());
 }
 
 TEST(EnginePart, NotifyReachesRootWithCodeAndMarksAncestorsStale)

@@ -30,22 +30,21 @@ public:
     std::function<void()> onDispatch;
 };
 
-CMacroList DigestRequest(int classId)
-{
-    CMacroList list;
-    list.Add(CMacro(static_cast<TCmdClass>(classId), TCmdCommand::ccDigest));
-    return list;
-}
-
-// The settings announce their defaults and the loaded file while the engine
-// is built; those notices wait in the outgoing queue like any other. Tests of
-// the queues start after they are gone.
-void DropConstructionNotices(CEngine& engine)
+// Binding the managers announces what they created (the universe, for
+// one); the queue tests start from an empty outbox.
+void DropStartupNotifications(CEngine& engine)
 {
     CCollectingReceiver sink;
     engine.SetProxy(&sink);
     engine.DeliverOutgoing(0.0f);
     engine.SetProxy(nullptr);
+}
+
+CMacroList DigestRequest(int classId)
+{
+    CMacroList list;
+    list.Add(CMacro(static_cast<TCmdClass>(classId), TCmdCommand::ccDigest));
+    return list;
 }
 
 CEngine::TimeSource FixedTime(const std::string& today)
@@ -87,7 +86,7 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
     // are dropped.
     const std::set<int> managers = {0, 3, 5, 19, 34, 36, 38, 40, 45, 56, 59, 60, 64, 70, 74};
     CEngine engine{CEngine::Stepped()};
-    DropConstructionNotices(engine);
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     for (int classId = -2; classId <= 106; ++classId)
@@ -109,7 +108,7 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
 TEST(EngineQueues, UnknownClassIsDroppedButTheBatchCounts)
 {
     CEngine engine{CEngine::Stepped()};
-    DropConstructionNotices(engine);
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     CMacroList list;
@@ -127,7 +126,7 @@ TEST(EngineQueues, UnknownClassIsDroppedButTheBatchCounts)
 TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
 {
     CEngine engine{CEngine::Stepped()};
-    DropConstructionNotices(engine);
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     const int order[] = {45, 0, 74, 60, 19, 40, 3, 56, 59, 64};
@@ -150,7 +149,7 @@ TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
 TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 {
     CEngine engine{CEngine::Stepped()};
-    DropConstructionNotices(engine);
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
     CMacroList list;
@@ -174,7 +173,7 @@ TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 TEST(EngineQueues, WithoutProxyBatchesWaitAndArriveOldestFirst)
 {
     CEngine engine{CEngine::Stepped()};
-    DropConstructionNotices(engine);
+    DropStartupNotifications(engine);
     engine.Submit(DigestRequest(45));
     engine.Submit(DigestRequest(40));
     engine.ProcessIncoming();
@@ -194,7 +193,7 @@ TEST(EngineQueues, WithoutProxyBatchesWaitAndArriveOldestFirst)
 TEST(EngineQueues, SubmittingFromTheDispatchDoesNotDeadlock)
 {
     CEngine engine{CEngine::Stepped()};
-    DropConstructionNotices(engine);
+    DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     int submitted = 0;
     receiver.onDispatch = [&]() {

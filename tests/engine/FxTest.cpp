@@ -71,7 +71,7 @@ TEST(Fx, TextForm)
         {"1|0.5|0.25|0.25|0", 1, 0.5f, 0.25f, 0.0f},
         {"2|0.5|0.1|0.75|-0.5", 2, 0.5f, 0.75f, -0.5f}, // the second size wins
         {"+3|2|5", 3, 2.0f, 5.0f, 0.0f},                // read as written, not clamped
-        {"4|0.5|x|0.9|0.9", 4, 0.5f, 0.0f, 0.0f},       // stops at the first bad piece
+        {"4|0.5|x|0.9|0.9", 4, 0.5f, 0.0f, 0.0f},       // stops at the first bad segment
         {"y|0.5", 0, 0.0f, 0.0f, 0.0f},
         {"12|0|1|1|0|99|junk", 12, 0.0f, 1.0f, 0.0f},
     };

@@ -1,0 +1,149 @@
+#include "engine/Universe.h"
+
+#include "devices/DeviceTestSupport.h"
+#include "engine/Engine.h"
+#include "engine/FixtureManager.h"
+#include "engine/UniverseManager.h"
+#include "engine/devices/Device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+struct UniverseUnderRoot
+{
+    UniverseUnderRoot() : fixtures(nullptr), universes(nullptr)
+    {
+        universes.SetParent(&root);
+        universes.Bind(nullptr, &fixtures);
+        universe = universes.GetUniverse(0);
+        root.posted.clear();
+        root.notified.clear();
+    }
+    CRecordingRoot root;
+    CFixtureManager fixtures;
+    CUniverseManager universes;
+    CUniverse* universe = nullptr;
+};
+
+// A device whose interface never opens, so its levels stay as written.
+std::unique_ptr<CDevice> MakeIdleDevice(CEnginePart* parent)
+{
+    std::shared_ptr<CSimulatedInterface> usb = std::make_shared<CSimulatedInterface>();
+    usb->resetFails = true;
+    std::unique_ptr<CDevice> device(
+        new CDevice("", parent, std::unique_ptr<CUsbTransport>(new CSimulatedTransport(usb)),
+                    std::unique_ptr<CThreadWake>(new CSteppedWake(std::make_shared<CWakeControl>(false)))));
+    EXPECT_TRUE(usb->WaitUntilClosed());
+    return device;
+}
+} // namespace
+
+TEST(UniverseManager, TheFirstBindWithFixturesCreatesUniverseZero)
+{
+    CRecordingRoot root;
+    CFixtureManager fixtures(nullptr);
+    CUniverseManager universes(nullptr);
+    universes.SetParent(&root);
+    universes.Bind(nullptr, nullptr);
+    EXPECT_EQ(0u, universes.GetCountUniverse());
+    universes.Bind(nullptr, &fixtures);
+    universes.Bind(nullptr, &fixtures);
+    ASSERT_EQ(1u, universes.GetCountUniverse());
+    EXPECT_EQ(0, universes.IndexOfUniverse(universes.GetUniverse(0)));
+    EXPECT_EQ(nullptr, universes.GetUniverse(1));
+    ASSERT_EQ(1u, root.posted.size());
+    EXPECT_EQ(TCmdClass::UniverseManager, root.posted[0].GetClassId());
+    EXPECT_EQ(3u, root.posted[0].GetValue().GetUnsigned());
+
+    universes.HandleMacro(CMacro(TCmdClass::UniverseManager, TCmdCommand::GetCount));
+    ASSERT_EQ(2u, root.posted.size());
+    EXPECT_EQ(TCmdCommand::GetCount, root.posted[1].GetCommand());
+    EXPECT_EQ(1u, root.posted[1].GetValue().GetUnsigned());
+
+    universes.Unbind();
+    EXPECT_EQ(0u, universes.GetCountUniverse());
+    // Taken out of the list before it goes: its release carries no index.
+    ASSERT_FALSE(root.Codes(TCmdClass::Universe).empty());
+    EXPECT_EQ(6u, root.Codes(TCmdClass::Universe).back());
+    EXPECT_EQ(-1, root.notified.back().GetIndex0());
+}
+
+TEST(UniverseManager, TheEngineStartsWithOneUniverse)
+{
+    CEngine engine{CEngine::Stepped()};
+    ASSERT_NE(nullptr, engine.GetUniverseManager());
+    EXPECT_EQ(1u, engine.GetUniverseManager()->GetCountUniverse());
+}
+
+TEST(Universe, AChangedLevelIsStoredMarkedAndAnnounced)
+{
+    UniverseUnderRoot dmx;
+    const struct
+    {
+        uint32_t channel;
+        uint8_t level;
+        bool announced;
+    } writes[] = {{0, 255, true}, {0, 255, false}, {511, 1, true}, {512, 9, false}, {7, 0, false}};
+    for (const auto& write : writes)
+    {
+        SCOPED_TRACE(write.channel);
+        dmx.root.notified.clear();
+        dmx.universe->ClearChanged();
+        dmx.universe->SetChannel(write.channel, write.level);
+        EXPECT_EQ(write.announced, dmx.universe->IsChanged());
+        ASSERT_EQ(write.announced ? 1u : 0u, dmx.root.notified.size());
+        if (write.announced)
+        {
+            const CMacro& macro = dmx.root.notified[0];
+            EXPECT_EQ(TCmdClass::Universe, macro.GetClassId());
+            EXPECT_EQ(0, macro.GetIndex0());
+            EXPECT_EQ(static_cast<int32_t>(write.channel), macro.GetIndex1());
+            EXPECT_EQ(1000u, macro.GetValue().GetUnsigned());
+            EXPECT_EQ(write.level, macro.GetSecondValue().GetUnsigned());
+            EXPECT_EQ(write.level, dmx.universe->GetChannel(write.channel));
+        }
+    }
+    EXPECT_EQ(0, dmx.universe->GetChannel(512));
+}
+
+TEST(Universe, CopyLevelsTakesTheFrameAndClearsTheMark)
+{
+    UniverseUnderRoot dmx;
+    dmx.universe->SetChannel(0, 1);
+    dmx.universe->SetChannel(511, 2);
+    uint8_t frame[512];
+    std::memset(frame, 0xAA, sizeof(frame));
+    dmx.universe->CopyLevels(frame);
+    EXPECT_FALSE(dmx.universe->IsChanged());
+    EXPECT_EQ(1, frame[0]);
+    EXPECT_EQ(0, frame[1]);
+    EXPECT_EQ(2, frame[511]);
+}
+
+TEST(Universe, ALinkedDeviceReceivesEveryLevel)
+{
+    UniverseUnderRoot dmx;
+    dmx.universe->SetChannel(3, 30);
+    dmx.universe->SetChannel(400, 40);
+    std::unique_ptr<CDevice> device = MakeIdleDevice(&dmx.root);
+
+    // Linking sends the whole frame.
+    dmx.universe->SetDevice(device.get());
+    EXPECT_EQ(30, device->GetLevel(3));
+    EXPECT_EQ(40, device->GetLevel(400));
+    dmx.universe->SetChannel(4, 44);
+    EXPECT_EQ(44, device->GetLevel(4));
+
+    // Linking the same device again sends nothing.
+    device->SetLevel(3, 1);
+    dmx.universe->SetDevice(device.get());
+    EXPECT_EQ(1, device->GetLevel(3));
+
+    dmx.universes.DetachDevices();
+    EXPECT_EQ(nullptr, dmx.universe->GetDevice());
+    dmx.universe->SetChannel(5, 55);
+    EXPECT_EQ(0, device->GetLevel(5));
+}
