@@ -17,6 +17,11 @@ void CColourManager::HandleMacro(const CMacro& macro)
     }
 }
 
-void CColourManager::Load()
+void CColourManager::Load() {}
+
+CRgba CColourManager::FindColour(const std::string& text) const
 {
+    CRgba colour;
+    colour.Parse(text);
+    return colour;
 }

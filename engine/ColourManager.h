@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/EnginePart.h"
+#include "util/Rgba.h"
+
+#include <string>
 
 class CEngine;
 
@@ -12,6 +15,10 @@ public:
     ~CColourManager() override;
     void HandleMacro(const CMacro& macro) override;
     void Load();
+
+    // The colour of a library colour with that label, else the text read as
+    // colour text over opaque black.
+    CRgba FindColour(const std::string& text) const;
 
 private:
     CEngine* m_engine = nullptr;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/Gobo.h"
 #include "engine/Macro.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 class CEngine;
 
@@ -14,6 +19,15 @@ public:
     CGoboManager& operator=(const CGoboManager&) = delete;
     void Load();
 
+    // The gobo of a reference text (case ignored), or none.
+    const CGobo* FindGobo(const std::string& reference) const;
+    // The open gobo of the standard library, or none.
+    const CGobo* GetOpenGobo() const;
+    // Until the libraries are read from their folders, gobos are registered
+    // by reference.
+    const CGobo* AddGobo(const std::string& reference);
+
 private:
     CEngine* m_engine = nullptr;
+    std::vector<std::unique_ptr<CGobo>> m_gobos;
 };

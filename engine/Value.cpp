@@ -339,6 +339,12 @@ CValue::CValue(const CDigest& digest)
     Store(digest);
 }
 
+CValue::CValue(const CPersRangeValue& range)
+{
+    Reset(vtRange);
+    Store(range);
+}
+
 CValue::CValue(const CDmxAddress& address)
 {
     Reset(vtDmxAddress);

@@ -106,6 +106,8 @@ public:
     CValue(const CDate& date);
     CValue(const CDigest& digest);
     CValue(const CDmxAddress& address);
+    // A channel-function range as personality messages carry it.
+    explicit CValue(const CPersRangeValue& range);
     CValue(CueListState state);
     CValue(CueCondition condition);
     CValue(CueState state);
