@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "app/Logger.h"
+#include "engine/AttributeVocabulary.h"
 #include "engine/LanguageManager.h"
 #include "engine/NotifyCode.h"
 #include "platform/Folders.h"
@@ -33,107 +34,8 @@ const char* const kDefaultShowFile = "show01.xml";
 const char* const kDefaultLanguage = "English";
 // No data server is contacted unless the operator names one in the file.
 const char* const kDefaultDataServerUrl = "";
-const uint32_t kUnitTypeDimmer = 3;
-const uint32_t kUnitTypeParked = 60;
 // What ScreenSizeFromName answers for a name of no screen size.
 const uint32_t kScreenSizeNoMatch = 15;
-
-// The attribute names the settings file stores the generator attribute by.
-const char* const kUnitTypeNames[] = {"Position",
-                                      "Shape",
-                                      "Speed",
-                                      "Dimmer",
-                                      "Intensity FX",
-                                      "Shutter",
-                                      "Iris",
-                                      "Iris FX",
-                                      "Focus",
-                                      "Zoom",
-                                      "Frost",
-                                      "Strobe linear",
-                                      "Strobe pulse",
-                                      "Strobe random",
-                                      "Colour RGB",
-                                      "Colour Mix FX",
-                                      "Colour CMY",
-                                      "Colour 1",
-                                      "Colour 2",
-                                      "Colour 3",
-                                      "Colour 1 scroll",
-                                      "Colour 2 scroll",
-                                      "Colour 3 scroll",
-                                      "Colour 1 random",
-                                      "Colour 2 random",
-                                      "Colour 3 random",
-                                      "Ctc",
-                                      "Gobo 1",
-                                      "Gobo 1 rotation",
-                                      "Gobo 2",
-                                      "Gobo 2 rotation",
-                                      "Gobo 3",
-                                      "Gobo 3 rotation",
-                                      "Gobo scroll",
-                                      "Gobo index",
-                                      "Gobo shake",
-                                      "Prism",
-                                      "Prism scroll",
-                                      "Prism shake",
-                                      "Prism rotation",
-                                      "Prism index",
-                                      "Lamp on",
-                                      "Lamp off",
-                                      "Reset",
-                                      "Fog",
-                                      "Fan",
-                                      "LAD",
-                                      "Stand alone",
-                                      "Display",
-                                      "Barrel",
-                                      "Macro",
-                                      "Frame",
-                                      "Custom 1",
-                                      "Custom 2",
-                                      "Custom 3",
-                                      "Custom 4",
-                                      "Custom 5",
-                                      "Custom 6",
-                                      "Custom 7",
-                                      "Custom 8",
-                                      "Parked"};
-
-std::string UnitTypeName(uint32_t type)
-{
-    return type <= kUnitTypeParked ? kUnitTypeNames[type] : std::string();
-}
-
-// Older files name some attributes differently.
-uint32_t UnitTypeFromName(const std::string& name)
-{
-    static const char* const kAliases[][2] = {{"Gobo rotation", "Gobo 1 rotation"},
-                                              {"Colour scroll", "Colour 1 scroll"},
-                                              {"Colour random", "Colour 1 random"},
-                                              {"Colour mix", "Colour RGB"},
-                                              {"Colourmix", "Colour RGB"},
-                                              {"Unknown", "Colour RGB"},
-                                              {"Preset", "Parked"}};
-    std::string text = name;
-    for (const auto& alias : kAliases)
-    {
-        if (CompareNoCase(text, alias[0]) == 0)
-        {
-            text = alias[1];
-            break;
-        }
-    }
-    for (uint32_t type = 0; type < kUnitTypeParked; ++type)
-    {
-        if (CompareNoCase(text, kUnitTypeNames[type]) == 0)
-        {
-            return type;
-        }
-    }
-    return kUnitTypeParked;
-}
 
 std::string OnOff(bool value)
 {
@@ -512,8 +414,8 @@ void COptions::SetDefaults()
     m_lastCheckData = CDate();
     // Through the setter from a value it never holds, so the generator
     // values are always set and the change is always announced.
-    m_generatorAttribute = kUnitTypeParked;
-    SetGeneratorAttribute(kUnitTypeDimmer);
+    m_generatorAttribute = utParked;
+    SetGeneratorAttribute(utDimmer);
     m_generatorOrder = goForward;
     m_colourMixHtp = true;
     m_urlSyncServer = kDefaultDataServerUrl;
@@ -910,8 +812,8 @@ void COptions::ApplyKey(const std::string& key, const std::string& text)
     }
     else if (key == "generator_attribute")
     {
-        const uint32_t type = UnitTypeFromName(text);
-        if (type != kUnitTypeParked)
+        const uint32_t type = ParseUnitType(text);
+        if (type != utParked)
             SetGeneratorAttribute(type);
     }
     else if (key == "generator_order")
@@ -982,7 +884,7 @@ std::string COptions::GetXmlText() const
     AddKey(options, "tab_play", UnsignedText(m_tabPlay));
     AddKey(options, "scroll_monitor", UnsignedText(m_scrollMonitor));
     AddKey(options, "screen_size", ScreenSizeName(m_screenSize.load()));
-    AddKey(options, "generator_attribute", UnitTypeName(m_generatorAttribute));
+    AddKey(options, "generator_attribute", GetUnitTypeName(static_cast<UnitType>(m_generatorAttribute)));
     AddKey(options, "generator_order", GetGeneratorOrderName(m_generatorOrder));
     AddKey(options, "fanning_scale_pan", FloatText(m_fanningScalePan));
     AddKey(options, "fanning_scale_tilt", FloatText(m_fanningScaleTilt));
