@@ -1213,6 +1213,16 @@ int CEngine::ThreadEntry(void* argument)
     return 0;
 }
 
+CDate CEngine::Today() const
+{
+    CDate today;
+    if (m_time.today)
+    {
+        today.Parse(m_time.today());
+    }
+    return today;
+}
+
 int64_t CEngine::NowMs() const
 {
     return m_time.nowMs ? m_time.nowMs() : 0;
@@ -1242,7 +1252,7 @@ void CEngine::UpdateDataFiles()
         }
         else if (state == 1 || state == 3)
         {
-            m_options->SetLastCheckData(m_time.today ? m_time.today() : std::string());
+            m_options->SetLastCheckData(Today());
             if (m_syncClient->GetCountChange() == 0)
             {
                 return;
@@ -1268,8 +1278,7 @@ void CEngine::Boot()
         g_languageManager->RefreshFactoryFiles();
     }
     m_midiManager->RefreshFactoryMaps();
-    const std::string today = m_time.today ? m_time.today() : std::string();
-    if (m_options->GetCheckData() && m_options->GetLastCheckData() != today)
+    if (m_options->GetCheckData() && m_options->GetLastCheckData() != Today())
     {
         UpdateDataFiles();
     }

@@ -4,6 +4,7 @@
 #include "engine/EnginePart.h"
 #include "engine/EngineTiming.h"
 #include "engine/MacroList.h"
+#include "util/Date.h"
 
 #include <atomic>
 #include <cstdint>
@@ -186,6 +187,7 @@ private:
     void PostOwnMacro(TCmdCommand command);
     void UpdateDataFiles();
     int64_t NowMs() const;
+    CDate Today() const;
 
     // The queue mutex lives in a heap cell so a lock taken during teardown
     // finds it cleared instead of destroyed.

@@ -252,7 +252,7 @@ TEST(Engine, DataUpdateIsSkippedWhenAlreadyCheckedToday)
 {
     CEngine engine{CEngine::Stepped()};
     engine.SetTimeSource(FixedTime("2026-12-14"));
-    engine.GetOptions()->SetLastCheckData("2026-12-14");
+    engine.GetOptions()->SetLastCheckData(CDate(2026, 12, 14));
     engine.Boot();
     EXPECT_EQ("Loading languages...", engine.GetBootManager()->GetItem(0)->GetLabel());
 }
