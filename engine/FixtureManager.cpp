@@ -1,6 +1,7 @@
 #include "engine/FixtureManager.h"
 
 #include "engine/Engine.h"
+#include "engine/Fixture.h"
 
 CFixtureManager::CFixtureManager(CEngine* engine) : CEnginePart(engine, TCmdClass::FixtureManager)
 {
@@ -31,6 +32,11 @@ void CFixtureManager::Advance(float seconds)
 
 void CFixtureManager::Clear()
 {
+}
+
+CFixture* CFixtureManager::GetFixture(int) const
+{
+    return nullptr;
 }
 
 void CFixtureManager::WriteXml(TiXmlElement*)

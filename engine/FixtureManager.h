@@ -5,6 +5,7 @@
 class TiXmlElement;
 
 class CEngine;
+class CFixture;
 
 // The patch: every fixture and its cells.
 class CFixtureManager : public CEnginePart
@@ -16,7 +17,9 @@ public:
     void Bind();
     void Unbind();
     void Advance(float seconds);
-    void Clear();
+    virtual void Clear();
+    // The fixture at the index of the patch, or none.
+    virtual CFixture* GetFixture(int index) const;
 
     // The manager's section of the show file.
     void WriteXml(TiXmlElement* section);

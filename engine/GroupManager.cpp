@@ -29,6 +29,25 @@ void CGroupManager::Advance()
 {
 }
 
+void CGroupManager::RefreshFixture(CFixtureSub*) {}
+
+void CGroupManager::RemoveFixture(CFixtureSub*) {}
+
+CGroup* CGroupManager::GetGroup(int) const
+{
+    return nullptr;
+}
+
+float CGroupManager::GetMasterLevel() const
+{
+    return 1.0f;
+}
+
+bool CGroupManager::GetBlackout() const
+{
+    return false;
+}
+
 void CGroupManager::WriteXml(TiXmlElement*)
 {
     m_modified = false;

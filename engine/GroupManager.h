@@ -5,6 +5,8 @@
 class TiXmlElement;
 
 class CEngine;
+class CFixtureSub;
+class CGroup;
 
 // Owner of the fixture groups, the grand master and blackout.
 class CGroupManager : public CEnginePart
@@ -16,6 +18,15 @@ public:
     void Bind();
     void Unbind();
     void Advance();
+    // Every member referring to the object refreshes itself; every member
+    // when none is given.
+    virtual void RefreshFixture(CFixtureSub* fixture);
+    // Every member referring to the object is cleared.
+    virtual void RemoveFixture(CFixtureSub* fixture);
+    // The group at the index, or none.
+    virtual CGroup* GetGroup(int index) const;
+    virtual float GetMasterLevel() const;
+    virtual bool GetBlackout() const;
 
     // The manager's section of the show file.
     void WriteXml(TiXmlElement* section);
