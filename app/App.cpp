@@ -16,13 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::string CAppVersion::ToText() const
-{
-    char text[40];
-    std::snprintf(text, sizeof(text), "%u.%u.%u", major, minor, build);
-    return text;
-}
-
 std::string CApp::ExecutableStem(const std::string& executablePath)
 {
     // Both separators count, so a path written either way gives its name.
@@ -36,22 +29,17 @@ std::string CApp::ExecutableStem(const std::string& executablePath)
     return name;
 }
 
-CApp::CApp(const std::string& executablePath, const CAppVersion& version, int32_t logLevel)
+CApp::CApp(const std::string& executablePath, const CVersion& version, int32_t logLevel)
     : m_frameStatistics(20)
 {
     const std::string stem = ExecutableStem(executablePath);
     m_utilities.reset(new CUtilsApplicationImplLinux());
     m_kind = TextToApplicationKind(stem);
     m_version = version;
-    SetProgramIdentity(m_kind, CVersion(version.major, version.minor, version.build));
+    SetProgramIdentity(m_kind, version);
     InitDataFolders(ApplicationDirectory(), DataDirectory(), CommonDataDirectory(), executablePath);
     g_languageManager = new CLanguageManager();
-    g_logger = new CLogger(logLevel);
-    g_logger->Log("Logger", "Open", 1);
-    g_logger->Log("Logger",
-                  GetApplicationKindName() + " " + m_version.ToText() + " on " + GetOperatingSystemName(), 1);
-    g_logger->Log("Logger", "Application directory " + ApplicationDirectory().string(), 1);
-    g_logger->Log("Logger", "Data directory " + DataDirectory().string(), 1);
+    g_logger = new CLogger(logLevel, CLoggerSetup::FromProcess());
     GetGlyphManager().Load();
     GetSkinManager().Load();
     GetSkinManager().SetSkin(stem);
@@ -70,7 +58,7 @@ CApp::~CApp()
     delete m_proxy;
     m_proxy = nullptr;
     LogMessage("GlyphManager", GetGlyphManager().GetStatistics());
-    LogMessage("Logger", "Close");
+    // The logger writes "Close" and its file as it goes.
     delete g_logger;
     g_logger = nullptr;
     delete g_languageManager;
@@ -78,7 +66,8 @@ CApp::~CApp()
     SDLNet_Quit();
 }
 
-void CApp::InitDataFolders(boost::filesystem::path& applicationDirectory, boost::filesystem::path& dataDirectory,
+void CApp::InitDataFolders(boost::filesystem::path& applicationDirectory,
+                           boost::filesystem::path& dataDirectory,
                            boost::filesystem::path& commonDataDirectory, const std::string& executablePath)
 {
     if (m_utilities)
@@ -98,5 +87,21 @@ void CApp::OpenUrl(const std::string& address)
     if (m_utilities)
     {
         m_utilities->OpenUrl(address);
+    }
+}
+
+void CApp::OpenDocument(const std::string& path)
+{
+    if (m_utilities)
+    {
+        m_utilities->OpenDocument(path);
+    }
+}
+
+void CApp::ExploreFolder(const std::string& path)
+{
+    if (m_utilities)
+    {
+        m_utilities->ExploreFolder(path);
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/Average.h"
 #include "engine/Observer.h"
 #include "util/ApplicationKind.h"
+#include "util/Version.h"
 
 #include <boost/filesystem/path.hpp>
 
@@ -14,21 +15,12 @@ class CArea;
 class CProxyTavrik;
 class CUtilsApplicationImpl;
 
-// The program version, three numbers.
-struct CAppVersion
-{
-    uint32_t major = 0;
-    uint32_t minor = 0;
-    uint32_t build = 0;
-    std::string ToText() const;
-};
-
 // The process-wide part of the application: its kind, version, folders,
 // clock, language manager, logger, resources and the network library.
 class CApp : public CObserver
 {
 public:
-    CApp(const std::string& executablePath, const CAppVersion& version, int32_t logLevel);
+    CApp(const std::string& executablePath, const CVersion& version, int32_t logLevel);
     ~CApp() override;
     CApp(const CApp&) = delete;
     CApp& operator=(const CApp&) = delete;
@@ -41,14 +33,17 @@ public:
     std::string GetApplicationKindName() const { return ApplicationKindToText(m_kind); }
     std::string GetBrandName() const { return GetBrandNameOfKind(m_kind); }
     std::string GetWebAddress() const { return GetWebAddressOfKind(m_kind); }
-    const CAppVersion& GetVersion() const { return m_version; }
+    const CVersion& GetVersion() const { return m_version; }
     OperatingSystem GetOperatingSystem() const { return kOperatingSystemLinux; }
     std::string GetOperatingSystemName() const { return OperatingSystemToText(GetOperatingSystem()); }
 
-    void InitDataFolders(boost::filesystem::path& applicationDirectory, boost::filesystem::path& dataDirectory,
-                         boost::filesystem::path& commonDataDirectory, const std::string& executablePath);
+    void InitDataFolders(boost::filesystem::path& applicationDirectory,
+                         boost::filesystem::path& dataDirectory, boost::filesystem::path& commonDataDirectory,
+                         const std::string& executablePath);
     std::string GetLocalIpAddress();
     void OpenUrl(const std::string& address);
+    void OpenDocument(const std::string& path);
+    void ExploreFolder(const std::string& path);
 
     // The executable's file name without its last extension.
     static std::string ExecutableStem(const std::string& executablePath);
@@ -60,6 +55,6 @@ protected:
 
 private:
     ApplicationKind m_kind = kApplicationUnknown;
-    CAppVersion m_version;
+    CVersion m_version;
     std::unique_ptr<CUtilsApplicationImpl> m_utilities;
 };

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/JoyManager.h"
+#include "app/LanguageFollower.h"
 #include "app/Logger.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
@@ -14,7 +15,7 @@ CApplication* g_application = nullptr;
 
 namespace
 {
-const CAppVersion kProgramVersion = {1, 3, 96};
+const CVersion kProgramVersion(1, 3, 96);
 const int32_t kInitialLogLevel = 2;
 const uint32_t kFullScreen = 13;
 
@@ -33,6 +34,7 @@ CApplication::CApplication(int argc, char** argv)
     CProxyTavrik* proxy = new CProxyTavrik(m_engine);
     m_proxy = proxy;
     m_engine->SetProxy(proxy);
+    m_languageFollower = new CLanguageFollower(proxy->GetOptions());
     g_joyManager = new CJoyManager();
     m_rootArea = new CAreaTavrik(nullptr, proxy);
 }
@@ -45,6 +47,8 @@ CApplication::~CApplication()
     }
     delete m_rootArea;
     m_rootArea = nullptr;
+    delete m_languageFollower;
+    m_languageFollower = nullptr;
     delete m_proxy;
     m_proxy = nullptr;
     delete g_joyManager;

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CEngine;
+class CLanguageFollower;
 
 // The running system: the engine, the proxy root over it, the joystick
 // manager and the root screen area, built and taken down in that order.
@@ -29,6 +30,7 @@ public:
 
 private:
     CEngine* m_engine = nullptr;
+    CLanguageFollower* m_languageFollower = nullptr;
     std::function<int64_t()> m_frameClock;
     int64_t m_previousFrameMs = -1;
 };

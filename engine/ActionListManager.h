@@ -20,16 +20,21 @@ class CUniverseManager;
 class CActionListManager
 {
 public:
+    // The input source whose triggers the engine itself raises.
+    static const int kSourceSystem = 7;
+
     CActionListManager(CEngine* engine, CFixtureManager* patch, CGoboManager* gobos,
                        CSelectionFixture* selection, CBeatSynthesiser* beat, COptions* options,
                        CProgrammer* programmer, CMidiManager* midi, CDeviceManager* devices,
                        CUniverseManager* universes, CPlaybackManager* playbacks, CGroupManager* groups);
-    ~CActionListManager();
+    virtual ~CActionListManager();
     CActionListManager(const CActionListManager&) = delete;
     CActionListManager& operator=(const CActionListManager&) = delete;
 
     void Bind();
     void Unbind();
     void Advance(float seconds);
-    void FireTrigger(int source, const CActionTrigger& trigger, const CValue& value);
+    // Offers the trigger and its value to every action list of the source,
+    // in list order.
+    virtual void FireTrigger(int source, const CActionTrigger& trigger, const CValue& value);
 };

@@ -29,6 +29,22 @@ void CCueListManager::ResetTickFlags(bool flag)
 {
 }
 
+void CCueListManager::RefreshFixture(CFixtureSub*) {}
+
+void CCueListManager::RemoveFixture(CFixtureSub*) {}
+
+void CCueListManager::UpdateGlobals() {}
+
+CCueList* CCueListManager::GetCueList(int) const
+{
+    return nullptr;
+}
+
+CCueList* CCueListManager::GetGlobalCueList(int) const
+{
+    return nullptr;
+}
+
 void CCueListManager::WriteXml(TiXmlElement*)
 {
     m_modified = false;

@@ -2,9 +2,10 @@
 
 #include "engine/EnginePart.h"
 
-class TiXmlElement;
-
+class CCueList;
 class CEngine;
+class CFixtureSub;
+class TiXmlElement;
 
 // Owner of every cue list, the three global lists included.
 class CCueListManager : public CEnginePart
@@ -16,6 +17,16 @@ public:
     void Bind();
     void Unbind();
     void ResetTickFlags(bool flag);
+    // Every cue target referring to the object refreshes itself (every
+    // target when none is given), then the global lists are brought up to date.
+    virtual void RefreshFixture(CFixtureSub* fixture);
+    // Every cue list, the global ones included, clears its targets of the object.
+    virtual void RemoveFixture(CFixtureSub* fixture);
+    virtual void UpdateGlobals();
+    // The cue list at the index, or none.
+    virtual CCueList* GetCueList(int index) const;
+    // The global list 0, 1 or 2, or none for any other index.
+    virtual CCueList* GetGlobalCueList(int index) const;
 
     // The manager's section of the show file.
     void WriteXml(TiXmlElement* section);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Run state of a cue list (and of a stack list).
 enum CueListState : uint32_t
@@ -43,3 +44,21 @@ enum TempoDivision : uint32_t
     tdEighth = 6,
     tdUnknown = 7,
 };
+
+// Fixture order of the cue-list chase generator; 5 stands for a name that
+// matches none of the orders.
+enum GeneratorOrder : uint32_t
+{
+    goForward = 0,
+    goReversed = 1,
+    goZigzag = 2,
+    goSynchronous = 3,
+    goRandom = 4,
+    goUnknown = 5,
+};
+
+// "Forward" ... "Random", "Unknown" for 5, empty above.
+std::string GetGeneratorOrderName(uint32_t order);
+// The first order 0..4 whose name equals the text ignoring letter case; 5
+// when none does.
+GeneratorOrder ParseGeneratorOrder(const std::string& text);

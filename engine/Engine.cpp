@@ -7,21 +7,28 @@
 #include "engine/BeatSynthesiser.h"
 #include "engine/BootManager.h"
 #include "engine/ColourManager.h"
+#include "engine/CueList.h"
 #include "engine/CueListManager.h"
 #include "engine/EngineReceiver.h"
 #include "engine/FileBrowser.h"
 #include "engine/FileManager.h"
+#include "engine/Fixture.h"
 #include "engine/FixtureManager.h"
 #include "engine/GoboManager.h"
+#include "engine/Group.h"
 #include "engine/GroupManager.h"
+#include "engine/GroupMember.h"
 #include "engine/LanguageManager.h"
 #include "engine/Lock.h"
 #include "engine/MidiManager.h"
+#include "engine/NotifyCode.h"
 #include "engine/PersManager.h"
+#include "engine/Playback.h"
 #include "engine/PlaybackManager.h"
 #include "engine/Programmer.h"
 #include "engine/Rates.h"
 #include "engine/SelectionFixture.h"
+#include "engine/StackList.h"
 #include "engine/StackListManager.h"
 #include "engine/SyncClient.h"
 #include "engine/UniverseManager.h"
@@ -33,6 +40,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -40,23 +48,71 @@
 
 namespace
 {
-// The input source of the action lists that carries engine events.
-const int kSourceSystem = 7;
+// Change codes without a name of their own.
+const uint32_t kNotifyArtnetEnabled = 50;
+const uint32_t kNotifyFixtureLabel = 96;
+const uint32_t kNotifyWebServer = 97;
+const uint32_t kNotifySelectionCount = 103;
+const uint32_t kNotifySelectionCleared = 117;
+const uint32_t kNotifyArtnetUniverse = 118;
+const uint32_t kNotifyBpm = 128;
+const uint32_t kNotifyBreak = 129;
+const uint32_t kNotifyMarkedStep = 183;
+const uint32_t kNotifyEighthStep = 205;
+const uint32_t kNotifyFaderBank = 298;
+const uint32_t kNotifyButtonBank = 299;
+const uint32_t kNotifyGroupLevel = 300;
+const uint32_t kNotifyStackMode = 310;
+const uint32_t kNotifyRecordMode = 311;
+const uint32_t kNotifyReleaseMode = 312;
+const uint32_t kNotifyLoadMode = 313;
+const uint32_t kNotifyDeleteMode = 315;
+const uint32_t kNotifyFlash = 316;
+const uint32_t kNotifyColour = 517;
+
+const uint32_t kUnitTypeDimmer = 3;
+
+// The record-method question and its answer share one command.
+const TCmdCommand kCommandRecordMethod = static_cast<TCmdCommand>(233);
+
+// Features of the action vocabulary that the engine fires.
 const uint32_t kFeatureStartup = 0;
 const uint32_t kFeatureShutdown = 1;
+const uint32_t kFeatureSelectionActive = 1022;
+const uint32_t kFeatureProgrammerActive = 1023;
+const uint32_t kFeatureRecordActive = 1024;
+const uint32_t kFeatureLoadActive = 1025;
+const uint32_t kFeatureDeleteActive = 1026;
+const uint32_t kFeatureReleaseActive = 1027;
+const uint32_t kFeatureStackActive = 1028;
+const uint32_t kFeatureTempoBreak = 1029;
+const uint32_t kFeatureFaderBankFirst = 1030;
+const uint32_t kFeatureButtonBankFirst = 1038;
+const uint32_t kFeatureFaderBank = 1046;
+const uint32_t kFeatureButtonBank = 1047;
+const uint32_t kFeatureGrandMaster = 1051;
+const uint32_t kFeatureBlackout = 1052;
+
+const int32_t kBankCount = 8;
+const int32_t kBankSize = 8;
+const int32_t kPlaybacksPerKind = 64;
+// Banked features cover 24 playbacks from the first of the current bank.
+const int32_t kBankedFeatures = 24;
 
 CEngine::TimeSource RealTime()
 {
     CEngine::TimeSource source;
-    source.nowMs = []() {
+    source.nowMs = []()
+    {
         using namespace std::chrono;
         return static_cast<int64_t>(
             duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     };
     source.sleepMs = [](uint32_t ms) { SDL_Delay(ms); };
-    source.today = []() {
+    source.today = []()
+    {
         std::time_t now = std::time(nullptr);
-        std::tm local {};
+        std::tm local{};
         localtime_r(&now, &local);
         char text[40];
         std::snprintf(text, sizeof(text), "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
@@ -147,19 +203,19 @@ void CEngine::CreateManagers()
     m_programmer = new CProgrammer(this);
     m_cueListManager = new CCueListManager(this);
     m_stackListManager = new CStackListManager(this, m_cueListManager);
-    m_playbackManager =
-        new CPlaybackManager(this, m_groupManager, m_cueListManager, m_stackListManager, m_options, m_programmer);
+    m_playbackManager = new CPlaybackManager(this, m_groupManager, m_cueListManager, m_stackListManager,
+                                             m_options, m_programmer);
     m_webServer = new CWebServer(this, m_playbackManager, m_fixtureManager, m_options, m_programmer);
     m_serverUdp = new CServerUdp();
     m_fileBrowser = new CFileBrowser(this);
-    m_fileManager = new CFileManager(this, m_fixtureManager, m_groupManager, m_stackListManager, m_cueListManager,
-                                     m_playbackManager, m_options, m_fileBrowser, m_programmer);
+    m_fileManager =
+        new CFileManager(this, m_fixtureManager, m_groupManager, m_stackListManager, m_cueListManager,
+                         m_playbackManager, m_options, m_fileBrowser, m_programmer);
     m_beatSynthesiser = new CBeatSynthesiser(this);
     m_midiManager = new CMidiManager(this);
-    m_actionListManager = new CActionListManager(this, m_fixtureManager, m_goboManager, m_selectionFixture,
-                                                 m_beatSynthesiser, m_options, m_programmer, m_midiManager,
-                                                 m_deviceManager, m_universeManager, m_playbackManager,
-                                                 m_groupManager);
+    m_actionListManager = new CActionListManager(
+        this, m_fixtureManager, m_goboManager, m_selectionFixture, m_beatSynthesiser, m_options, m_programmer,
+        m_midiManager, m_deviceManager, m_universeManager, m_playbackManager, m_groupManager);
     m_clientManager = new CClientManager();
 }
 
@@ -207,11 +263,13 @@ void CEngine::UnbindManagers()
 
 namespace
 {
-template <typename T>
-void DeleteAndClear(T*& pointer)
+// The pointer is cleared first: a manager's objects call the engine's relays
+// while they are destroyed, and those must not reach the manager itself.
+template <typename T> void DeleteAndClear(T*& pointer)
 {
-    delete pointer;
+    T* doomed = pointer;
     pointer = nullptr;
+    delete doomed;
 }
 } // namespace
 
@@ -248,8 +306,11 @@ void CEngine::DeleteManagers()
 }
 
 // Accessors: null once the engine has begun to stop.
-#define TAVRIK_ENGINE_ACCESSOR(Type, Name, member)                                                             \
-    Type* CEngine::Name() const { return m_stop.load() ? nullptr : member; }
+#define TAVRIK_ENGINE_ACCESSOR(Type, Name, member)                                                           \
+    Type* CEngine::Name() const                                                                              \
+    {                                                                                                        \
+        return m_stop.load() ? nullptr : member;                                                             \
+    }
 TAVRIK_ENGINE_ACCESSOR(CFixtureManager, GetFixtureManager, m_fixtureManager)
 TAVRIK_ENGINE_ACCESSOR(CGroupManager, GetGroupManager, m_groupManager)
 TAVRIK_ENGINE_ACCESSOR(CColourManager, GetColourManager, m_colourManager)
@@ -285,10 +346,124 @@ void CEngine::Post(const CMacroList& list)
 
 void CEngine::Notify(const CMacro& macro)
 {
-    // Every change goes to the interface first, as a batch of one.
+    const uint32_t code = macro.GetValue().GetUnsigned();
+    // Every change goes to the interface first, as a batch of one, so that
+    // it arrives before anything the reactions below cause.
     CMacroList list;
     list.Add(macro);
     Post(list);
+
+    // The relays use the managers directly rather than the accessors: the
+    // stop sequence deletes fixtures and lists too, and its clean-up must
+    // reach the other managers like any other deletion.
+    const int32_t level0 = macro.GetIndex(0);
+    switch (macro.GetClassId())
+    {
+    case TCmdClass::FixtureManager:
+        OnFixtureManagerNotify(code);
+        break;
+    case TCmdClass::Fixture:
+        if (m_fixtureManager)
+        {
+            if (CFixture* fixture = m_fixtureManager->GetFixture(level0))
+            {
+                OnFixtureNotify(fixture, code);
+            }
+        }
+        break;
+    case TCmdClass::FixtureSub:
+        if (m_fixtureManager)
+        {
+            CFixture* fixture = m_fixtureManager->GetFixture(level0);
+            if (CFixtureSub* cell = fixture ? fixture->GetSub(macro.GetIndex(1)) : nullptr)
+            {
+                OnFixtureNotify(cell, code);
+            }
+        }
+        break;
+    case TCmdClass::GroupManager:
+        OnGroupManagerNotify(code);
+        break;
+    case TCmdClass::Group:
+        if (m_groupManager)
+        {
+            if (CGroup* group = m_groupManager->GetGroup(level0))
+            {
+                OnGroupNotify(group, code);
+            }
+        }
+        break;
+    case TCmdClass::DeviceManager:
+        OnDeviceManagerNotify();
+        break;
+    case TCmdClass::CueListManager:
+    case TCmdClass::StackListManager:
+        OnListManagerNotify(code);
+        break;
+    case TCmdClass::CueList:
+        if (m_cueListManager)
+        {
+            if (CCueList* cueList = m_cueListManager->GetCueList(level0))
+            {
+                OnCueListNotify(cueList, code);
+            }
+        }
+        break;
+    case TCmdClass::CueListGlobal:
+        if (m_cueListManager)
+        {
+            if (CCueList* cueList = m_cueListManager->GetGlobalCueList(level0))
+            {
+                OnCueListNotify(cueList, code);
+            }
+        }
+        break;
+    case TCmdClass::Programmer:
+        FireProgrammerTriggers(code);
+        break;
+    case TCmdClass::PlaybackManager:
+        FirePlaybackManagerTriggers(code);
+        break;
+    case TCmdClass::Options:
+        OnOptionsNotify(code);
+        break;
+    case TCmdClass::PlaybackFader:
+        if (m_playbackManager)
+        {
+            if (CPlayback* playback = m_playbackManager->GetPlayback(0, level0))
+            {
+                FireFaderTriggers(playback, code);
+            }
+        }
+        break;
+    case TCmdClass::PlaybackButton:
+        if (m_playbackManager)
+        {
+            if (CPlayback* playback = m_playbackManager->GetPlayback(1, level0))
+            {
+                FireButtonTriggers(playback, code);
+            }
+        }
+        break;
+    case TCmdClass::BeatSynthesiser:
+        OnBeatSynthesiserNotify(code);
+        break;
+    case TCmdClass::SelectionFixture:
+        FireSelectionTriggers(code);
+        break;
+    case TCmdClass::StackList:
+        if (m_stackListManager)
+        {
+            if (CStackList* stackList = m_stackListManager->GetStackList(level0))
+            {
+                OnStackListNotify(stackList, code);
+            }
+        }
+        break;
+    default:
+        // Global playbacks and every other class cause nothing further.
+        break;
+    }
 }
 
 void CEngine::Invalidate()
@@ -462,41 +637,568 @@ void CEngine::SetProxy(CEngineReceiver* proxy)
     m_proxy = proxy;
 }
 
-void CEngine::HandleOwnMacro(const CMacro&)
+// ---------------------------------------------------------------------------
+// Relays
+
+void CEngine::OnFixtureManagerNotify(uint32_t code)
 {
-    // Store, Call and the record-method answer arrive here once the
-    // programmer can take them.
+    if (code == NOTIFY_LIST)
+    {
+        if (m_groupManager)
+            m_groupManager->RefreshFixture(nullptr);
+        if (m_cueListManager)
+            m_cueListManager->RefreshFixture(nullptr);
+    }
+    else if (code == kNotifySelectionCleared)
+    {
+        if (m_selectionFixture)
+            m_selectionFixture->Clear();
+    }
 }
 
-void CEngine::OnFixtureDeleted(CFixtureSub*)
+void CEngine::OnFixtureNotify(CFixtureSub* fixture, uint32_t code)
 {
-    // The selection, groups, cue lists and programmer drop the sub here once
-    // they hold fixture references of their own.
+    if (code == NOTIFY_RELEASE)
+    {
+        // Only what is released goes: a cell that a mode change drops leaves
+        // its fixture and the fixture's other cells where they are.
+        OnFixtureDeleted(fixture);
+    }
+    else if (code == kNotifyFixtureLabel || code == NOTIFY_LABEL)
+    {
+        if (m_groupManager)
+            m_groupManager->RefreshFixture(fixture);
+        if (m_cueListManager)
+            m_cueListManager->RefreshFixture(fixture);
+        if (m_selectionFixture)
+            m_selectionFixture->RefreshFixture(fixture);
+    }
 }
 
-namespace
+void CEngine::OnFixtureDeleted(CFixtureSub* fixture)
 {
-CMacroList EngineMessage(TCmdCommand command)
+    if (!fixture)
+    {
+        return;
+    }
+    if (m_programmer)
+        m_programmer->RemoveFixture(fixture);
+    if (m_groupManager)
+        m_groupManager->RemoveFixture(fixture);
+    if (m_cueListManager)
+        m_cueListManager->RemoveFixture(fixture);
+    if (m_selectionFixture)
+        m_selectionFixture->RemoveFixture(fixture);
+}
+
+void CEngine::OnGroupManagerNotify(uint32_t code)
+{
+    if (code == NOTIFY_LIST)
+    {
+        if (m_cueListManager)
+            m_cueListManager->UpdateGlobals();
+        if (m_playbackManager)
+            m_playbackManager->RebindGroup(nullptr);
+    }
+    else
+    {
+        FireGroupManagerTriggers(code);
+    }
+}
+
+void CEngine::OnGroupNotify(CGroup* group, uint32_t code)
+{
+    switch (code)
+    {
+    case NOTIFY_UNKNOWN:
+    case NOTIFY_LABEL:
+        if (m_playbackManager)
+            m_playbackManager->RebindGroup(group);
+        if (m_cueListManager)
+            m_cueListManager->UpdateGlobals();
+        break;
+    case NOTIFY_LIST:
+        if (m_cueListManager)
+            m_cueListManager->UpdateGlobals();
+        break;
+    case kNotifyGroupLevel:
+        if (m_playbackManager)
+        {
+            m_playbackManager->RefreshGroup(group);
+            m_playbackManager->OnGroupChanged(group, code);
+        }
+        for (unsigned int i = 0; i < group->GetCountMember(); ++i)
+        {
+            CGroupMember* member = group->GetMember(static_cast<int>(i));
+            if (CFixtureSub* fixture = member ? member->GetFixtureSub() : nullptr)
+            {
+                fixture->RenderAttribute(kUnitTypeDimmer);
+            }
+        }
+        break;
+    case NOTIFY_SELECTION:
+        if (m_playbackManager)
+            m_playbackManager->RefreshGroup(group);
+        if (m_selectionFixture)
+            m_selectionFixture->SyncGroups();
+        break;
+    default:
+        break;
+    }
+}
+
+void CEngine::OnGroupDeleted(CGroup* group)
+{
+    if (m_playbackManager)
+        m_playbackManager->ForgetGroup(group);
+}
+
+void CEngine::OnDeviceManagerNotify()
+{
+    // Every universe takes the current device again, which sends it all
+    // 512 channels.
+    if (m_universeManager)
+    {
+        m_universeManager->UnlinkDevices();
+        m_universeManager->LinkDevices();
+    }
+}
+
+void CEngine::OnListManagerNotify(uint32_t code)
+{
+    if (code == NOTIFY_MODIFIED || code == NOTIFY_RELEASE || code == kNotifySelectionCleared)
+    {
+        return;
+    }
+    if (m_playbackManager)
+        m_playbackManager->BindTargets();
+}
+
+void CEngine::OnCueListNotify(CCueList* list, uint32_t code)
+{
+    switch (code)
+    {
+    case NOTIFY_RELEASE:
+    case NOTIFY_LOOP:
+    case NOTIFY_TARGET:
+    case 109:
+    case 116:
+    case 196:
+        return;
+    default:
+        break;
+    }
+    if (m_playbackManager)
+    {
+        m_playbackManager->RefreshCueList(list);
+        m_playbackManager->OnCueListChanged(list, code);
+    }
+}
+
+void CEngine::OnStackListNotify(CStackList* list, uint32_t code)
+{
+    if (code == NOTIFY_RELEASE)
+    {
+        return;
+    }
+    if (m_playbackManager)
+        m_playbackManager->OnStackListChanged(list, code);
+}
+
+void CEngine::OnCueListDeleted(CCueList* list)
+{
+    // A record-method question about this list can no longer be answered
+    // into it.
+    if (list && list == m_pendingStoreList)
+    {
+        m_pendingStoreList = nullptr;
+        m_pendingStoreCue = -1;
+    }
+    if (m_stackListManager)
+        m_stackListManager->RemoveCueList(list);
+    if (m_playbackManager)
+        m_playbackManager->ForgetCueList(list);
+}
+
+void CEngine::OnStackListDeleted(CStackList* list)
+{
+    if (m_playbackManager)
+        m_playbackManager->ForgetStackList(list);
+}
+
+void CEngine::OnOptionsNotify(uint32_t code)
+{
+    if (!m_options)
+    {
+        return;
+    }
+    if (code == kNotifyArtnetEnabled)
+    {
+        if (m_artNetOutput)
+            m_artNetOutput->SetEnabled(m_options->GetEnableArtnet());
+    }
+    else if (code == kNotifyArtnetUniverse)
+    {
+        if (m_artNetOutput)
+            m_artNetOutput->SetUniverse(m_options->GetArtnetUniverse());
+    }
+    else if (code == kNotifyWebServer)
+    {
+        if (m_webServer)
+        {
+            m_webServer->SetPort(m_options->GetWebServerPort());
+            m_webServer->SetEnabled(m_options->GetEnableWebServer());
+        }
+    }
+}
+
+void CEngine::OnBeatSynthesiserNotify(uint32_t code)
+{
+    if (!m_beatSynthesiser)
+    {
+        return;
+    }
+    switch (code)
+    {
+    case kNotifyBpm:
+        if (m_playbackManager)
+            m_playbackManager->SetBeatPeriod(m_beatSynthesiser->GetPeriodEighth());
+        break;
+    case kNotifyBreak:
+        FireSystemTrigger(kFeatureTempoBreak, CValue(m_beatSynthesiser->IsBreak()));
+        break;
+    case kNotifyMarkedStep:
+        if (m_playbackManager)
+            m_playbackManager->OnBeatMarkedStep();
+        break;
+    case kNotifyEighthStep:
+        if (m_playbackManager)
+            m_playbackManager->OnBeatStep(m_beatSynthesiser->GetPeriodEighth(), m_beatSynthesiser->GetStep());
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// System triggers
+
+void CEngine::FireProgrammerTriggers(uint32_t code)
+{
+    if (!m_programmer)
+    {
+        return;
+    }
+    switch (code)
+    {
+    case NOTIFY_LIST:
+        FireSystemTrigger(kFeatureProgrammerActive, CValue(m_programmer->GetCountStream() != 0));
+        break;
+    case kNotifyRecordMode:
+        FireSystemTrigger(kFeatureRecordActive, CValue(m_programmer->IsRecordMode()));
+        break;
+    case kNotifyLoadMode:
+        FireSystemTrigger(kFeatureLoadActive, CValue(m_programmer->IsLoadMode()));
+        break;
+    case kNotifyDeleteMode:
+        FireSystemTrigger(kFeatureDeleteActive, CValue(m_programmer->IsDeleteMode()));
+        break;
+    case kNotifyReleaseMode:
+        FireSystemTrigger(kFeatureReleaseActive, CValue(m_programmer->IsReleaseMode()));
+        break;
+    case kNotifyStackMode:
+        FireSystemTrigger(kFeatureStackActive, CValue(m_programmer->IsStackMode()));
+        break;
+    default:
+        break;
+    }
+}
+
+void CEngine::FireSelectionTriggers(uint32_t code)
+{
+    if (m_selectionFixture && (code == NOTIFY_LIST || code == kNotifySelectionCount))
+    {
+        FireSystemTrigger(kFeatureSelectionActive, CValue(m_selectionFixture->GetCount() != 0));
+    }
+}
+
+void CEngine::FireGroupManagerTriggers(uint32_t code)
+{
+    if (!m_groupManager)
+    {
+        return;
+    }
+    if (code == NOTIFY_INTENSITY)
+    {
+        FireSystemTrigger(kFeatureGrandMaster, CValue(m_groupManager->GetMasterLevel()));
+    }
+    else if (code == NOTIFY_SHUTTER)
+    {
+        FireSystemTrigger(kFeatureBlackout, CValue(m_groupManager->GetBlackout()));
+    }
+}
+
+void CEngine::FirePlaybackManagerTriggers(uint32_t code)
+{
+    if (!m_playbackManager)
+    {
+        return;
+    }
+    uint32_t bankFeature = 0;
+    uint32_t firstBankFeature = 0;
+    int32_t bank = 0;
+    if (code == kNotifyFaderBank)
+    {
+        bankFeature = kFeatureFaderBank;
+        firstBankFeature = kFeatureFaderBankFirst;
+        bank = m_playbackManager->GetBank(0);
+    }
+    else if (code == kNotifyButtonBank)
+    {
+        bankFeature = kFeatureButtonBank;
+        firstBankFeature = kFeatureButtonBankFirst;
+        bank = m_playbackManager->GetBank(1);
+    }
+    else
+    {
+        return;
+    }
+    FireSystemTrigger(bankFeature, CValue(static_cast<uint32_t>(bank)));
+    for (int32_t k = 0; k < kBankCount; ++k)
+    {
+        FireSystemTrigger(firstBankFeature + static_cast<uint32_t>(k), CValue(bank == k));
+    }
+}
+
+void CEngine::FireFaderTriggers(CPlayback* playback, uint32_t code)
+{
+    const int32_t idx = playback->GetIndex();
+    if (idx < 0 || idx >= kPlaybacksPerKind)
+    {
+        return;
+    }
+    const int32_t rel = idx - kBankSize * m_playbackManager->GetBank(0);
+    const bool banked = rel >= 0 && rel < kBankedFeatures;
+    const uint32_t uidx = static_cast<uint32_t>(idx);
+    const uint32_t urel = static_cast<uint32_t>(rel);
+    const bool all = code == NOTIFY_UNKNOWN;
+    if (all || code == kNotifyFlash)
+    {
+        const CValue value(playback->IsFlashOn() ? 1.0f : 0.0f);
+        if (banked)
+            FireSystemTrigger(950 + urel, value);
+        FireSystemTrigger(718 + uidx, value);
+    }
+    if (all || code == NOTIFY_LEVEL_PRI)
+    {
+        const CValue value(playback->GetLevel());
+        if (banked)
+            FireSystemTrigger(878 + urel, value);
+        FireSystemTrigger(526 + uidx, value);
+    }
+    if (all || code == NOTIFY_LEVEL_SEC)
+    {
+        const CValue value(playback->GetSpeed());
+        if (banked)
+            FireSystemTrigger(902 + urel, value);
+        FireSystemTrigger(590 + uidx, value);
+    }
+    if (all || code == NOTIFY_LEVEL_TER)
+    {
+        const CValue value(playback->GetAttack());
+        if (banked)
+            FireSystemTrigger(926 + urel, value);
+        FireSystemTrigger(654 + uidx, value);
+    }
+    if (all || code == NOTIFY_STATE)
+    {
+        if (banked)
+        {
+            FireSystemTrigger(974 + urel, CValue(playback->IsTargetActive()));
+            FireSystemTrigger(998 + urel, CValue(playback->IsTargetIdle()));
+        }
+        FireSystemTrigger(398 + uidx, CValue(playback->IsTargetActive()));
+        FireSystemTrigger(462 + uidx, CValue(playback->IsTargetIdle()));
+        FireSystemTrigger(334 + uidx, CValue(playback->GetColour()));
+    }
+}
+
+void CEngine::FireButtonTriggers(CPlayback* playback, uint32_t code)
+{
+    const int32_t idx = playback->GetIndex();
+    if (idx < 0 || idx >= kPlaybacksPerKind)
+    {
+        return;
+    }
+    const int32_t rel = idx - kBankSize * m_playbackManager->GetBank(1);
+    const bool banked = rel >= 0 && rel < kBankedFeatures;
+    const uint32_t uidx = static_cast<uint32_t>(idx);
+    const uint32_t urel = static_cast<uint32_t>(rel);
+    const bool all = code == NOTIFY_UNKNOWN;
+    if (all || code == NOTIFY_LEVEL_SEC)
+    {
+        const CValue value(playback->GetSpeed());
+        if (banked)
+            FireSystemTrigger(830 + urel, value);
+        FireSystemTrigger(206 + uidx, value);
+    }
+    if (all || code == NOTIFY_LEVEL_TER)
+    {
+        const CValue value(playback->GetAttack());
+        if (banked)
+            FireSystemTrigger(854 + urel, value);
+        FireSystemTrigger(270 + uidx, value);
+    }
+    if (all || code == NOTIFY_STATE || code == kNotifyColour)
+    {
+        FireButtonStateTriggers(playback, banked ? rel : -1);
+    }
+    if (all)
+    {
+        FireButtonStateTriggers(playback, banked ? rel : -1);
+    }
+}
+
+void CEngine::FireButtonStateTriggers(CPlayback* playback, int32_t rel)
+{
+    const uint32_t uidx = static_cast<uint32_t>(playback->GetIndex());
+    if (rel >= 0)
+    {
+        const uint32_t urel = static_cast<uint32_t>(rel);
+        FireSystemTrigger(782 + urel, CValue(playback->IsTargetActive()));
+        FireSystemTrigger(806 + urel, CValue(playback->IsTargetIdle()));
+    }
+    FireSystemTrigger(78 + uidx, CValue(playback->IsTargetActive()));
+    FireSystemTrigger(142 + uidx, CValue(playback->IsTargetIdle()));
+    FireSystemTrigger(14 + uidx, CValue(playback->GetColour()));
+}
+
+void CEngine::FireSystemTrigger(uint32_t feature, const CValue& value)
+{
+    FireSystemTrigger(feature, value, CActionTrigger::kSpecifierChange);
+}
+
+void CEngine::FireSystemTrigger(uint32_t feature, const CValue& value, uint32_t specifier)
+{
+    if (!m_actionListManager)
+    {
+        return;
+    }
+    // An action that changes what it listens to would fire its own trigger
+    // again from inside itself, without end. Such a trigger waits for the
+    // next tick instead; only its latest value is kept.
+    if (std::find(m_firingFeatures.begin(), m_firingFeatures.end(), feature) != m_firingFeatures.end())
+    {
+        for (DeferredTrigger& deferred : m_deferredTriggers)
+        {
+            if (deferred.feature == feature)
+            {
+                deferred.specifier = specifier;
+                deferred.value = value;
+                return;
+            }
+        }
+        m_deferredTriggers.push_back(DeferredTrigger{feature, specifier, value});
+        return;
+    }
+    CActionTrigger trigger;
+    trigger.SetSpecifier(specifier);
+    trigger.SetValue(feature);
+    m_firingFeatures.push_back(feature);
+    m_actionListManager->FireTrigger(CActionListManager::kSourceSystem, trigger, value);
+    m_firingFeatures.pop_back();
+}
+
+void CEngine::FireDeferredTriggers()
+{
+    std::vector<DeferredTrigger> deferred;
+    deferred.swap(m_deferredTriggers);
+    for (const DeferredTrigger& entry : deferred)
+    {
+        FireSystemTrigger(entry.feature, entry.value, entry.specifier);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The engine's own messages
+
+void CEngine::HandleOwnMacro(const CMacro& macro)
+{
+    const TCmdCommand command = macro.GetCommand();
+    if (command == kCommandRecordMethod)
+    {
+        ApplyRecordMethod(macro.GetValue().GetUnsigned());
+        return;
+    }
+    if (command != TCmdCommand::Store && command != TCmdCommand::Call)
+    {
+        return;
+    }
+    CCueList* list = m_cueListManager ? m_cueListManager->GetCueList(macro.GetIndex(0)) : nullptr;
+    CCue* cue = list ? list->GetCue(macro.GetIndex(1)) : nullptr;
+    if (!cue || !m_programmer)
+    {
+        return;
+    }
+    if (command == TCmdCommand::Store)
+    {
+        m_programmer->RecordIntoCue(cue, false);
+    }
+    else
+    {
+        m_programmer->LoadFromCue(cue);
+    }
+}
+
+void CEngine::PostOwnMacro(TCmdCommand command)
 {
     CMacroList list;
     list.Add(CMacro(TCmdClass::Engine, command));
-    return list;
+    Post(list);
 }
-} // namespace
 
 void CEngine::ClearUndoHistory()
 {
-    Post(EngineMessage(TCmdCommand::Clear));
+    PostOwnMacro(TCmdCommand::Clear);
+}
+
+void CEngine::AskRecordMethod(CCueList* list, int32_t cue)
+{
+    m_pendingStoreList = list;
+    m_pendingStoreCue = cue;
+    PostOwnMacro(kCommandRecordMethod);
+}
+
+void CEngine::ApplyRecordMethod(uint32_t method)
+{
+    // The pending target is taken before the programmer runs, so that a
+    // question it asks again is not lost.
+    CCueList* list = m_pendingStoreList;
+    const int32_t cue = m_pendingStoreCue;
+    m_pendingStoreList = nullptr;
+    m_pendingStoreCue = -1;
+    if (m_programmer)
+        m_programmer->RecordWithMethod(list, cue, method);
 }
 
 void CEngine::BeepSuccess()
 {
-    Post(EngineMessage(TCmdCommand::ccBeepSuccess));
+    PostOwnMacro(TCmdCommand::ccBeepSuccess);
 }
 
 void CEngine::BeepFailure()
 {
-    Post(EngineMessage(TCmdCommand::ccBeepFailure));
+    PostOwnMacro(TCmdCommand::ccBeepFailure);
+}
+
+void CEngine::BeepPositive()
+{
+    PostOwnMacro(TCmdCommand::ccBeepPositive);
+}
+
+void CEngine::BeepNegative()
+{
+    PostOwnMacro(TCmdCommand::ccBeepNegative);
 }
 
 // ---------------------------------------------------------------------------
@@ -509,6 +1211,16 @@ int CEngine::ThreadEntry(void* argument)
         static_cast<CEngine*>(argument)->Run();
     }
     return 0;
+}
+
+CDate CEngine::Today() const
+{
+    CDate today;
+    if (m_time.today)
+    {
+        today.Parse(m_time.today());
+    }
+    return today;
 }
 
 int64_t CEngine::NowMs() const
@@ -526,13 +1238,6 @@ void CEngine::Run()
     StopSequence();
 }
 
-void CEngine::FireSystemTrigger(uint32_t feature, float value)
-{
-    CActionTrigger trigger;
-    trigger.SetValue(feature);
-    m_actionListManager->FireTrigger(kSourceSystem, trigger, CValue(value));
-}
-
 void CEngine::UpdateDataFiles()
 {
     m_bootManager->AddItem("Update data files...");
@@ -547,7 +1252,7 @@ void CEngine::UpdateDataFiles()
         }
         else if (state == 1 || state == 3)
         {
-            m_options->SetLastCheckData(m_time.today ? m_time.today() : std::string());
+            m_options->SetLastCheckData(Today());
             if (m_syncClient->GetCountChange() == 0)
             {
                 return;
@@ -573,8 +1278,7 @@ void CEngine::Boot()
         g_languageManager->RefreshFactoryFiles();
     }
     m_midiManager->RefreshFactoryMaps();
-    const std::string today = m_time.today ? m_time.today() : std::string();
-    if (m_options->GetCheckData() && m_options->GetLastCheckData() != today)
+    if (m_options->GetCheckData() && m_options->GetLastCheckData() != Today())
     {
         UpdateDataFiles();
     }
@@ -595,7 +1299,7 @@ void CEngine::Boot()
     m_bootManager->AddItem("Loading show...");
     m_fileManager->Load();
     m_playbackManager->StartFlagged();
-    FireSystemTrigger(kFeatureStartup, 1.0f);
+    FireSystemTrigger(kFeatureStartup, CValue(1.0f), CActionTrigger::kSpecifierDown);
     m_bootManager->Complete();
     m_timing.Start(NowMs());
     m_previousTickStart = -1;
@@ -604,7 +1308,12 @@ void CEngine::Boot()
 
 void CEngine::Tick()
 {
+    // Models that loader threads finished are installed before any message
+    // of this tick can ask for them.
+    if (m_persManager)
+        m_persManager->Advance();
     ProcessIncoming();
+    FireDeferredTriggers();
     if (m_midiManager)
         m_midiManager->Tick(EngineTickSeconds);
     if (m_actionListManager)
@@ -671,7 +1380,7 @@ void CEngine::StopSequence()
     std::snprintf(line, sizeof(line), "Average Engine refresh rate was %.1fHz",
                   mean > 0.0f ? 1.0 / static_cast<double>(mean) : 0.0);
     LogMessage("EngineThread", line);
-    FireSystemTrigger(kFeatureShutdown, 0.0f);
+    FireSystemTrigger(kFeatureShutdown, CValue(0.0f), CActionTrigger::kSpecifierDown);
     m_options->SaveIfModified();
     m_fileManager->SaveIfModified();
     m_fixtureManager->Clear();

@@ -4,11 +4,13 @@
 #include "engine/EnginePart.h"
 #include "engine/EngineTiming.h"
 #include "engine/MacroList.h"
+#include "util/Date.h"
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 struct SDL_mutex;
 struct SDL_Thread;
@@ -20,6 +22,7 @@ class CBeatSynthesiser;
 class CBootManager;
 class CClientManager;
 class CColourManager;
+class CCueList;
 class CCueListManager;
 class CDeviceManager;
 class CEngineReceiver;
@@ -28,14 +31,17 @@ class CFileManager;
 class CFixtureManager;
 class CFixtureSub;
 class CGoboManager;
+class CGroup;
 class CGroupManager;
 class CMidiManager;
 class COptions;
 class CPersManager;
+class CPlayback;
 class CPlaybackManager;
 class CProgrammer;
 class CSelectionFixture;
 class CServerUdp;
+class CStackList;
 class CStackListManager;
 class CSyncClient;
 class CUniverseManager;
@@ -124,22 +130,64 @@ public:
 
     // Messages of class Engine.
     void HandleOwnMacro(const CMacro& macro);
-    // Drops every reference to a fixture or cell that is going away.
-    void OnFixtureDeleted(CFixtureSub* sub);
-    // Operator feedback without an engine object behind it.
+    // Operator feedback for the interface.
     void ClearUndoHistory();
+    void AskRecordMethod(CCueList* list, int32_t cue);
+    void ApplyRecordMethod(uint32_t method);
     void BeepSuccess();
     void BeepFailure();
+    void BeepPositive();
+    void BeepNegative();
+    CCueList* GetPendingStoreList() const { return m_pendingStoreList; }
+    int32_t GetPendingStoreCue() const { return m_pendingStoreCue; }
+
+    // Called by the destructors of engine objects, so that no manager keeps
+    // a pointer to them.
+    void OnFixtureDeleted(CFixtureSub* fixture);
+    void OnGroupDeleted(CGroup* group);
+    void OnCueListDeleted(CCueList* list);
+    void OnStackListDeleted(CStackList* list);
+
+    // Fires the system triggers that were held back because their feature
+    // was still being fired; the tick calls it.
+    void FireDeferredTriggers();
+    size_t GetCountDeferredTriggers() const { return m_deferredTriggers.size(); }
 
 private:
+    // Lets tests put recording managers in place of the real ones.
+    friend class CEngineTestAccess;
+
     void Construct(bool startThread);
     void CreateManagers();
     void BindManagers();
     void UnbindManagers();
     void DeleteManagers();
-    void FireSystemTrigger(uint32_t feature, float value);
+    // Relays from a change of one manager to the others.
+    void OnFixtureManagerNotify(uint32_t code);
+    void OnFixtureNotify(CFixtureSub* fixture, uint32_t code);
+    void OnGroupManagerNotify(uint32_t code);
+    void OnGroupNotify(CGroup* group, uint32_t code);
+    void OnDeviceManagerNotify();
+    void OnListManagerNotify(uint32_t code);
+    void OnCueListNotify(CCueList* list, uint32_t code);
+    void OnStackListNotify(CStackList* list, uint32_t code);
+    void OnOptionsNotify(uint32_t code);
+    void OnBeatSynthesiserNotify(uint32_t code);
+
+    // System triggers raised by changes.
+    void FireProgrammerTriggers(uint32_t code);
+    void FireSelectionTriggers(uint32_t code);
+    void FireGroupManagerTriggers(uint32_t code);
+    void FirePlaybackManagerTriggers(uint32_t code);
+    void FireFaderTriggers(CPlayback* playback, uint32_t code);
+    void FireButtonTriggers(CPlayback* playback, uint32_t code);
+    void FireButtonStateTriggers(CPlayback* playback, int32_t rel);
+    void FireSystemTrigger(uint32_t feature, const CValue& value);
+    void FireSystemTrigger(uint32_t feature, const CValue& value, uint32_t specifier);
+    void PostOwnMacro(TCmdCommand command);
     void UpdateDataFiles();
     int64_t NowMs() const;
+    CDate Today() const;
 
     // The queue mutex lives in a heap cell so a lock taken during teardown
     // finds it cleared instead of destroyed.
@@ -147,7 +195,7 @@ private:
     std::deque<CMacroList> m_outgoing;
     std::deque<CMacroList> m_incoming;
     SDL_Thread* m_thread = nullptr;
-    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_stop{false};
 
     CBootManager* m_bootManager = nullptr;
     CColourManager* m_colourManager = nullptr;
@@ -174,9 +222,19 @@ private:
     CActionListManager* m_actionListManager = nullptr;
     CClientManager* m_clientManager = nullptr;
 
-    std::atomic<uint32_t> m_receivedCount {0};
-    uint32_t m_pendingStoreList = 0;
+    std::atomic<uint32_t> m_receivedCount{0};
+    CCueList* m_pendingStoreList = nullptr;
     int32_t m_pendingStoreCue = -1;
+    // Features whose trigger is being fired right now, and the triggers
+    // that met one of them and wait for the next tick.
+    struct DeferredTrigger
+    {
+        uint32_t feature;
+        uint32_t specifier;
+        CValue value;
+    };
+    std::vector<uint32_t> m_firingFeatures;
+    std::vector<DeferredTrigger> m_deferredTriggers;
     CEngineReceiver* m_proxy = nullptr;
 
     TimeSource m_time;

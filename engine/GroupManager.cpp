@@ -1,6 +1,8 @@
 #include "engine/GroupManager.h"
 
 #include "engine/Engine.h"
+#include "engine/Fixture.h"
+#include "engine/FixtureManager.h"
 
 CGroupManager::CGroupManager(CEngine* engine) : CEnginePart(engine, TCmdClass::GroupManager)
 {
@@ -27,6 +29,25 @@ void CGroupManager::Unbind()
 
 void CGroupManager::Advance()
 {
+}
+
+void CGroupManager::RefreshFixture(CFixtureSub*) {}
+
+void CGroupManager::RemoveFixture(CFixtureSub*) {}
+
+CGroup* CGroupManager::GetGroup(int) const
+{
+    return nullptr;
+}
+
+float CGroupManager::GetMasterLevel() const
+{
+    return m_masterLevel;
+}
+
+bool CGroupManager::GetBlackout() const
+{
+    return m_blackout;
 }
 
 void CGroupManager::WriteXml(TiXmlElement*)
@@ -78,6 +99,20 @@ void CGroupManager::ApplyBlackout(CFixtureSub*, bool& closed) const
     }
 }
 
-void CGroupManager::RenderAllFixtures(UnitType)
+void CGroupManager::RenderAllFixtures(UnitType type)
 {
+    CFixtureManager* fixtures = m_engine ? m_engine->GetFixtureManager() : nullptr;
+    if (!fixtures)
+    {
+        return;
+    }
+    for (uint32_t i = 0; i < fixtures->GetCountFixture(); ++i)
+    {
+        CFixture* fixture = fixtures->GetFixture(static_cast<int>(i));
+        fixture->RenderAttribute(type);
+        for (uint32_t cell = 0; cell < fixture->GetCountSub(); ++cell)
+        {
+            fixture->GetSub(static_cast<int>(cell))->RenderAttribute(type);
+        }
+    }
 }

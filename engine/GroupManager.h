@@ -7,6 +7,7 @@ class TiXmlElement;
 
 class CEngine;
 class CFixtureSub;
+class CGroup;
 
 // Owner of the fixture groups, the grand master and blackout.
 class CGroupManager : public CEnginePart
@@ -18,6 +19,15 @@ public:
     void Bind();
     void Unbind();
     void Advance();
+    // Every member referring to the object refreshes itself; every member
+    // when none is given.
+    virtual void RefreshFixture(CFixtureSub* fixture);
+    // Every member referring to the object is cleared.
+    virtual void RemoveFixture(CFixtureSub* fixture);
+    // The group at the index, or none.
+    virtual CGroup* GetGroup(int index) const;
+    virtual float GetMasterLevel() const;
+    virtual bool GetBlackout() const;
 
     // The manager's section of the show file.
     void WriteXml(TiXmlElement* section);
@@ -28,8 +38,6 @@ public:
 
     // Grand master and blackout. A change re-renders Dimmer (master) or
     // Shutter (blackout) of every fixture and cell.
-    float GetMasterLevel() const { return m_masterLevel; }
-    bool GetBlackout() const { return m_blackout; }
     void SetMasterLevel(float level);
     void SetBlackout(bool blackout);
     // Scales a level by the master; during blackout the level goes to 0

@@ -33,6 +33,35 @@ void CPlaybackManager::StartFlagged()
 {
 }
 
+CPlayback* CPlaybackManager::GetPlayback(int32_t, int32_t) const
+{
+    return nullptr;
+}
+
+void CPlaybackManager::RebindGroup(CGroup*) {}
+
+void CPlaybackManager::RefreshGroup(CGroup*) {}
+
+void CPlaybackManager::OnGroupChanged(CGroup*, uint32_t) {}
+
+void CPlaybackManager::ForgetGroup(CGroup*) {}
+
+void CPlaybackManager::RefreshCueList(CCueList*) {}
+
+void CPlaybackManager::OnCueListChanged(CCueList*, uint32_t) {}
+
+void CPlaybackManager::ForgetCueList(CCueList*) {}
+
+void CPlaybackManager::OnStackListChanged(CStackList*, uint32_t) {}
+
+void CPlaybackManager::ForgetStackList(CStackList*) {}
+
+void CPlaybackManager::SetBeatPeriod(float) {}
+
+void CPlaybackManager::OnBeatStep(float, int32_t) {}
+
+void CPlaybackManager::OnBeatMarkedStep() {}
+
 void CPlaybackManager::WriteXml(TiXmlElement*)
 {
     m_modified = false;

@@ -1,18 +1,24 @@
 #pragma once
 
 #include "engine/EnginePart.h"
+#include "util/BasePlaybackManager.h"
 
-class TiXmlElement;
+#include <cstdint>
 
+class CCueList;
 class CCueListManager;
 class CEngine;
+class CGroup;
 class CGroupManager;
 class COptions;
+class CPlayback;
 class CProgrammer;
+class CStackList;
 class CStackListManager;
+class TiXmlElement;
 
 // Owner of the fader, button and global playbacks.
-class CPlaybackManager : public CEnginePart
+class CPlaybackManager : public CEnginePart, public CBasePlaybackManager
 {
 public:
     CPlaybackManager(CEngine* engine, CGroupManager* groups, CCueListManager* cueLists, CStackListManager* stackLists, COptions* options, CProgrammer* programmer);
@@ -22,7 +28,6 @@ public:
     void Unbind();
     void Advance(float seconds, bool breakFlag);
     void StartFlagged();
-    void BindTargets();
 
     // The manager's section of the show file.
     void WriteXml(TiXmlElement* section);
@@ -30,6 +35,25 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
     void Clear();
+
+    // The playback of the kind (0 fader, 1 button, 2 global) and index, or none.
+    virtual CPlayback* GetPlayback(int32_t kind, int32_t index) const;
+    // Every playback looks its target up again by its label.
+    virtual void BindTargets();
+    // Group playbacks of the group, or without a group, look it up again;
+    // all group playbacks when none is given.
+    virtual void RebindGroup(CGroup* group);
+    virtual void RefreshGroup(CGroup* group);
+    virtual void OnGroupChanged(CGroup* group, uint32_t code);
+    virtual void ForgetGroup(CGroup* group);
+    virtual void RefreshCueList(CCueList* list);
+    virtual void OnCueListChanged(CCueList* list, uint32_t code);
+    virtual void ForgetCueList(CCueList* list);
+    virtual void OnStackListChanged(CStackList* list, uint32_t code);
+    virtual void ForgetStackList(CStackList* list);
+    virtual void SetBeatPeriod(float eighthSeconds);
+    virtual void OnBeatStep(float eighthSeconds, int32_t step);
+    virtual void OnBeatMarkedStep();
 
 private:
     bool m_modified = false;

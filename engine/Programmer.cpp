@@ -29,4 +29,42 @@ void CProgrammer::Advance(float seconds)
 {
 }
 
+void CProgrammer::RemoveFixture(CFixtureSub*) {}
+
+unsigned int CProgrammer::GetCountStream() const
+{
+    return 0;
+}
+
+bool CProgrammer::IsRecordMode() const
+{
+    return false;
+}
+
+bool CProgrammer::IsLoadMode() const
+{
+    return false;
+}
+
+bool CProgrammer::IsDeleteMode() const
+{
+    return false;
+}
+
+bool CProgrammer::IsStackMode() const
+{
+    return false;
+}
+
+bool CProgrammer::IsReleaseMode() const
+{
+    return false;
+}
+
+void CProgrammer::LoadFromCue(CCue*) {}
+
+void CProgrammer::RecordIntoCue(CCue*, bool) {}
+
+void CProgrammer::RecordWithMethod(CCueList*, int32_t, uint32_t) {}
+
 void CProgrammer::Clear() {}

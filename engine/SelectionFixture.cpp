@@ -24,3 +24,16 @@ void CSelectionFixture::Bind()
 void CSelectionFixture::Unbind()
 {
 }
+
+void CSelectionFixture::Clear() {}
+
+void CSelectionFixture::RefreshFixture(CFixtureSub*) {}
+
+void CSelectionFixture::RemoveFixture(CFixtureSub*) {}
+
+void CSelectionFixture::SyncGroups() {}
+
+unsigned int CSelectionFixture::GetCount() const
+{
+    return 0;
+}

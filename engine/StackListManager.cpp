@@ -29,6 +29,13 @@ void CStackListManager::ResetTickFlags(bool flag)
 {
 }
 
+CStackList* CStackListManager::GetStackList(int) const
+{
+    return nullptr;
+}
+
+void CStackListManager::RemoveCueList(CCueList*) {}
+
 void CStackListManager::WriteXml(TiXmlElement*)
 {
     m_modified = false;

@@ -2,10 +2,11 @@
 
 #include "engine/EnginePart.h"
 
-class TiXmlElement;
-
+class CCueList;
 class CCueListManager;
 class CEngine;
+class CStackList;
+class TiXmlElement;
 
 // Owner of the stack lists.
 class CStackListManager : public CEnginePart
@@ -17,6 +18,10 @@ public:
     void Bind();
     void Unbind();
     void ResetTickFlags(bool flag);
+    // The stack list at the index, or none.
+    virtual CStackList* GetStackList(int index) const;
+    // Every stack drops its items that start the cue list.
+    virtual void RemoveCueList(CCueList* list);
 
     // The manager's section of the show file.
     void WriteXml(TiXmlElement* section);

@@ -47,6 +47,7 @@ public:
     void ClearChanged() { m_changed = false; }
     // Copies the 512 levels, channel 1 first, and clears the changed mark.
     void CopyValues(uint8_t* destination);
+    void CopyLevels(uint8_t* destination) { CopyValues(destination); }
 
     void SetDevice(CDevice* device);
     CDevice* GetDevice() const { return m_device; }

@@ -39,6 +39,9 @@ public:
     // them all.
     void LinkDevices();
     void UnlinkDevices();
+    // Earlier names of the two, still used by callers.
+    void AttachDevices() { LinkDevices(); }
+    void DetachDevices() { UnlinkDevices(); }
     void PushAllToDevices();
     // Writes into channel start + offset - 1 of the address's universe;
     // writes to a missing universe or past channel 512 are dropped.

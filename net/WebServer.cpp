@@ -20,3 +20,7 @@ void CWebServer::Unbind()
 void CWebServer::ProcessCommands()
 {
 }
+
+void CWebServer::SetEnabled(bool) {}
+
+void CWebServer::SetPort(uint32_t) {}

@@ -1,10 +1,19 @@
 #include "proxy/ProxyTavrik.h"
 
-#include "engine/Engine.h"
+#include "engine/NotifyCode.h"
+#include "proxy/PrxBeatSynthesiser.h"
+#include "proxy/PrxOptions.h"
 
-CProxyTavrik::CProxyTavrik(CEngine* engine) : m_engine(engine) {}
+CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
+{
+    m_beatSynthesiser = new CPrxBeatSynthesiser(this);
+}
 
-CProxyTavrik::~CProxyTavrik() = default;
+CProxyTavrik::~CProxyTavrik()
+{
+    delete m_beatSynthesiser;
+    m_beatSynthesiser = nullptr;
+}
 
 void CProxyTavrik::Dispatch(const CMacroList& list)
 {
@@ -12,25 +21,52 @@ void CProxyTavrik::Dispatch(const CMacroList& list)
     for (unsigned int i = 0; i < list.GetCount(); ++i)
     {
         const CMacro macro = list.GetMacro(i);
-        if (macro.GetClassId() == TCmdClass::Engine)
+        switch (macro.GetClassId())
         {
+        case TCmdClass::Options:
+            if (GetOptions())
+            {
+                GetOptions()->HandleMacro(macro);
+            }
+            break;
+        case TCmdClass::BeatSynthesiser:
+            if (m_beatSynthesiser)
+            {
+                m_beatSynthesiser->HandleMacro(macro);
+            }
+            break;
+        case TCmdClass::Engine:
             HandleMacro(macro);
+            break;
+        default:
+            break;
         }
     }
 }
 
-void CProxyTavrik::Send(const CMacroList& list)
+void CProxyTavrik::RequestAll()
 {
-    if (!m_engine || list.GetCount() == 0)
+    // A local change notice of everything makes each proxy ask for its state.
+    if (GetOptions())
     {
-        return;
+        CMacro notice(TCmdClass::Options, TCmdCommand::Notify);
+        notice.SetValue(CValue(static_cast<uint32_t>(NOTIFY_UNKNOWN)));
+        GetOptions()->HandleMacro(notice);
     }
-    m_engine->Submit(list);
-    ++m_sent;
+    if (m_beatSynthesiser)
+    {
+        CMacro notice(TCmdClass::BeatSynthesiser, TCmdCommand::Notify);
+        notice.SetValue(CValue(static_cast<uint32_t>(NOTIFY_UNKNOWN)));
+        m_beatSynthesiser->HandleMacro(notice);
+    }
 }
-
-void CProxyTavrik::RequestAll() {}
 
 void CProxyTavrik::Tick(float) {}
 
-void CProxyTavrik::HandleMacro(const CMacro&) {}
+void CProxyTavrik::HandleMacro(const CMacro& macro)
+{
+    if (macro.GetCommand() == TCmdCommand::Clear)
+    {
+        ClearHistory();
+    }
+}

@@ -30,8 +30,9 @@ public:
     std::function<void()> onDispatch;
 };
 
-// Binding the managers announces what they created (the universe, for
-// one); the queue tests start from an empty outbox.
+// Building and binding the managers announces what they created (the
+// universe, the beat synthesiser's first period); the queue tests start
+// from an empty outbox.
 void DropStartupNotifications(CEngine& engine)
 {
     CCollectingReceiver sink;
@@ -83,8 +84,8 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
 {
     // Every manager answers a digest request addressed to its own class id;
     // object classes below a manager need a path, and ids without a receiver
-    // are dropped.
-    const std::set<int> managers = {0, 3, 5, 19, 34, 36, 38, 40, 45, 56, 59, 60, 64, 70, 74};
+    // are dropped. The beat synthesiser keeps no digest.
+    const std::set<int> managers = {0, 3, 5, 19, 34, 36, 38, 40, 45, 56, 59, 60, 70, 74};
     CEngine engine{CEngine::Stepped()};
     DropStartupNotifications(engine);
     CCollectingReceiver receiver;
@@ -129,7 +130,7 @@ TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
     DropStartupNotifications(engine);
     CCollectingReceiver receiver;
     engine.SetProxy(&receiver);
-    const int order[] = {45, 0, 74, 60, 19, 40, 3, 56, 59, 64};
+    const int order[] = {45, 0, 74, 60, 19, 40, 3, 56, 59, 36};
     for (int classId : order)
     {
         engine.Submit(DigestRequest(classId));
@@ -251,7 +252,7 @@ TEST(Engine, DataUpdateIsSkippedWhenAlreadyCheckedToday)
 {
     CEngine engine{CEngine::Stepped()};
     engine.SetTimeSource(FixedTime("2026-12-14"));
-    engine.GetOptions()->SetLastCheckData("2026-12-14");
+    engine.GetOptions()->SetLastCheckData(CDate(2026, 12, 14));
     engine.Boot();
     EXPECT_EQ("Loading languages...", engine.GetBootManager()->GetItem(0)->GetLabel());
 }

@@ -26,7 +26,11 @@ public:
         std::vector<std::string> texts;
         for (const CLogEntry& entry : m_logger.GetEntries())
         {
-            texts.push_back(entry.source + ": " + entry.text);
+            // The logger's own opening lines are not what the tests look at.
+            if (entry.source != "Logger")
+            {
+                texts.push_back(entry.source + ": " + entry.text);
+            }
         }
         return texts;
     }

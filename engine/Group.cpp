@@ -1,0 +1,28 @@
+#include "engine/Group.h"
+
+#include "engine/Engine.h"
+
+CGroup::CGroup(CEngine* engine, CEnginePart* manager)
+    : CEnginePart(manager, TCmdClass::Group), m_engine(engine)
+{
+}
+
+CGroup::~CGroup()
+{
+    if (m_engine)
+    {
+        m_engine->OnGroupDeleted(this);
+    }
+}
+
+void CGroup::HandleMacro(const CMacro&) {}
+
+unsigned int CGroup::GetCountMember() const
+{
+    return 0;
+}
+
+CGroupMember* CGroup::GetMember(int) const
+{
+    return nullptr;
+}
