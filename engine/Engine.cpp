@@ -1308,6 +1308,10 @@ void CEngine::Boot()
 
 void CEngine::Tick()
 {
+    // Models that loader threads finished are installed before any message
+    // of this tick can ask for them.
+    if (m_persManager)
+        m_persManager->Advance();
     ProcessIncoming();
     FireDeferredTriggers();
     if (m_midiManager)
