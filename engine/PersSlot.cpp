@@ -1,7 +1,5 @@
 #include "engine/PersSlot.h"
 
-#include "util/ItemList.h"
-
 #include "engine/ColourManager.h"
 #include "engine/GoboManager.h"
 #include "engine/NotifyCode.h"
@@ -10,6 +8,7 @@
 #include "engine/PersValues.h"
 #include "engine/PersWheel.h"
 #include "util/Colour16.h"
+#include "util/ItemList.h"
 
 #include <tinyxml.h>
 
