@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Logger.h"
+#include "engine/Clock.h"
 #include "engine/LanguageManager.h"
 #include "platform/Folders.h"
 #include "platform/UtilsApplicationImplLinux.h"
@@ -38,8 +39,15 @@ CApp::CApp(const std::string& executablePath, const CVersion& version, int32_t l
     m_version = version;
     SetProgramIdentity(m_kind, version);
     InitDataFolders(ApplicationDirectory(), DataDirectory(), CommonDataDirectory(), executablePath);
+    g_clock = new CClock();
+    g_clock->Update();
     g_languageManager = new CLanguageManager();
-    g_logger = new CLogger(logLevel, CLoggerSetup::FromProcess());
+    CLoggerSetup setup = CLoggerSetup::FromProcess();
+    // Entries carry the application clock's time, which advances once per
+    // interface frame; other threads read it under the clock's own lock.
+    setup.clock.timeOfDay = []() { return g_clock ? g_clock->GetTime() : CTimeValue(); };
+    setup.clock.date = []() { return g_clock ? g_clock->GetDate() : CDate(); };
+    g_logger = new CLogger(logLevel, setup);
     GetGlyphManager().Load();
     GetSkinManager().Load();
     GetSkinManager().SetSkin(stem);
@@ -63,6 +71,8 @@ CApp::~CApp()
     g_logger = nullptr;
     delete g_languageManager;
     g_languageManager = nullptr;
+    delete g_clock;
+    g_clock = nullptr;
     SDLNet_Quit();
 }
 

@@ -4,6 +4,7 @@
 #include "app/LanguageFollower.h"
 #include "app/Logger.h"
 #include "app/Options.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "proxy/ProxyTavrik.h"
 #include "ui/AreaTavrik.h"
@@ -59,6 +60,10 @@ CApplication::~CApplication()
 
 void CApplication::Tick(float seconds)
 {
+    if (g_clock)
+    {
+        g_clock->Update();
+    }
     // Frame statistics start with the first real frame interval.
     const int64_t now = m_frameClock ? m_frameClock() : 0;
     if (m_previousFrameMs >= 0)

@@ -6,7 +6,8 @@ class CPersModel;
 // Told by the personality library about changes that patched fixtures must
 // follow. The patch registers one; fixtures point into the library and keep
 // their personality text, so they can drop their references before a
-// manufacturer or model is deleted and bind again later.
+// manufacturer or model is deleted and bind again later. A listener removes
+// itself (CPersManager::RemoveListener) before it goes away.
 class CPersListener
 {
 public:

@@ -78,10 +78,12 @@ CPersManager::CPersManager(CEngine* engine)
 CPersManager::~CPersManager()
 {
     NotifyChange(NOTIFY_RELEASE);
+    // Listeners are not called from here: the patch may be gone already, and
+    // Unbind has released every fixture before the engine deletes anything.
+    m_listeners.clear();
     while (!m_manufacturers.empty())
     {
         CPersManufacturer* manufacturer = m_manufacturers.back();
-        ReleaseFixtures(manufacturer, nullptr);
         m_manufacturers.pop_back();
         delete manufacturer;
     }

@@ -426,14 +426,7 @@ uint32_t CPersManufacturer::CountModes()
 
 void CPersManufacturer::InsertModel(CPersModel* model, int position)
 {
-    if (position < 0 || static_cast<size_t>(position) >= m_models.size())
-    {
-        m_models.push_back(model);
-    }
-    else
-    {
-        m_models.insert(m_models.begin() + position, model);
-    }
+    InsertItemAt(m_models, model, position);
 }
 
 CPersModel* CPersManufacturer::AddModel(const std::string& label, int position, bool silent)

@@ -5,6 +5,7 @@
 #include "engine/PersModel.h"
 #include "engine/PersSlot.h"
 #include "engine/PersWheel.h"
+#include "engine/UnitDefaults.h"
 #include "engine/Value.h"
 #include "util/Rgba.h"
 
@@ -193,22 +194,20 @@ bool CPersRef::CanVirtualDim() const
     return FindWheel(utColourRgb) && !FindWheel(utDimmer);
 }
 
-bool CPersRef::GetDefaultValue(UnitType type, CValue& value) const
+CValue CPersRef::GetDefaultValue(UnitType type) const
 {
+    CValue value;
     if (type != utColour1 && type != utColour2 && type != utColour3)
     {
-        return false;
+        GetDefaultUnitValue(GetFixtureClass(), type, value);
+        return value;
     }
     const CPersWheel* wheel = FindWheel(type);
     if (wheel && wheel->GetCountSlot() > 0)
     {
-        value = wheel->GetSlot(0)->GetValue();
+        return wheel->GetSlot(0)->GetValue();
     }
-    else
-    {
-        value = CValue(CRgba(255, 255, 255, 255));
-    }
-    return true;
+    return CValue(CRgba(255, 255, 255, 255));
 }
 
 uint32_t CPersRef::GetMatrixWidth() const

@@ -55,11 +55,11 @@ public:
     bool Supports(UnitType type) const;
     bool HasFunction(UnitType type, ChannelFunction function) const;
     bool CanVirtualDim() const;
-    // Colour 1 to 3 rest on the first slot of their wheel (opaque white
-    // without one) and answer true; every other type is the attribute
-    // vocabulary's default for GetFixtureClass, and the value is left as it
-    // was with the answer false.
-    bool GetDefaultValue(UnitType type, CValue& value) const;
+    // The value an attribute has when nothing drives it: Colour 1 to 3 rest
+    // on the first slot of their wheel (opaque white without one), the
+    // others on the attribute vocabulary's default (an empty value for the
+    // types that have none).
+    CValue GetDefaultValue(UnitType type) const;
     uint32_t GetMatrixWidth() const;
     uint32_t GetMatrixMapping() const;
 

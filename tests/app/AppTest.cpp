@@ -73,3 +73,21 @@ TEST(Application, NoFramesReportsZero)
     application.OnShutdown();
     EXPECT_TRUE(LogContains("Average UI refresh rate was 0Hz"));
 }
+
+#include "engine/Clock.h"
+
+TEST(Application, OwnsTheClockForItsLifetime)
+{
+    CTempFolder home;
+    CScopedEnv homeEnv("HOME", home.String().c_str());
+    CScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", nullptr);
+    {
+        char name[] = "tavrik";
+        char* argv[] = {name, nullptr};
+        CApplication application(1, argv);
+        ASSERT_NE(nullptr, g_clock);
+        application.Tick(0.05f);
+        EXPECT_NE(CDate(), g_clock->GetDate());
+    }
+    EXPECT_EQ(nullptr, g_clock);
+}

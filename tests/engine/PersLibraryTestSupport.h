@@ -145,7 +145,9 @@ protected:
         std::vector<CMacro> answers;
         for (const CMacro& macro : receiver.macros)
         {
-            if (macro.GetCommand() != TCmdCommand::Notify)
+            const int classId = static_cast<int>(macro.GetClassId());
+            // Only the library's own classes; other managers post too.
+            if (macro.GetCommand() != TCmdCommand::Notify && classId >= 3 && classId <= 33)
             {
                 answers.push_back(macro);
             }

@@ -3,6 +3,7 @@
 #include "engine/PersModel.h"
 #include "engine/PersSlot.h"
 #include "engine/PersWheel.h"
+#include "engine/UnitDefaults.h"
 #include "engine/Value.h"
 #include "engine/PersLibraryTestSupport.h"
 
@@ -130,15 +131,14 @@ TEST_F(PersRefTest, FixtureClassOfACellAndDefaultColours)
     EXPECT_EQ(0u, CPersRef().GetFootprint());
     EXPECT_EQ(9u, CPersRef().GetMatrixMapping());
 
-    CValue value;
     CPersRef spot;
     spot.Bind("\"Acme\" \"Spot\" \"Standard\"", manager, false);
     // The colour wheel has no slots: opaque white.
-    ASSERT_TRUE(spot.GetDefaultValue(utColour1, value));
-    EXPECT_EQ(CValue(CRgba(255, 255, 255, 255)), value);
+    EXPECT_EQ(CValue(CRgba(255, 255, 255, 255)), spot.GetDefaultValue(utColour1));
     CPersRef wheel;
     wheel.Bind("\"Acme\" \"Wheel\" \"-\"", manager, false);
-    ASSERT_TRUE(wheel.GetDefaultValue(utColour1, value));
-    EXPECT_EQ(wheel.FindWheel(utColour1)->GetSlot(0)->GetValue(), value);
-    EXPECT_FALSE(wheel.GetDefaultValue(utDimmer, value));
+    EXPECT_EQ(wheel.FindWheel(utColour1)->GetSlot(0)->GetValue(), wheel.GetDefaultValue(utColour1));
+    CValue zoom;
+    GetDefaultUnitValue(fcUnknown, utZoom, zoom);
+    EXPECT_EQ(zoom, wheel.GetDefaultValue(utZoom));
 }
