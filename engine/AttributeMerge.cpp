@@ -2,7 +2,6 @@
 
 #include "app/Options.h"
 #include "engine/FixtureSub.h"
-#include "engine/UnitDefaults.h"
 #include "util/Colour16.h"
 #include "util/Rgba.h"
 
@@ -98,13 +97,7 @@ CValue CAttributeMerge::Merge() const
     }
     if (m_queue.empty())
     {
-        CValue value;
-        const CPersRef& reference = m_sub->PeekPersRef();
-        if (!reference.GetDefaultValue(m_type, value))
-        {
-            GetDefaultUnitValue(reference.GetFixtureClass(), m_type, value);
-        }
-        return value;
+        return m_sub->PeekPersRef().GetDefaultValue(m_type);
     }
     if (m_type == utDimmer)
     {
