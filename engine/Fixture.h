@@ -74,10 +74,11 @@ public:
     // from 1; "." also separates) or a bare start channel in universe 0.
     // False when a part is missing or not a number.
     static bool ParseAddressText(const std::string& text, CDmxAddress& address);
+    // Whether the personality reference reaches a model of the library.
+    bool HasBoundModel() const;
 
 private:
     void HandleCommand(const CMacro& macro);
-    bool HasBoundModel() const;
 
     std::string m_label;
     bool m_modified = false;

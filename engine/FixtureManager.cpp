@@ -4,9 +4,11 @@
 #include "engine/Engine.h"
 #include "engine/Fixture.h"
 #include "engine/NotifyCode.h"
+#include "engine/PersManager.h"
 #include "engine/PersModel.h"
 #include "engine/Universe.h"
 #include "engine/UniverseManager.h"
+#include "util/Paths.h"
 #include "util/UniqueName.h"
 
 #include <tinyxml.h>
@@ -37,6 +39,10 @@ void CFixtureManager::Bind()
     }
     m_options = m_engine->GetOptions();
     m_persManager = m_engine->GetPersManager();
+    if (m_persManager)
+    {
+        m_persManager->AddListener(this);
+    }
     m_goboManager = m_engine->GetGoboManager();
     m_universeManager = m_engine->GetUniverseManager();
     m_groupManager = m_engine->GetGroupManager();
@@ -46,6 +52,10 @@ void CFixtureManager::Unbind()
 {
     Clear();
     m_options = nullptr;
+    if (m_persManager)
+    {
+        m_persManager->RemoveListener(this);
+    }
     m_persManager = nullptr;
     m_goboManager = nullptr;
     m_universeManager = nullptr;
@@ -415,10 +425,39 @@ void CFixtureManager::Clear()
     RebuildOccupancy(-1);
 }
 
+void CFixtureManager::ReleasePersonality(const CPersManufacturer* manufacturer, const CPersModel* model)
+{
+    for (CFixture* fixture : m_fixtures)
+    {
+        const CPersRef& reference = fixture->PeekPersRef();
+        if (reference.GetManufacturer() != manufacturer || (model && reference.GetModel() != model))
+        {
+            continue;
+        }
+        // The text stays with the fixture, so the show keeps it and a later
+        // refresh can bind it again.
+        fixture->SetWantedPersonality(fixture->GetPersonalityText(), fixture->IsUserPersonality());
+        fixture->SetPersonality(CPersRef());
+    }
+}
+
 void CFixtureManager::RefreshPersonality(const CPersManufacturer* manufacturer)
 {
     for (CFixture* fixture : m_fixtures)
     {
+        if (!fixture->HasBoundModel() && m_persManager)
+        {
+            CPersRef reference;
+            reference.Bind(fixture->GetPersonalityText(), m_persManager, fixture->IsUserPersonality());
+            // Only a reference that reaches everything the text names is
+            // taken: a fixture whose mode is gone stays unbound and named.
+            const std::string wanted = fixture->GetPersonalityText();
+            if (reference.GetModel() && reference.GetManufacturer() == manufacturer &&
+                CompareNoCase(reference.GetText(), wanted) == 0)
+            {
+                fixture->SetPersonality(reference);
+            }
+        }
         if (fixture->PeekPersRef().GetManufacturer() == manufacturer)
         {
             fixture->PostPersonality();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EnginePart.h"
+#include "engine/PersListener.h"
 #include "engine/PersRef.h"
 #include "util/DmxAddress.h"
 
@@ -24,7 +25,7 @@ class CUniverseManager;
 // new fixtures at free addresses under unique labels, routes the fixture
 // messages, finds fixtures for the rest of the engine, keeps the show
 // file's "fixtures" section and advances every fixture once per tick.
-class CFixtureManager : public CEnginePart
+class CFixtureManager : public CEnginePart, public CPersListener
 {
 public:
     static const uint32_t kMaxFixtures = 48;
@@ -63,7 +64,11 @@ public:
     void DeleteFixtureByLabel(const std::string& label);
     void MoveFixture(CFixture* fixture, int places);
     virtual void Clear();
-    void RefreshPersonality(const CPersManufacturer* manufacturer);
+    // Fixtures follow the library: before a model or manufacturer goes they
+    // drop their references and keep their personality text; when it comes
+    // back (or finishes loading) they bind again.
+    void ReleasePersonality(const CPersManufacturer* manufacturer, const CPersModel* model) override;
+    void RefreshPersonality(const CPersManufacturer* manufacturer) override;
 
     // The manager's section of the show file.
     void WriteXml(TiXmlElement* section);

@@ -448,6 +448,22 @@ CPersModel* CPersManufacturer::AddModel(const std::string& label, int position, 
     return model;
 }
 
+void CPersManufacturer::ReleaseModelUsers(const CPersModel* model)
+{
+    if (m_manager)
+    {
+        m_manager->ReleaseFixtures(this, model);
+    }
+}
+
+void CPersManufacturer::RefreshModelUsers()
+{
+    if (m_manager)
+    {
+        m_manager->RefreshFixtures(this);
+    }
+}
+
 void CPersManufacturer::RemoveModel(CPersModel* model)
 {
     if (!model || IndexOfModel(model) < 0)

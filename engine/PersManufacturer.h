@@ -39,6 +39,8 @@ public:
     int GetIndex() const override;
     int IndexOfModel(const CPersModel* model) const override;
     void SetModified(bool modified) override;
+    void ReleaseModelUsers(const CPersModel* model) override;
+    void RefreshModelUsers() override;
 
     CPersManager* GetManager() const { return m_manager; }
     std::string GetLabel() const { return m_label; }

@@ -102,9 +102,19 @@ CPersSub* CPersMode::AddSub(TCmdClass classId, int position, bool silent)
 
 void CPersMode::RemoveSub(CPersSub* sub, bool silent)
 {
-    if (!RemoveItem(m_subs, sub, true))
+    if (!sub || std::find(m_subs.begin(), m_subs.end(), sub) == m_subs.end())
     {
         return;
+    }
+    const CPersModel* model = CPersModel::ModelOf(this);
+    if (model)
+    {
+        model->ReleaseUsers();
+    }
+    RemoveItem(m_subs, sub, true);
+    if (model)
+    {
+        model->RefreshUsers();
     }
     MarkChannelsStale();
     if (silent)

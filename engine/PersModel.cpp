@@ -123,6 +123,27 @@ void CPersModel::DeleteChanges()
     }
 }
 
+void CPersModel::ReleaseUsers() const
+{
+    if (CPersModelOwner* owner = GetManufacturer())
+    {
+        owner->ReleaseModelUsers(this);
+    }
+}
+
+void CPersModel::RefreshUsers() const
+{
+    if (CPersModelOwner* owner = GetManufacturer())
+    {
+        owner->RefreshModelUsers();
+    }
+}
+
+const CPersModel* CPersModel::ModelOf(const CPersSub* part)
+{
+    return part ? dynamic_cast<const CPersModel*>(part->GetModel()) : nullptr;
+}
+
 CPersModelOwner* CPersModel::GetManufacturer() const
 {
     return dynamic_cast<CPersModelOwner*>(GetParent());
@@ -505,10 +526,13 @@ CPersMode* CPersModel::AddMode(const std::string& label, int position, bool sile
 
 void CPersModel::RemoveMode(CPersMode* mode, bool silent)
 {
-    if (!RemoveItem(m_modes, mode, true))
+    if (!mode || std::find(m_modes.begin(), m_modes.end(), mode) == m_modes.end())
     {
         return;
     }
+    ReleaseUsers();
+    RemoveItem(m_modes, mode, true);
+    RefreshUsers();
     MarkChannelsStale();
     if (silent)
     {

@@ -46,6 +46,12 @@ public:
     using CPersSub::GetFootprint;
 
     CPersModelOwner* GetManufacturer() const;
+    // Fixtures using this model let go of it before a part of it is deleted
+    // and bind again after; see CPersModelOwner.
+    void ReleaseUsers() const;
+    void RefreshUsers() const;
+    // The model a cell, mode or model belongs to, or none.
+    static const CPersModel* ModelOf(const CPersSub* part);
     uint32_t GetCountMode() const { return static_cast<uint32_t>(m_modes.size()); }
     CPersMode* GetMode(int index) const;
     int IndexOfMode(const CPersMode* mode) const;

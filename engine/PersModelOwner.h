@@ -13,4 +13,8 @@ public:
     virtual int GetIndex() const = 0;
     virtual int IndexOfModel(const CPersModel* model) const = 0;
     virtual void SetModified(bool modified) = 0;
+    // Patched fixtures that use the model drop their references before a
+    // part of it is deleted, and bind again afterwards.
+    virtual void ReleaseModelUsers(const CPersModel*) {}
+    virtual void RefreshModelUsers() {}
 };

@@ -1,6 +1,7 @@
 #include "engine/PersSub.h"
 
 #include "engine/PersMode.h"
+#include "engine/PersModel.h"
 #include "engine/PersValues.h"
 #include "engine/PersWheel.h"
 #include "util/ItemList.h"
@@ -266,11 +267,22 @@ CPersWheel* CPersSub::GetOrAddWheel(UnitClass unitClass)
 
 void CPersSub::RemoveWheel(CPersWheel* wheel, bool silent)
 {
-    if (!wheel)
+    if (!wheel || std::find(m_wheels.begin(), m_wheels.end(), wheel) == m_wheels.end())
     {
         return;
     }
+    // Fixture units may point at the wheel: fixtures let go of the model
+    // first and bind again once the wheel is gone.
+    const CPersModel* model = CPersModel::ModelOf(this);
+    if (model)
+    {
+        model->ReleaseUsers();
+    }
     RemoveItem(m_wheels, wheel, true);
+    if (model)
+    {
+        model->RefreshUsers();
+    }
     MarkChannelsStale();
     if (silent)
     {
