@@ -62,16 +62,22 @@ void CEnginePart::NotifyCode(uint32_t code)
     Notify(MakeNotification(code));
 }
 
+void CEnginePart::PostAnswer(const CMacro& request, const CValue& value)
+{
+    CMacro answer(request);
+    answer.ClearValues();
+    answer.SetValue(value);
+    CMacroList list;
+    list.Add(answer);
+    Post(list);
+}
+
 bool CEnginePart::AnswerDigest(const CMacro& macro)
 {
     if (macro.GetCommand() != TCmdCommand::ccDigest)
     {
         return false;
     }
-    CMacro answer(macro);
-    answer.SetValue(CValue(GetDigest()));
-    CMacroList list;
-    list.Add(answer);
-    Post(list);
+    PostAnswer(macro, CValue(GetDigest()));
     return true;
 }

@@ -38,6 +38,9 @@ protected:
     // Notify, the given path levels, and the change code as Unsigned.
     CMacro MakeNotification(uint32_t code) const;
     void NotifyCode(uint32_t code);
+    // Posts the answer to one request: a copy of the request with both values
+    // cleared and the answer as its value, alone in its batch.
+    void PostAnswer(const CMacro& request, const CValue& value);
     // Answers a digest request; true when the command was ccDigest.
     bool AnswerDigest(const CMacro& macro);
 

@@ -143,34 +143,31 @@ void CFile::HandleMacro(const CMacro& macro)
     {
         return;
     }
-    CMacro answer(macro);
-    answer.ClearValues();
+    CValue answer;
     switch (macro.GetCommand())
     {
     case TCmdCommand::GetLabel:
-        answer.SetValue(CValue(m_path.string()));
+        answer = CValue(m_path.string());
         break;
     case TCmdCommand::ccGetDate:
-        answer.SetValue(CValue(m_date));
+        answer = CValue(m_date);
         break;
     case TCmdCommand::ccGetSize:
-        answer.SetValue(CValue(m_size));
+        answer = CValue(m_size);
         break;
     case TCmdCommand::ccGetDirectory:
-        answer.SetValue(CValue(m_directory));
+        answer = CValue(m_directory);
         break;
     case TCmdCommand::ccDigest:
-        answer.SetValue(CValue(GetDigest()));
+        answer = CValue(GetDigest());
         break;
     default:
         if (macro.GetCommand() != kGetIsShow)
         {
             return;
         }
-        answer.SetValue(CValue(m_show));
+        answer = CValue(m_show);
         break;
     }
-    CMacroList list;
-    list.Add(answer);
-    Post(list);
+    PostAnswer(macro, answer);
 }

@@ -191,22 +191,12 @@ void CFileBrowser::HandleMacro(const CMacro& macro)
     }
 }
 
-void CFileBrowser::Answer(const CMacro& request, const CValue& value)
-{
-    CMacro answer(request);
-    answer.ClearValues();
-    answer.SetValue(value);
-    CMacroList list;
-    list.Add(answer);
-    Post(list);
-}
-
 void CFileBrowser::HandleOwnMacro(const CMacro& macro)
 {
     switch (macro.GetCommand())
     {
     case TCmdCommand::GetCount:
-        Answer(macro, CValue(GetCountFile()));
+        PostAnswer(macro, CValue(GetCountFile()));
         break;
     case TCmdCommand::SetFilename:
     {
@@ -240,13 +230,13 @@ void CFileBrowser::HandleOwnMacro(const CMacro& macro)
         Refresh();
         break;
     case TCmdCommand::ccGetPath:
-        Answer(macro, CValue(m_folder.string()));
+        PostAnswer(macro, CValue(m_folder.string()));
         break;
     case TCmdCommand::ccGetSelection:
-        Answer(macro, CValue(static_cast<float>(m_selected)));
+        PostAnswer(macro, CValue(static_cast<float>(m_selected)));
         break;
     case TCmdCommand::ccDigest:
-        Answer(macro, CValue(GetDigest()));
+        PostAnswer(macro, CValue(GetDigest()));
         break;
     default:
         break;

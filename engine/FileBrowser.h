@@ -42,7 +42,6 @@ private:
     void HandleOwnMacro(const CMacro& macro);
     void Select(float index);
     void DeleteFiles();
-    void Answer(const CMacro& request, const CValue& value);
 
     std::vector<CFile*> m_files;
     boost::filesystem::path m_folder;

@@ -422,22 +422,9 @@ void CFileManager::HandleMacro(const CMacro& macro)
         break;
     case TCmdCommand::ccGetPath:
     case TCmdCommand::ccDigest:
-    {
-        CMacro answer(macro);
-        answer.ClearValues();
-        if (macro.GetCommand() == TCmdCommand::ccGetPath)
-        {
-            answer.SetValue(CValue(GetShowFile().string()));
-        }
-        else
-        {
-            answer.SetValue(CValue(GetDigest()));
-        }
-        CMacroList list;
-        list.Add(answer);
-        Post(list);
+        PostAnswer(macro, macro.GetCommand() == TCmdCommand::ccGetPath ? CValue(GetShowFile().string())
+                                                                          : CValue(GetDigest()));
         break;
-    }
     default:
         break;
     }

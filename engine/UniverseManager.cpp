@@ -34,12 +34,7 @@ void CUniverseManager::HandleMacro(const CMacro& macro)
     }
     if (macro.GetCommand() == TCmdCommand::GetCount)
     {
-        CMacro answer(macro);
-        answer.ClearValues();
-        answer.SetValue(CValue(GetCountUniverse()));
-        CMacroList list;
-        list.Add(answer);
-        Post(list);
+        PostAnswer(macro, CValue(GetCountUniverse()));
     }
 }
 

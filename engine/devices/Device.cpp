@@ -33,25 +33,15 @@ void CDevice::RaiseNotification(uint32_t code)
     Notify(macro);
 }
 
-void CDevice::Answer(const CMacro& request, const CValue& value)
-{
-    CMacro answer(request);
-    answer.ClearValues();
-    answer.SetValue(value);
-    CMacroList list;
-    list.Add(answer);
-    Post(list);
-}
-
 void CDevice::HandleMacro(const CMacro& macro)
 {
     switch (macro.GetCommand())
     {
     case TCmdCommand::ccGetVersionPcb:
-        Answer(macro, CValue(GetPcbVersion()));
+        PostAnswer(macro, CValue(GetPcbVersion()));
         break;
     case TCmdCommand::ccGetVersion:
-        Answer(macro, CValue(GetFirmwareVersion()));
+        PostAnswer(macro, CValue(GetFirmwareVersion()));
         break;
     default:
         break;

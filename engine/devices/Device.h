@@ -51,7 +51,6 @@ public:
 
 private:
     void RaiseNotification(uint32_t code);
-    void Answer(const CMacro& request, const CValue& value);
 
     // Guards the levels, the change flags and the pending notifications.
     mutable std::mutex m_lock;

@@ -49,12 +49,7 @@ void CDeviceManagerImpl::HandleMacro(const CMacro& macro)
     {
     case TCmdCommand::GetCount:
     {
-        CMacro answer(macro);
-        answer.ClearValues();
-        answer.SetValue(CValue(static_cast<uint32_t>(m_device ? 1 : 0)));
-        CMacroList list;
-        list.Add(answer);
-        Post(list);
+        PostAnswer(macro, CValue(static_cast<uint32_t>(m_device ? 1 : 0)));
         break;
     }
     case TCmdCommand::Clear:
