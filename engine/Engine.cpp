@@ -759,8 +759,8 @@ void CEngine::OnDeviceManagerNotify()
     // 512 channels.
     if (m_universeManager)
     {
-        m_universeManager->DetachDevices();
-        m_universeManager->AttachDevices();
+        m_universeManager->UnlinkDevices();
+        m_universeManager->LinkDevices();
     }
 }
 
@@ -1308,6 +1308,10 @@ void CEngine::Boot()
 
 void CEngine::Tick()
 {
+    // Models that loader threads finished are installed before any message
+    // of this tick can ask for them.
+    if (m_persManager)
+        m_persManager->Advance();
     ProcessIncoming();
     FireDeferredTriggers();
     if (m_midiManager)

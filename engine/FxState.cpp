@@ -13,6 +13,10 @@ void CFxState::Reset(bool randomStart)
 
 void CFxState::Step(double increment)
 {
+    if (!std::isfinite(increment))
+    {
+        return;
+    }
     m_phase += increment;
     while (m_phase >= kTwoPi)
     {

@@ -1,6 +1,8 @@
 #include "engine/GroupManager.h"
 
 #include "engine/Engine.h"
+#include "engine/Fixture.h"
+#include "engine/FixtureManager.h"
 
 CGroupManager::CGroupManager(CEngine* engine) : CEnginePart(engine, TCmdClass::GroupManager)
 {
@@ -40,12 +42,12 @@ CGroup* CGroupManager::GetGroup(int) const
 
 float CGroupManager::GetMasterLevel() const
 {
-    return 1.0f;
+    return m_masterLevel;
 }
 
 bool CGroupManager::GetBlackout() const
 {
-    return false;
+    return m_blackout;
 }
 
 void CGroupManager::WriteXml(TiXmlElement*)
@@ -56,3 +58,61 @@ void CGroupManager::WriteXml(TiXmlElement*)
 void CGroupManager::ReadXml(const TiXmlElement*) {}
 
 void CGroupManager::Clear() {}
+
+void CGroupManager::SetMasterLevel(float level)
+{
+    if (level == m_masterLevel)
+    {
+        return;
+    }
+    m_masterLevel = level;
+    RenderAllFixtures(utDimmer);
+}
+
+void CGroupManager::SetBlackout(bool blackout)
+{
+    if (blackout == m_blackout)
+    {
+        return;
+    }
+    m_blackout = blackout;
+    RenderAllFixtures(utShutter);
+}
+
+void CGroupManager::ApplyMaster(CFixtureSub*, float& level, bool shutterHandlesBlackout) const
+{
+    if (m_blackout && !shutterHandlesBlackout)
+    {
+        level = 0.0f;
+    }
+    else if (m_masterLevel < 1.0f)
+    {
+        level *= m_masterLevel;
+    }
+}
+
+void CGroupManager::ApplyBlackout(CFixtureSub*, bool& closed) const
+{
+    if (m_blackout)
+    {
+        closed = true;
+    }
+}
+
+void CGroupManager::RenderAllFixtures(UnitType type)
+{
+    CFixtureManager* fixtures = m_engine ? m_engine->GetFixtureManager() : nullptr;
+    if (!fixtures)
+    {
+        return;
+    }
+    for (uint32_t i = 0; i < fixtures->GetCountFixture(); ++i)
+    {
+        CFixture* fixture = fixtures->GetFixture(static_cast<int>(i));
+        fixture->RenderAttribute(type);
+        for (uint32_t cell = 0; cell < fixture->GetCountSub(); ++cell)
+        {
+            fixture->GetSub(static_cast<int>(cell))->RenderAttribute(type);
+        }
+    }
+}

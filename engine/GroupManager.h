@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AttributeVocabulary.h"
 #include "engine/EnginePart.h"
 
 class TiXmlElement;
@@ -35,7 +36,20 @@ public:
     void SetModified(bool modified) { m_modified = modified; }
     void Clear();
 
+    // Grand master and blackout. A change re-renders Dimmer (master) or
+    // Shutter (blackout) of every fixture and cell.
+    void SetMasterLevel(float level);
+    void SetBlackout(bool blackout);
+    // Scales a level by the master; during blackout the level goes to 0
+    // unless the fixture's shutter closes for the blackout instead.
+    void ApplyMaster(CFixtureSub* sub, float& level, bool shutterHandlesBlackout) const;
+    void ApplyBlackout(CFixtureSub* sub, bool& closed) const;
+
 private:
+    void RenderAllFixtures(UnitType type);
+
+    float m_masterLevel = 1.0f;
+    bool m_blackout = false;
     bool m_modified = false;
     CEngine* m_engine = nullptr;
 };

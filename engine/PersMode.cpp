@@ -86,14 +86,7 @@ int CPersMode::GetIndex() const
 CPersSub* CPersMode::AddSub(TCmdClass classId, int position, bool silent)
 {
     CPersSub* sub = new CPersSub(this, m_colourManager, m_goboManager, classId);
-    if (position < 0 || static_cast<size_t>(position) >= m_subs.size())
-    {
-        m_subs.push_back(sub);
-    }
-    else
-    {
-        m_subs.insert(m_subs.begin() + position, sub);
-    }
+    InsertItemAt(m_subs, sub, position);
     MarkChannelsStale();
     if (silent)
     {

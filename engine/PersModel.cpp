@@ -489,14 +489,7 @@ CPersMode* CPersModel::AddMode(const std::string& label, int position, bool sile
     const std::string unique =
         MakeUniqueNameWith([this](const std::string& name) { return FindMode(name) != nullptr; }, label, "");
     CPersMode* mode = new CPersMode(this, m_colourManager, m_goboManager, unique, TCmdClass::PersMode);
-    if (position < 0 || static_cast<size_t>(position) >= m_modes.size())
-    {
-        m_modes.push_back(mode);
-    }
-    else
-    {
-        m_modes.insert(m_modes.begin() + position, mode);
-    }
+    InsertItemAt(m_modes, mode, position);
     MarkChannelsStale();
     if (silent)
     {
@@ -542,14 +535,7 @@ CPersChange* CPersModel::AddChange(const std::string& username, const std::strin
     CTimeValue time;
     Clock()(date, time);
     CPersChange* change = new CPersChange(this, username, notes, date.GetDayNumber(), time);
-    if (position < 0 || static_cast<size_t>(position) >= m_changes.size())
-    {
-        m_changes.push_back(change);
-    }
-    else
-    {
-        m_changes.insert(m_changes.begin() + position, change);
-    }
+    InsertItemAt(m_changes, change, position);
     if (silent)
     {
         Invalidate();

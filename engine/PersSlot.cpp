@@ -8,6 +8,7 @@
 #include "engine/PersValues.h"
 #include "engine/PersWheel.h"
 #include "util/Colour16.h"
+#include "util/ItemList.h"
 
 #include <tinyxml.h>
 
@@ -19,18 +20,6 @@ namespace
 const TCmdCommand kClearRanges = static_cast<TCmdCommand>(80);
 const TCmdCommand kSplitColour = static_cast<TCmdCommand>(85);
 const char* const kUnknownGobo = "UNKNOWN_GOBO";
-
-template <typename T> void InsertAt(std::vector<T*>& list, T* item, int position)
-{
-    if (position < 0 || static_cast<size_t>(position) >= list.size())
-    {
-        list.push_back(item);
-    }
-    else
-    {
-        list.insert(list.begin() + position, item);
-    }
-}
 
 template <typename T> int IndexIn(const std::vector<T*>& list, const T* item)
 {
@@ -320,7 +309,7 @@ CPersSlotColour* CPersSlot::AddColour(const CRgba& colour, const std::string& la
         return nullptr;
     }
     CPersSlotColour* added = new CPersSlotColour(this, GetColourClassId(), colour, label);
-    InsertAt(m_colours, added, position);
+    InsertItemAt(m_colours, added, position);
     if (silent)
     {
         Invalidate();
@@ -356,7 +345,7 @@ void CPersSlot::RemoveColour(CPersSlotColour* colour, bool silent)
 CPersRange* CPersSlot::AddRange(const CDmxFunction& value, int position, bool silent)
 {
     CPersRange* range = new CPersRange(this, GetRangeClassId(), value);
-    InsertAt(m_ranges, range, position);
+    InsertItemAt(m_ranges, range, position);
     MarkChannelsStale();
     if (silent)
     {

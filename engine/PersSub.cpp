@@ -207,14 +207,7 @@ bool CPersSub::IsModified() const
 CPersWheel* CPersSub::CreateWheel(UnitClass unitClass, int position)
 {
     CPersWheel* wheel = new CPersWheel(this, unitClass, GetWheelClassId(), m_colourManager, m_goboManager);
-    if (position < 0 || static_cast<size_t>(position) >= m_wheels.size())
-    {
-        m_wheels.push_back(wheel);
-    }
-    else
-    {
-        m_wheels.insert(m_wheels.begin() + position, wheel);
-    }
+    InsertItemAt(m_wheels, wheel, position);
     return wheel;
 }
 

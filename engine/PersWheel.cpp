@@ -616,14 +616,7 @@ void CPersWheel::MoveRange(CPersRange* range, int places)
 CPersSlot* CPersWheel::AddSlot(bool silent, int position, bool populate)
 {
     CPersSlot* slot = new CPersSlot(this, m_goboManager, m_colourManager, GetSlotClassId(), GetWheelClass());
-    if (position < 0 || static_cast<size_t>(position) >= m_slots.size())
-    {
-        m_slots.push_back(slot);
-    }
-    else
-    {
-        m_slots.insert(m_slots.begin() + position, slot);
-    }
+    InsertItemAt(m_slots, slot, position);
     MarkFootprintStale();
     MarkCachesStale();
     if (silent)

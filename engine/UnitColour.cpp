@@ -15,11 +15,12 @@ namespace
 uint8_t ScaleWordByte(uint32_t byte, const CDmxFunction& range)
 {
     const int span = static_cast<int>(range.GetTo()) - static_cast<int>(range.GetFrom());
-    return static_cast<uint8_t>((static_cast<int>(byte) * span + static_cast<int>(range.GetFrom()) * 255) / 255);
+    return static_cast<uint8_t>((static_cast<int>(byte) * span + static_cast<int>(range.GetFrom()) * 255) /
+                                255);
 }
 
 const ChannelFunction kEmitters[CColour16::kEmitters] = {cfRed,       cfGreen, cfBlue, cfColdWhite,
-                                                          cfWarmWhite, cfAmber, cfUv};
+                                                         cfWarmWhite, cfAmber, cfUv};
 } // namespace
 
 CUnitColour::CUnitColour(CFixtureSub* sub, CGroupManager* groupManager)
@@ -60,7 +61,8 @@ bool CUnitColour::HasMixChannel() const
 
 CWheelColour* CUnitColour::ColourWheel(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_wheels.size()) ? m_wheels[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(m_wheels.size()) ? m_wheels[static_cast<size_t>(index)]
+                                                                   : nullptr;
 }
 
 CWheel* CUnitColour::GetWheel(int index) const
@@ -415,7 +417,7 @@ void CUnitColour::Output()
         if (!m_intensity)
         {
             float level = ClampSignedLevel(m_dimmer + m_dimmerEffect);
-            ApplyGroupMaster(m_groupManager, level, shutterHandlesBlackout);
+            ApplyGroupMaster(m_groupManager, m_sub, level, shutterHandlesBlackout);
             if (!m_highlight)
             {
                 const CColour16 full = colour;
@@ -435,7 +437,8 @@ void CUnitColour::Output()
             const CDmxFunction& range = Channel(function);
             if (range.IsDefined())
             {
-                m_sub->WriteChannel(static_cast<uint16_t>(range.GetOffset()), static_cast<uint8_t>(range.ScaleByte(0)));
+                m_sub->WriteChannel(static_cast<uint16_t>(range.GetOffset()),
+                                    static_cast<uint8_t>(range.ScaleByte(0)));
             }
         }
     }

@@ -109,8 +109,8 @@ void CUnitCustom::Render(const SChannel& channel) const
     {
         return;
     }
-    WriteSplitLevel(channel.sub, channel.wheel->FindRange(cfControl, 0), channel.wheel->FindRange(cfControlLsb, 0),
-                    channel.level);
+    WriteSplitLevel(channel.sub, channel.wheel->FindRange(cfControl, 0),
+                    channel.wheel->FindRange(cfControlLsb, 0), channel.level);
 }
 
 void CUnitCustom::Output()

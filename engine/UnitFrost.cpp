@@ -76,7 +76,8 @@ void CUnitFrost::Output()
     }
     if (proportional)
     {
-        m_sub->WriteFunctionValue16(m_wheel->FindRange(cfControl, 0), m_wheel->FindRange(cfControlLsb, 0), m_level);
+        m_sub->WriteFunctionValue16(m_wheel->FindRange(cfControl, 0), m_wheel->FindRange(cfControlLsb, 0),
+                                    m_level);
     }
     else if (m_level > 0.0f)
     {

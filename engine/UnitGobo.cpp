@@ -47,7 +47,8 @@ void CUnitGobo::AddWheel(CPersWheel* wheel)
 
 CWheelGobo* CUnitGobo::GetWheel(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_wheels.size()) ? m_wheels[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(m_wheels.size()) ? m_wheels[static_cast<size_t>(index)]
+                                                                   : nullptr;
 }
 
 void CUnitGobo::SetFrostUnit(CUnitFrost* frost)

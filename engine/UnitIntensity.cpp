@@ -38,8 +38,9 @@ void CUnitIntensity::SetShutterUnit(CUnitShutter* shutter)
     m_shutter = shutter;
     if (shutter)
     {
-        m_sharesWithShutter = (m_coarse.IsDefined() && shutter->UsesOffset(static_cast<int>(m_coarse.GetOffset()))) ||
-                              (m_fine.IsDefined() && shutter->UsesOffset(static_cast<int>(m_fine.GetOffset())));
+        m_sharesWithShutter =
+            (m_coarse.IsDefined() && shutter->UsesOffset(static_cast<int>(m_coarse.GetOffset()))) ||
+            (m_fine.IsDefined() && shutter->UsesOffset(static_cast<int>(m_fine.GetOffset())));
     }
 }
 
@@ -53,8 +54,9 @@ void CUnitIntensity::SetGoboUnit(CUnitGobo* gobo)
     m_gobo = gobo;
     if (gobo)
     {
-        m_sharesWithGobo = (m_coarse.IsDefined() && gobo->UsesOffset(static_cast<int>(m_coarse.GetOffset()))) ||
-                           (m_fine.IsDefined() && gobo->UsesOffset(static_cast<int>(m_fine.GetOffset())));
+        m_sharesWithGobo =
+            (m_coarse.IsDefined() && gobo->UsesOffset(static_cast<int>(m_coarse.GetOffset()))) ||
+            (m_fine.IsDefined() && gobo->UsesOffset(static_cast<int>(m_fine.GetOffset())));
     }
 }
 
@@ -213,7 +215,7 @@ void CUnitIntensity::Output()
     if (!m_highlight)
     {
         level = ClampUnitLevel(m_level + m_effectValue);
-        ApplyGroupMaster(m_groupManager, level, shutterHandlesBlackout);
+        ApplyGroupMaster(m_groupManager, m_sub, level, shutterHandlesBlackout);
         if (m_shutterClosed)
         {
             Write(0.0f);

@@ -31,7 +31,8 @@ inline float ClampSignedLevel(float level)
 
 // The split write: the level's coarse and fine bytes, each scaled into its
 // own range and written where that range is defined.
-inline void WriteSplitLevel(CFixtureSub* sub, const CDmxFunction& coarse, const CDmxFunction& fine, float level)
+inline void WriteSplitLevel(CFixtureSub* sub, const CDmxFunction& coarse, const CDmxFunction& fine,
+                            float level)
 {
     if (!sub)
     {
@@ -42,7 +43,8 @@ inline void WriteSplitLevel(CFixtureSub* sub, const CDmxFunction& coarse, const 
     SplitDmx16(ClampUnitLevel(level), msb, lsb);
     if (coarse.IsDefined())
     {
-        sub->WriteChannel(static_cast<uint16_t>(coarse.GetOffset()), static_cast<uint8_t>(coarse.ScaleByte(msb)));
+        sub->WriteChannel(static_cast<uint16_t>(coarse.GetOffset()),
+                          static_cast<uint8_t>(coarse.ScaleByte(msb)));
     }
     if (fine.IsDefined())
     {
@@ -60,23 +62,13 @@ inline void WriteRangeFrom(CFixtureSub* sub, const CDmxFunction& range)
     }
 }
 
-// The grand master and the blackout on a level: blackout takes the level to
-// 0 unless the fixture's shutter closes for it instead; a master below full
-// scales the level.
-inline void ApplyGroupMaster(const CGroupManager* groupManager, float& level, bool shutterHandlesBlackout)
+// The grand master and the blackout on a level, kept a level afterwards.
+inline void ApplyGroupMaster(const CGroupManager* groupManager, CFixtureSub* sub, float& level,
+                             bool shutterHandlesBlackout)
 {
-    if (!groupManager)
+    if (groupManager)
     {
-        return;
-    }
-    if (groupManager->GetBlackout() && !shutterHandlesBlackout)
-    {
-        level = 0.0f;
-        return;
-    }
-    const float master = groupManager->GetMasterLevel();
-    if (master < 1.0f)
-    {
-        level *= ClampUnitLevel(master);
+        groupManager->ApplyMaster(sub, level, shutterHandlesBlackout);
+        level = ClampUnitLevel(level);
     }
 }

@@ -3,7 +3,9 @@
 #include "engine/PersWheel.h"
 #include "engine/UnitLevels.h"
 
-CUnitLinear::CUnitLinear(CFixtureSub* sub, UnitType type) : CUnit(sub), m_notifyCode(500 + type), m_type(type) {}
+CUnitLinear::CUnitLinear(CFixtureSub* sub, UnitType type) : CUnit(sub), m_notifyCode(500 + type), m_type(type)
+{
+}
 
 void CUnitLinear::GetValue(UnitType, CValue& value)
 {

@@ -1,5 +1,6 @@
 #include "engine/UnitPosition.h"
 
+#include "engine/Fixture.h"
 #include "engine/FixtureSub.h"
 #include "engine/PersWheel.h"
 #include "engine/UnitLevels.h"

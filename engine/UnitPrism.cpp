@@ -289,9 +289,8 @@ void CUnitPrism::Output()
         return;
     }
     std::set<int> claimed;
-    auto claim = [&claimed](const CDmxFunction& range) {
-        return range.IsDefined() && claimed.insert(static_cast<int>(range.GetOffset())).second;
-    };
+    auto claim = [&claimed](const CDmxFunction& range)
+    { return range.IsDefined() && claimed.insert(static_cast<int>(range.GetOffset())).second; };
     if (m_wheel->CountRanges(m_modeFunction) > 0)
     {
         const CDmxFunction range = m_wheel->FindRange(m_modeFunction, 0);

@@ -9,7 +9,8 @@
 #include "engine/UnitMacro.h"
 #include "engine/Wheel.h"
 
-CUnitShutter::CUnitShutter(CFixtureSub* sub, CGroupManager* groupManager) : CUnit(sub), m_groupManager(groupManager)
+CUnitShutter::CUnitShutter(CFixtureSub* sub, CGroupManager* groupManager)
+    : CUnit(sub), m_groupManager(groupManager)
 {
 }
 
@@ -254,7 +255,7 @@ void CUnitShutter::Output()
         closed = m_closed;
         if (!closed && Supports(utShutter) && m_groupManager)
         {
-            closed = m_groupManager->GetBlackout();
+            m_groupManager->ApplyBlackout(m_sub, closed);
         }
     }
     if (closed)

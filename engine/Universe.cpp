@@ -1,15 +1,17 @@
 #include "engine/Universe.h"
 
+#include "engine/Fixture.h"
+#include "engine/FixtureManager.h"
+#include "engine/NotifyCode.h"
 #include "engine/UniverseManager.h"
 #include "engine/devices/Device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
 {
-const uint32_t kNotifyCleared = 0;
-const uint32_t kNotifyRelease = 6;
 const uint32_t kNotifyChannelLevel = 1000;
 } // namespace
 
@@ -21,12 +23,59 @@ CUniverse::CUniverse(CUniverseManager* manager, CFixtureManager* fixtureManager)
 
 CUniverse::~CUniverse()
 {
-    Notify(kNotifyRelease);
+    Notify(NOTIFY_RELEASE);
 }
 
 void CUniverse::HandleMacro(const CMacro& macro)
 {
-    AnswerDigest(macro);
+    if (AnswerDigest(macro))
+    {
+        return;
+    }
+    switch (macro.GetCommand())
+    {
+    case TCmdCommand::GetValue:
+        AnswerValues(macro);
+        break;
+    case TCmdCommand::Increment:
+        Increment(macro);
+        break;
+    default:
+        break;
+    }
+}
+
+void CUniverse::AnswerValues(const CMacro& macro)
+{
+    CMacroList answers;
+    for (int channel = 0; channel < kChannels; ++channel)
+    {
+        CMacro answer(macro);
+        answer.SetCommand(TCmdCommand::GetChannelOut);
+        answer.SetIndex1(channel);
+        answer.SetValue(CValue(static_cast<uint32_t>(m_values[channel])));
+        answers.Add(answer);
+    }
+    Post(answers);
+}
+
+void CUniverse::Increment(const CMacro& macro)
+{
+    const int32_t channel = macro.GetIndex1();
+    if (channel < 0)
+    {
+        return;
+    }
+    // Whole steps only, toward zero; the sum wraps round the byte so that
+    // stepping down from 0 gives 255.
+    const float amount = macro.GetValue().GetFloat();
+    if (!std::isfinite(amount))
+    {
+        return;
+    }
+    const long step = static_cast<long>(std::fmod(std::trunc(static_cast<double>(amount)), 256.0));
+    const long level = (step + GetChannel(static_cast<uint32_t>(channel))) % 256;
+    SetChannel(static_cast<uint32_t>(channel), static_cast<uint8_t>(level < 0 ? level + 256 : level));
 }
 
 CDigest CUniverse::ComputeDigest()
@@ -67,7 +116,8 @@ uint8_t CUniverse::GetChannel(uint32_t channel) const
 void CUniverse::Clear()
 {
     std::fill(m_values, m_values + kChannels, 0);
-    Notify(kNotifyCleared);
+    std::fill(m_occupancy, m_occupancy + kChannels, 0);
+    Notify(NOTIFY_UNKNOWN);
 }
 
 void CUniverse::Notify(uint32_t code)
@@ -82,7 +132,62 @@ int CUniverse::GetIndex() const
     return m_manager ? m_manager->IndexOfUniverse(this) : -1;
 }
 
-void CUniverse::CopyLevels(uint8_t* destination)
+void CUniverse::RebuildOccupancy()
+{
+    if (!m_fixtureManager)
+    {
+        return;
+    }
+    std::fill(m_occupancy, m_occupancy + kChannels, 0);
+    const int index = GetIndex();
+    if (index < 0)
+    {
+        return;
+    }
+    const uint32_t universe = static_cast<uint32_t>(index);
+    const uint32_t count = m_fixtureManager->CountFixturesInUniverse(universe);
+    for (uint32_t n = 0; n < count; ++n)
+    {
+        const CFixture* fixture = m_fixtureManager->GetFixtureInUniverse(universe, n);
+        if (!fixture)
+        {
+            continue;
+        }
+        const uint32_t start = fixture->GetAddress().GetChannel();
+        const uint32_t footprint = fixture->GetFootprint();
+        if (footprint == 0 || start == 0 || start - 1 >= static_cast<uint32_t>(kChannels))
+        {
+            continue;
+        }
+        const uint32_t end = std::min<uint32_t>(start - 1 + footprint, kChannels);
+        for (uint32_t channel = start - 1; channel < end; ++channel)
+        {
+            // A count saturates rather than wrapping to "free".
+            if (m_occupancy[channel] < 255)
+            {
+                ++m_occupancy[channel];
+            }
+        }
+    }
+}
+
+uint32_t CUniverse::CountFixtures() const
+{
+    const int index = GetIndex();
+    if (!m_fixtureManager || index < 0)
+    {
+        return 0;
+    }
+    return m_fixtureManager->CountFixturesInUniverse(static_cast<uint32_t>(index));
+}
+
+uint32_t CUniverse::GetFreeFixtureCount() const
+{
+    const uint32_t used = CountFixtures();
+    return used < kMaxFixtures ? kMaxFixtures - used : 0;
+}
+
+void CUniverse::CopyValues(uint8_t* destination)
 {
     std::memcpy(destination, m_values, kChannels);
     m_changed = false;

@@ -1,14 +1,10 @@
 #include "engine/UniverseManager.h"
 
 #include "engine/Engine.h"
+#include "engine/NotifyCode.h"
 #include "engine/Universe.h"
 #include "engine/devices/DeviceManager.h"
-
-namespace
-{
-const uint32_t kNotifyList = 3;
-const uint32_t kNotifyRelease = 6;
-} // namespace
+#include "util/DmxAddress.h"
 
 CUniverseManager::CUniverseManager(CEngine* engine) : CEnginePart(engine, TCmdClass::UniverseManager)
 {
@@ -17,7 +13,7 @@ CUniverseManager::CUniverseManager(CEngine* engine) : CEnginePart(engine, TCmdCl
 
 CUniverseManager::~CUniverseManager()
 {
-    Notify(kNotifyRelease);
+    Notify(NOTIFY_RELEASE);
     Clear();
 }
 
@@ -93,7 +89,7 @@ CUniverse* CUniverseManager::AddUniverse()
     {
         universe->SetDevice(m_deviceManager->GetDevice());
     }
-    Notify(kNotifyList);
+    Notify(NOTIFY_LIST);
     return universe;
 }
 
@@ -107,7 +103,7 @@ void CUniverseManager::Clear()
         m_universes.pop_back();
         delete universe;
     }
-    Notify(kNotifyList);
+    Notify(NOTIFY_LIST);
 }
 
 CUniverse* CUniverseManager::GetUniverse(uint32_t index) const
@@ -127,7 +123,23 @@ int CUniverseManager::IndexOfUniverse(const CUniverse* universe) const
     return -1;
 }
 
-void CUniverseManager::AttachDevices()
+void CUniverseManager::RebuildOccupancy(int index)
+{
+    if (index < 0)
+    {
+        for (CUniverse* universe : m_universes)
+        {
+            universe->RebuildOccupancy();
+        }
+        return;
+    }
+    if (CUniverse* universe = GetUniverse(static_cast<uint32_t>(index)))
+    {
+        universe->RebuildOccupancy();
+    }
+}
+
+void CUniverseManager::LinkDevices()
 {
     CDevice* device = m_deviceManager ? m_deviceManager->GetDevice() : nullptr;
     for (CUniverse* universe : m_universes)
@@ -136,12 +148,32 @@ void CUniverseManager::AttachDevices()
     }
 }
 
-void CUniverseManager::DetachDevices()
+void CUniverseManager::UnlinkDevices()
 {
     for (CUniverse* universe : m_universes)
     {
         universe->SetDevice(nullptr);
     }
+}
+
+void CUniverseManager::PushAllToDevices()
+{
+    for (CUniverse* universe : m_universes)
+    {
+        universe->PushToDevice();
+    }
+}
+
+void CUniverseManager::WriteChannel(const CDmxAddress& address, uint32_t offset, uint8_t level)
+{
+    CUniverse* universe = GetUniverse(address.GetUniverse());
+    const uint32_t start = address.GetChannel();
+    if (!universe || start == 0)
+    {
+        return;
+    }
+    // The universe drops anything past its last channel.
+    universe->SetChannel(start + offset - 1, level);
 }
 
 void CUniverseManager::Notify(uint32_t code)

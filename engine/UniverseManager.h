@@ -6,6 +6,7 @@
 #include <vector>
 
 class CDeviceManager;
+class CDmxAddress;
 class CEngine;
 class CFixtureManager;
 class CUniverse;
@@ -31,10 +32,20 @@ public:
     CUniverse* GetUniverse(uint32_t index) const;
     int IndexOfUniverse(const CUniverse* universe) const;
 
+    // Recounts the channel occupancy of one universe, or of all for -1.
+    void RebuildOccupancy(int index);
+
     // Link every universe to the device manager's current device, or unlink
     // them all.
-    void AttachDevices();
-    void DetachDevices();
+    void LinkDevices();
+    void UnlinkDevices();
+    // Earlier names of the two, still used by callers.
+    void AttachDevices() { LinkDevices(); }
+    void DetachDevices() { UnlinkDevices(); }
+    void PushAllToDevices();
+    // Writes into channel start + offset - 1 of the address's universe;
+    // writes to a missing universe or past channel 512 are dropped.
+    void WriteChannel(const CDmxAddress& address, uint32_t offset, uint8_t level);
 
     using CEnginePart::Notify;
     void Notify(uint32_t code);

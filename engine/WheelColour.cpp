@@ -72,7 +72,8 @@ void CWheelColour::AddSlot(const CPersSlot& slot)
 
 CPersSlot* CWheelColour::GetSlot(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_slots.size()) ? m_slots[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(m_slots.size()) ? m_slots[static_cast<size_t>(index)]
+                                                                  : nullptr;
 }
 
 void CWheelColour::SetGoboUnit(CUnitGobo* gobo)
@@ -216,7 +217,8 @@ void CWheelColour::GetValue(UnitType type, CValue& value) const
         if (slot)
         {
             value.Reset(vtColour);
-            for (uint32_t i = 0; i < slot->GetCountColour() && i < static_cast<uint32_t>(CValue::kColourSlots); ++i)
+            for (uint32_t i = 0;
+                 i < slot->GetCountColour() && i < static_cast<uint32_t>(CValue::kColourSlots); ++i)
             {
                 value.AddColour(CColour16(slot->GetColour(static_cast<int>(i))->GetColour()));
             }
@@ -266,8 +268,9 @@ void CWheelColour::SetSlotByColour(const CValue& value)
         double sum = 0.0;
         for (int j = 0; j < count || j < static_cast<int>(slot.GetCountColour()); ++j)
         {
-            const CColour16 slotColour =
-                j < static_cast<int>(slot.GetCountColour()) ? CColour16(slot.GetColour(j)->GetColour()) : CColour16();
+            const CColour16 slotColour = j < static_cast<int>(slot.GetCountColour())
+                                             ? CColour16(slot.GetColour(j)->GetColour())
+                                             : CColour16();
             sum += slotColour.Distance(value.GetColourAt(j));
         }
         if (sum < best)

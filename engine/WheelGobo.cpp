@@ -166,8 +166,8 @@ void CWheelGobo::SetValue(UnitType type, const CValue& value)
             // A fraction of the wheel; 1.0 is the last slot, as on a
             // colour wheel.
             const uint32_t count = m_wheel ? m_wheel->GetCountSlot() : 0;
-            uint32_t index =
-                static_cast<uint32_t>(std::trunc(static_cast<double>(ClampUnitLevel(value.GetFloat())) * count));
+            uint32_t index = static_cast<uint32_t>(
+                std::trunc(static_cast<double>(ClampUnitLevel(value.GetFloat())) * count));
             if (count > 0 && index >= count)
             {
                 index = count - 1;
@@ -474,9 +474,8 @@ void CWheelGobo::Render()
         return;
     }
     std::set<int> claimed;
-    auto claim = [&claimed](const CDmxFunction& range) {
-        return range.IsDefined() && claimed.insert(static_cast<int>(range.GetOffset())).second;
-    };
+    auto claim = [&claimed](const CDmxFunction& range)
+    { return range.IsDefined() && claimed.insert(static_cast<int>(range.GetOffset())).second; };
 
     if (m_wheel->CountRanges(m_modeFunction) > 0)
     {

@@ -127,7 +127,7 @@ void CArtNetOutput::Tick(float)
         }
         else if (universe->IsChanged() || !m_haveFrame)
         {
-            universe->CopyLevels(m_frame);
+            universe->CopyValues(m_frame);
             m_haveFrame = true;
             copied = true;
         }

@@ -4,6 +4,20 @@
 #include <cstdlib>
 #include <vector>
 
+// Inserts item at position in list; a negative position or one past the
+// end appends it.
+template <typename T> void InsertItemAt(std::vector<T*>& list, T* item, int position)
+{
+    if (position < 0 || static_cast<size_t>(position) >= list.size())
+    {
+        list.push_back(item);
+    }
+    else
+    {
+        list.insert(list.begin() + position, item);
+    }
+}
+
 // Moves item offset places towards the end (positive) or the front
 // (negative) of list, stopping at either end. True when it moved at all.
 template <typename T> bool MoveItemBy(std::vector<T*>& list, T* item, int offset)

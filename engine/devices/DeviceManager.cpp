@@ -52,7 +52,7 @@ void CDeviceManager::Unbind()
     CUniverseManager* universes = m_engine ? m_engine->GetUniverseManager() : nullptr;
     if (universes && m_implementation->GetDevice())
     {
-        universes->DetachDevices();
+        universes->UnlinkDevices();
     }
     m_implementation.reset();
 }
@@ -76,7 +76,7 @@ void CDeviceManager::FollowDevice()
     CUniverseManager* universes = m_engine ? m_engine->GetUniverseManager() : nullptr;
     if (universes)
     {
-        universes->DetachDevices();
-        universes->AttachDevices();
+        universes->UnlinkDevices();
+        universes->LinkDevices();
     }
 }

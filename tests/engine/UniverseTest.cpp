@@ -109,14 +109,14 @@ TEST(Universe, AChangedLevelIsStoredMarkedAndAnnounced)
     EXPECT_EQ(0, dmx.universe->GetChannel(512));
 }
 
-TEST(Universe, CopyLevelsTakesTheFrameAndClearsTheMark)
+TEST(Universe, CopyValuesTakesTheFrameAndClearsTheMark)
 {
     UniverseUnderRoot dmx;
     dmx.universe->SetChannel(0, 1);
     dmx.universe->SetChannel(511, 2);
     uint8_t frame[512];
     std::memset(frame, 0xAA, sizeof(frame));
-    dmx.universe->CopyLevels(frame);
+    dmx.universe->CopyValues(frame);
     EXPECT_FALSE(dmx.universe->IsChanged());
     EXPECT_EQ(1, frame[0]);
     EXPECT_EQ(0, frame[1]);
@@ -142,8 +142,130 @@ TEST(Universe, ALinkedDeviceReceivesEveryLevel)
     dmx.universe->SetDevice(device.get());
     EXPECT_EQ(1, device->GetLevel(3));
 
-    dmx.universes.DetachDevices();
+    dmx.universes.UnlinkDevices();
     EXPECT_EQ(nullptr, dmx.universe->GetDevice());
     dmx.universe->SetChannel(5, 55);
     EXPECT_EQ(0, device->GetLevel(5));
+}
+
+TEST(Universe, GetValueAnswersEveryChannelInOrder)
+{
+    UniverseUnderRoot dmx;
+    dmx.universe->SetChannel(9, 90);
+    dmx.root.posted.clear();
+    CMacro request(TCmdClass::Universe, TCmdCommand::GetValue);
+    request.SetIndex0(0);
+    dmx.universes.HandleMacro(request);
+    ASSERT_EQ(512u, dmx.root.posted.size());
+    for (uint32_t channel = 0; channel < 512; ++channel)
+    {
+        const CMacro& answer = dmx.root.posted[channel];
+        ASSERT_EQ(TCmdCommand::GetChannelOut, answer.GetCommand());
+        ASSERT_EQ(static_cast<int32_t>(channel), answer.GetIndex1());
+        ASSERT_EQ(channel == 9 ? 90u : 0u, answer.GetValue().GetUnsigned());
+    }
+}
+
+TEST(Universe, MessagesToAMissingUniverseAreDropped)
+{
+    UniverseUnderRoot dmx;
+    for (int32_t index : {-1, 1, 7})
+    {
+        CMacro request(TCmdClass::Universe, TCmdCommand::GetValue);
+        request.SetIndex0(index);
+        dmx.universes.HandleMacro(request);
+    }
+    EXPECT_TRUE(dmx.root.posted.empty());
+}
+
+TEST(Universe, IncrementWrapsRoundTheByte)
+{
+    const struct
+    {
+        uint8_t before;
+        float amount;
+        uint8_t after;
+    } cases[] = {{250, 10.0f, 4}, {0, -1.0f, 255}, {5, 2.9f, 7}, {5, -2.9f, 3}, {7, 512.0f, 7}, {7, -300.0f, 219}};
+    for (const auto& step : cases)
+    {
+        SCOPED_TRACE(step.amount);
+        UniverseUnderRoot dmx;
+        dmx.universe->SetChannel(40, step.before);
+        CMacro request(TCmdClass::Universe, TCmdCommand::Increment);
+        request.SetIndex0(0);
+        request.SetIndex1(40);
+        request.SetValue(CValue(step.amount));
+        dmx.universes.HandleMacro(request);
+        EXPECT_EQ(step.after, dmx.universe->GetChannel(40));
+        EXPECT_TRUE(dmx.root.posted.empty());
+    }
+}
+
+TEST(Universe, IncrementPastTheLastChannelChangesNothing)
+{
+    UniverseUnderRoot dmx;
+    dmx.root.notified.clear();
+    CMacro request(TCmdClass::Universe, TCmdCommand::Increment);
+    request.SetIndex0(0);
+    request.SetIndex1(512);
+    request.SetValue(CValue(3.0f));
+    dmx.universes.HandleMacro(request);
+    EXPECT_TRUE(dmx.root.notified.empty());
+}
+
+TEST(Universe, TheDigestFollowsTheLevels)
+{
+    UniverseUnderRoot dmx;
+    const CDigest empty = dmx.universe->GetDigest();
+    const CDigest managerEmpty = dmx.universes.GetDigest();
+    dmx.universe->SetChannel(100, 1);
+    EXPECT_NE(empty, dmx.universe->GetDigest());
+    EXPECT_NE(managerEmpty, dmx.universes.GetDigest());
+    dmx.universe->SetChannel(100, 0);
+    EXPECT_EQ(empty, dmx.universe->GetDigest());
+
+    CDigestBuilder expected;
+    for (int channel = 0; channel < 512; ++channel)
+    {
+        expected.AddInt(channel == 3 ? 200 : 0);
+    }
+    dmx.universe->SetChannel(3, 200);
+    EXPECT_EQ(expected.GetDigest(), dmx.universe->GetDigest());
+
+    dmx.root.posted.clear();
+    CMacro request(TCmdClass::Universe, TCmdCommand::ccDigest);
+    request.SetIndex0(0);
+    dmx.universes.HandleMacro(request);
+    ASSERT_EQ(1u, dmx.root.posted.size());
+    EXPECT_EQ(dmx.universe->GetDigest(), dmx.root.posted[0].GetValue().GetDigest());
+}
+
+TEST(UniverseManager, WriteChannelCountsFromTheStartChannel)
+{
+    UniverseUnderRoot dmx;
+    dmx.universes.WriteChannel(CDmxAddress(0, 17), 0, 11);
+    dmx.universes.WriteChannel(CDmxAddress(0, 17), 3, 14);
+    dmx.universes.WriteChannel(CDmxAddress(0, 510), 5, 99);
+    dmx.universes.WriteChannel(CDmxAddress(1, 1), 0, 99);
+    EXPECT_EQ(11, dmx.universe->GetChannel(16));
+    EXPECT_EQ(14, dmx.universe->GetChannel(19));
+    for (uint32_t channel = 0; channel < 512; ++channel)
+    {
+        if (channel != 16 && channel != 19)
+        {
+            ASSERT_EQ(0, dmx.universe->GetChannel(channel)) << channel;
+        }
+    }
+}
+
+TEST(Universe, ClearZeroesWithoutLevelMessages)
+{
+    UniverseUnderRoot dmx;
+    dmx.universe->SetChannel(1, 1);
+    dmx.root.notified.clear();
+    dmx.universe->Clear();
+    EXPECT_EQ(0, dmx.universe->GetChannel(1));
+    ASSERT_EQ(1u, dmx.root.notified.size());
+    EXPECT_EQ(0u, dmx.root.notified[0].GetValue().GetUnsigned());
+    EXPECT_EQ(-1, dmx.root.notified[0].GetIndex1());
 }
