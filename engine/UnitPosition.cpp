@@ -7,6 +7,12 @@
 
 namespace
 {
+// The options live on the whole fixture.
+const CFixtureSub* Owner(const CFixtureSub* sub)
+{
+    return sub->GetParentFixture() ? static_cast<const CFixtureSub*>(sub->GetParentFixture()) : sub;
+}
+
 CCoordinate ClampedSum(const CCoordinate& a, const CCoordinate& b)
 {
     return CCoordinate(ClampSignedLevel(a.GetX() + b.GetX()), ClampSignedLevel(a.GetY() + b.GetY()));
@@ -49,17 +55,17 @@ void CUnitPosition::SetWheel(CPersWheel* wheel)
 
 bool CUnitPosition::InvertPan() const
 {
-    return m_sub && m_sub->GetFixture()->GetInvertPan();
+    return m_sub && Owner(m_sub)->GetInvertPan();
 }
 
 bool CUnitPosition::InvertTilt() const
 {
-    return m_sub && m_sub->GetFixture()->GetInvertTilt();
+    return m_sub && Owner(m_sub)->GetInvertTilt();
 }
 
 bool CUnitPosition::SwapPanTilt() const
 {
-    return m_sub && m_sub->GetFixture()->GetSwapPanTilt();
+    return m_sub && Owner(m_sub)->GetSwapPanTilt();
 }
 
 void CUnitPosition::Advance(float seconds)
