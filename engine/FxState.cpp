@@ -8,7 +8,7 @@ CFxState::CFxState(TValueType valueType) : m_value(valueType) {}
 void CFxState::Reset(bool randomStart)
 {
     m_phase = 0.0;
-    m_offset = randomStart ? std::rand() * kTwoPi / 32767.0 : 0.0;
+    m_offset = randomStart ? std::rand() * kTwoPi / static_cast<double>(RAND_MAX) : 0.0;
 }
 
 void CFxState::Step(double increment)
@@ -78,14 +78,28 @@ void CFxState::NextRandomPoint(double& x, double& y, CRgba& colour)
         m_toColour.Random();
         m_from = m_to;
         // Every target lies one unit from the last and inside the square.
-        do
+        // Random draws are fractions of the generator's own range; after
+        // many misses the step turns towards the centre, which always fits.
+        for (int attempt = 0;; ++attempt)
         {
-            CVector3 step(static_cast<float>(2.0 * std::rand() / 32767.0 - 1.0),
-                          static_cast<float>(2.0 * std::rand() / 32767.0 - 1.0), 0.0f);
+            CVector3 step(static_cast<float>(2.0 * std::rand() / static_cast<double>(RAND_MAX) - 1.0),
+                          static_cast<float>(2.0 * std::rand() / static_cast<double>(RAND_MAX) - 1.0), 0.0f);
+            if (attempt >= 100 || step.GetLength() == 0.0f)
+            {
+                step = CVector3(-m_from.GetX(), -m_from.GetY(), 0.0f);
+                if (step.GetLength() == 0.0f)
+                {
+                    step = CVector3(1.0f, 0.0f, 0.0f);
+                }
+            }
             CVector3 unit;
             unit.Normalise(step);
             m_to = m_from + unit;
-        } while (m_to.GetX() < -1.0f || m_to.GetX() > 1.0f || m_to.GetY() < -1.0f || m_to.GetY() > 1.0f);
+            if (m_to.GetX() >= -1.0f && m_to.GetX() <= 1.0f && m_to.GetY() >= -1.0f && m_to.GetY() <= 1.0f)
+            {
+                break;
+            }
+        }
     }
     double t = m_halfPhase / kPi;
     while (t < 0.0)

@@ -11,7 +11,9 @@ const float kTwoPiF = 6.28318531f;
 
 void CShapeOscillator::Reset(bool randomStart)
 {
-    m_offset = randomStart ? static_cast<float>(std::rand() * 6.283185307179586 / 32767.0) : 0.0f;
+    m_offset = randomStart
+                   ? static_cast<float>(std::rand() * 6.283185307179586 / static_cast<double>(RAND_MAX))
+                   : 0.0f;
     m_phase = 0.0f;
 }
 
@@ -61,13 +63,26 @@ void CShapeOscillator::NextRandomPoint(float& x, float& y)
     {
         m_newSegment = false;
         m_from = m_to;
-        do
+        for (int attempt = 0;; ++attempt)
         {
-            CVector3 step(2.0f * std::rand() / 32767.0f - 1.0f, 2.0f * std::rand() / 32767.0f - 1.0f, 0.0f);
+            CVector3 step(2.0f * std::rand() / static_cast<float>(RAND_MAX) - 1.0f,
+                          2.0f * std::rand() / static_cast<float>(RAND_MAX) - 1.0f, 0.0f);
+            if (attempt >= 100 || step.GetLength() == 0.0f)
+            {
+                step = CVector3(-m_from.GetX(), -m_from.GetY(), 0.0f);
+                if (step.GetLength() == 0.0f)
+                {
+                    step = CVector3(1.0f, 0.0f, 0.0f);
+                }
+            }
             CVector3 unit;
             unit.Normalise(step);
             m_to = m_from + unit;
-        } while (m_to.GetX() < -1.0f || m_to.GetX() > 1.0f || m_to.GetY() < -1.0f || m_to.GetY() > 1.0f);
+            if (m_to.GetX() >= -1.0f && m_to.GetX() <= 1.0f && m_to.GetY() >= -1.0f && m_to.GetY() <= 1.0f)
+            {
+                break;
+            }
+        }
     }
     float t = m_halfPhase / kPiF;
     while (t < 0.0f)
