@@ -51,7 +51,7 @@ public:
 
     // "algorithm|speed|size x|size y|offset".
     std::string GetText() const;
-    // False, with the shape as it was, when a piece is not a number in full.
+    // False, with the shape as it was, when a field is not a number in full.
     bool FromText(const std::string& text);
     void WriteXml(TiXmlElement* element) const;
     // A number that does not convert keeps its field; false then.
