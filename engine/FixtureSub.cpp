@@ -12,7 +12,15 @@
 #include "engine/PersWheel.h"
 #include "engine/Unit.h"
 #include "engine/UnitDefaults.h"
+#include "engine/UnitBuilder.h"
+#include "engine/UnitColour.h"
+#include "engine/UnitFrost.h"
+#include "engine/UnitGobo.h"
 #include "engine/UnitIntensity.h"
+#include "engine/UnitIris.h"
+#include "engine/UnitPosition.h"
+#include "engine/UnitPrism.h"
+#include "engine/UnitShutter.h"
 
 #include <cstdio>
 
@@ -99,8 +107,8 @@ bool IsColourFallbackType(UnitType type)
 }
 } // namespace
 
-CFixtureSub::CFixtureSub(CFixture* fixture, CEngine* engine, CGoboManager* goboManager, const CPersRef& reference,
-                         COptions* options, CGroupManager* groupManager)
+CFixtureSub::CFixtureSub(CFixture* fixture, CEngine* engine, CGoboManager* goboManager,
+                         const CPersRef& reference, COptions* options, CGroupManager* groupManager)
     : CEnginePart(fixture, TCmdClass::FixtureSub), m_persRef(reference), m_goboManager(goboManager),
       m_groupManager(groupManager), m_options(options), m_fixture(fixture), m_engine(engine)
 {
@@ -212,40 +220,13 @@ CPersWheel* CFixtureSub::FindWheel(UnitType type) const
 
 void CFixtureSub::BuildUnits()
 {
-    // Intensity: the Dimmer wheel's coarse and fine channels. A conventional
-    // fixture keeps a dimmer even without a channel, so its level can be
-    // set and recorded.
-    if (CPersWheel* wheel = FindWheel(utDimmer))
-    {
-        CUnitIntensity* intensity = new CUnitIntensity(this, m_groupManager);
-        SetUnit(usIntensity, intensity);
-        intensity->SetChannel(wheel->FindRange(cfControl, 0));
-        intensity->SetChannel(wheel->FindRange(cfControlLsb, 0));
-    }
-    const CPersModel* model = m_persRef.GetModel();
-    if (!m_units[usIntensity] && model && model->GetFixtureClass() == fcConventional)
-    {
-        SetUnit(usIntensity, new CUnitIntensity(this, m_groupManager));
-    }
-    BuildCustomUnits();
-
-    // Merges, unit by unit; the first unit that serves a type makes its
-    // merge, and the ticks run them in this order.
-    if (CUnit* intensity = m_units[usIntensity])
-    {
-        AddMerge(utDimmer);
-        AddMerge(utIntensityFx);
-        for (UnitType type : {utShutter, utStrobeLinear})
-        {
-            if (intensity->Supports(type))
-            {
-                AddMerge(type);
-            }
-        }
-    }
+    CUnitBuilder(*this).Build();
 }
 
-void CFixtureSub::BuildCustomUnits() {}
+void CFixtureSub::BuildCustomUnits()
+{
+    CUnitBuilder(*this).BuildCustom();
+}
 
 void CFixtureSub::AddMerge(UnitType type)
 {
@@ -279,6 +260,31 @@ void CFixtureSub::DeleteUnits()
         delete merge;
     }
     m_merges.clear();
+    // No unit may reach a sibling while the siblings are being deleted.
+    if (CUnitShutter* shutter = dynamic_cast<CUnitShutter*>(m_units[usShutter]))
+    {
+        shutter->DetachUnits();
+    }
+    if (CUnitIntensity* intensity = GetIntensityUnit())
+    {
+        intensity->DetachUnits();
+    }
+    if (CUnitPrism* prism = dynamic_cast<CUnitPrism*>(m_units[usPrism]))
+    {
+        prism->ClearLinks();
+    }
+    if (CUnitFrost* frost = dynamic_cast<CUnitFrost*>(m_units[usFrost]))
+    {
+        frost->ClearLinks();
+    }
+    if (CUnitGobo* gobo = dynamic_cast<CUnitGobo*>(m_units[usGobo]))
+    {
+        gobo->ClearLinks();
+    }
+    if (CUnitColour* colour = dynamic_cast<CUnitColour*>(m_units[usColour]))
+    {
+        colour->ClearLinks();
+    }
     for (CUnit*& unit : m_units)
     {
         delete unit;
@@ -303,7 +309,13 @@ void CFixtureSub::AdvanceUnits(float seconds)
     static const TUnitSlot timed[] = {usIntensity, usIris, usColour, usPosition, usLamp, usReset, usDisplay};
     for (TUnitSlot slot : timed)
     {
-        if (m_units[slot])
+        CUnitColour* colour = slot == usColour ? dynamic_cast<CUnitColour*>(m_units[slot]) : nullptr;
+        if (colour)
+        {
+            // The colour unit plays its two effects in its own step.
+            colour->AdvanceEffects(seconds);
+        }
+        else if (m_units[slot])
         {
             m_units[slot]->Advance(seconds);
         }
@@ -330,10 +342,10 @@ void CFixtureSub::RenderAttribute(uint32_t type)
     {
         // Parked first, so every other unit overwrites parked values on
         // shared channels; the reset unit only acts on command.
-        static const TUnitSlot order[] = {usParked, usPosition, usColour,     usGobo,  usShutter, usIntensity,
-                                          usPrism,  usFrost,    usIris,       usFocus, usCtc,     usZoom,
-                                          usLamp,   usFog,      usFan,        usStandAlone, usLad, usCustom,
-                                          usFrame,  usBarrel,   usDisplay,    usMacro};
+        static const TUnitSlot order[] = {
+            usParked, usPosition, usColour, usGobo,   usShutter, usIntensity, usPrism, usFrost,
+            usIris,   usFocus,    usCtc,    usZoom,   usLamp,    usFog,       usFan,   usStandAlone,
+            usLad,    usCustom,   usFrame,  usBarrel, usDisplay, usMacro};
         for (TUnitSlot slot : order)
         {
             if (m_units[slot])
@@ -669,8 +681,34 @@ CValue CFixtureSub::GetAttributeOutput(UnitType type) const
             return value;
         }
     }
-    // The other units' rendered values join here as they gain an output
-    // query of their own; until then the programmed value is what goes out.
+    CUnitColour* colour = dynamic_cast<CUnitColour*>(m_units[usColour]);
+    CValue value = GetDefaultUnitValueOf(type);
+    if ((type == utDimmer || type == utIntensityFx) && colour && IsVirtualDimmer())
+    {
+        colour->GetOutputValue(type, value);
+        return value;
+    }
+    if (type <= utSpeed)
+    {
+        if (CUnitPosition* position = dynamic_cast<CUnitPosition*>(m_units[usPosition]))
+        {
+            position->GetOutputValue(type, value);
+            return value;
+        }
+    }
+    if (type == utIris || type == utIrisFx)
+    {
+        if (const CUnitIris* iris = dynamic_cast<const CUnitIris*>(m_units[usIris]))
+        {
+            iris->GetOutputValue(type, value);
+            return value;
+        }
+    }
+    if (type >= utColourRgb && type <= utColour3Random && colour)
+    {
+        colour->GetOutputValue(type, value);
+        return value;
+    }
     return GetAttributeValue(type);
 }
 
@@ -796,4 +834,21 @@ CDigest CFixtureSub::ComputeDigest()
     builder.AddPersRef(m_persRef);
     builder.AddInt(m_cellCountOverride);
     return builder.GetDigest();
+}
+
+void CFixtureSub::SetPositionFlag(bool flag)
+{
+    if (CUnitPosition* position = dynamic_cast<CUnitPosition*>(m_units[usPosition]))
+    {
+        position->SetPositionHighlight(flag);
+    }
+}
+
+CCoordinate CFixtureSub::GetFlippedPosition(const CCoordinate& coordinate) const
+{
+    if (const CUnitPosition* position = dynamic_cast<const CUnitPosition*>(m_units[usPosition]))
+    {
+        return position->GetFlipped(coordinate);
+    }
+    return coordinate;
 }

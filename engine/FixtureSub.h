@@ -4,6 +4,7 @@
 #include "engine/EnginePart.h"
 #include "engine/PersRef.h"
 #include "engine/Value.h"
+#include "util/Coordinate.h"
 
 #include <cstdint>
 #include <set>
@@ -108,6 +109,10 @@ public:
     std::set<UnitType> GetSupportedTypes() const;
     bool Supports(UnitType type) const;
     void SetHighlight(bool highlight);
+    // The selection's second highlight: the beam swings to the far side.
+    void SetPositionFlag(bool flag);
+    // The coordinate that points the beam the same way from the other side.
+    CCoordinate GetFlippedPosition(const CCoordinate& coordinate) const;
     void SetDimmerLevel(float level);
     void RenderIntensity();
     bool LacksDimmerChannel() const;

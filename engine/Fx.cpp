@@ -1,5 +1,11 @@
 #include "engine/Fx.h"
 
+#include "app/Logger.h"
+#include "engine/FxState.h"
+#include "engine/Value.h"
+#include "util/Coordinate.h"
+#include "util/Rgba.h"
+
 #include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
@@ -262,10 +268,121 @@ bool CFx::ReadXml(const TiXmlElement* element)
         }
         if (target && !ReadFloat(text, *target))
         {
-            // A broken number must not leave a half-read effect behind.
-            return false;
+            // One broken number must not cost the show its effect: the field
+            // keeps what it held and the rest of the effect is read.
+            LogMessage("Fx", "Effect " + name + " \"" + text + "\" is no number; kept " + FloatText(*target));
         }
     }
     *this = read;
     return true;
+}
+
+double CFx::GetRate(double seconds) const
+{
+    if (m_speed == 0.0f)
+    {
+        return 0.0;
+    }
+    const double magnitude = std::pow(1.0 + seconds, 7.0 * std::fabs(static_cast<double>(m_speed))) - 1.0;
+    return m_speed < 0.0f ? -magnitude : magnitude;
+}
+
+double CFx::GetPeriod() const
+{
+    const double rate = std::fabs(GetRate(kEngineTick));
+    return rate > 0.0 ? kTwoPi / (40.0 * rate) : 0.0;
+}
+
+void CFx::Evaluate(CFxState& state) const
+{
+    const double a = state.GetAngle();
+    double x = 0.0;
+    double y = 0.0;
+    CRgba colour;
+    switch (m_algorithm)
+    {
+    case fxCircle:
+        x = std::sin(a);
+        y = std::cos(a);
+        break;
+    case fxEight:
+        x = std::sin(2.0 * a);
+        y = std::cos(a);
+        break;
+    case fxInfinity:
+        x = std::sin(a);
+        y = std::cos(2.0 * a);
+        break;
+    case fxSquare:
+        if (a < kHalfPi)
+        {
+            x = 2.0 * a / kHalfPi - 1.0;
+            y = 1.0;
+        }
+        else if (a < kPi)
+        {
+            x = 1.0;
+            y = 1.0 - 2.0 * (a - kHalfPi) / kHalfPi;
+        }
+        else if (a < kThreeHalfPi)
+        {
+            x = 1.0 - 2.0 * (a - kPi) / kHalfPi;
+            y = -1.0;
+        }
+        else
+        {
+            x = -1.0;
+            y = 2.0 * (a - kThreeHalfPi) / kHalfPi - 1.0;
+        }
+        break;
+    case fxPan:
+        x = std::sin(a);
+        break;
+    case fxTilt:
+        y = std::cos(a);
+        break;
+    case fxRandom:
+        state.NextRandomPoint(x, y, colour);
+        break;
+    case fxSinus:
+        x = std::sin(a);
+        break;
+    case fxStep:
+        x = a < kPi ? 1.0 : -1.0;
+        break;
+    case fxRamp:
+        x = 2.0 * (a / kTwoPi) - 1.0;
+        break;
+    case fxInverseRamp:
+        x = 1.0 - 2.0 * (a / kTwoPi);
+        break;
+    case fxRainbow:
+        colour.SetHls(a / kTwoPi, 0.5f, 1.0f);
+        break;
+    default:
+        break;
+    }
+
+    if (m_size == 0.0f)
+    {
+        state.ClearValue();
+        return;
+    }
+    const double size = m_size;
+    switch (state.GetValueType())
+    {
+    case vtFloat:
+        state.SetValue(CValue(static_cast<float>(size * x)));
+        break;
+    case vtCoordinate:
+        state.SetValue(CValue(CCoordinate(static_cast<float>(size * x), static_cast<float>(size * y))));
+        break;
+    default:
+    {
+        CRgba scaled;
+        scaled.Scaled(colour, m_size);
+        state.SetValue(CValue(scaled));
+        break;
+    }
+    }
 }

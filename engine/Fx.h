@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class CFxState;
 class TiXmlElement;
 
 // The shape of an effect's movement. The numbers are stored in show files.
@@ -68,9 +69,17 @@ public:
 
     // Appends the child elements algorithm, speed, size and offset.
     void WriteXml(TiXmlElement* element) const;
-    // Reads those children. A number that does not convert leaves the
-    // whole effect as it was and gives false.
+    // Reads those children. A number that does not convert leaves its
+    // field as it was, with a log line; false only without an element.
     bool ReadXml(const TiXmlElement* element);
+
+    // The phase increment in radians for a duration: the speed's sign is
+    // the direction, its magnitude bends the rate exponentially.
+    double GetRate(double seconds) const;
+    // The cycle time in seconds at the engine's 40 Hz tick; 0 standing still.
+    double GetPeriod() const;
+    // The effect at the state's current angle, into the state's value.
+    void Evaluate(CFxState& state) const;
 
 private:
     // Kept unsigned as stored; ordered as signed numbers.

@@ -43,6 +43,11 @@ const CGobo* CGoboManager::GetOpenGobo() const
     return FindGobo("STANDARD_OPEN");
 }
 
+const CGobo* CGoboManager::GetClosed() const
+{
+    return FindGobo("STANDARD_CLOSED");
+}
+
 const CGobo* CGoboManager::AddGobo(const std::string& reference)
 {
     if (const CGobo* existing = FindGobo(reference))

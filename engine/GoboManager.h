@@ -23,6 +23,10 @@ public:
     const CGobo* FindGobo(const std::string& reference) const;
     // The open gobo of the standard library, or none.
     const CGobo* GetOpenGobo() const;
+    // The open position of every gobo wheel ("OPEN") and its blackout
+    // position ("closed"), both of the standard library; none until known.
+    const CGobo* GetOpen() const { return GetOpenGobo(); }
+    const CGobo* GetClosed() const;
     // Until the libraries are read from their folders, gobos are registered
     // by reference.
     const CGobo* AddGobo(const std::string& reference);

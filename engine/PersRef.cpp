@@ -140,53 +140,37 @@ FixtureClass CPersRef::GetFixtureClass() const
     }
 }
 
+// The wheels of a class are numbered across model and mode, the model's
+// first and the mode's after them. Finding a wheel, the support tests and
+// the unit building all use this one numbering, so a fixture never claims
+// an attribute through one wheel and renders it through another.
 CPersWheel* CPersRef::FindWheel(UnitType type) const
 {
     if (m_sub)
     {
         return m_sub->FindWheel(type);
     }
-    CPersWheel* wheel = m_model ? m_model->FindWheel(type) : nullptr;
-    if (!wheel && m_mode)
-    {
-        wheel = m_mode->FindWheel(type);
-    }
-    return wheel;
-}
-
-// The wheels of a class are numbered across model and mode: the model's
-// first, the mode's after them.
-template <typename TAsk> bool CPersRef::AskAcross(UnitType type, const TAsk& ask) const
-{
-    if (m_sub)
-    {
-        return ask(*m_sub, type);
-    }
-    if (!m_model)
-    {
-        return m_mode && ask(*m_mode, type);
-    }
     UnitClass unitClass = ucParked;
     uint32_t wheelIndex = 0;
     GetUnitClass(type, unitClass, wheelIndex);
-    const uint32_t modelWheels = m_model->CountWheels(unitClass);
-    const UnitType shifted = ShiftUnitTypeWheel(type, static_cast<uint8_t>(modelWheels));
+    const uint32_t modelWheels = m_model ? m_model->CountWheels(unitClass) : 0;
     if (wheelIndex < modelWheels)
     {
-        return ask(*m_model, type) || (m_mode && ask(*m_mode, shifted));
+        return m_model->GetWheel(unitClass, wheelIndex);
     }
-    return m_mode && ask(*m_mode, shifted);
+    return m_mode ? m_mode->GetWheel(unitClass, wheelIndex - modelWheels) : nullptr;
 }
 
 bool CPersRef::Supports(UnitType type) const
 {
-    return AskAcross(type, [](const CPersSub& sub, UnitType t) { return sub.SupportsUnitType(t); });
+    const CPersWheel* wheel = FindWheel(type);
+    return wheel && wheel->SupportsUnitType(type);
 }
 
 bool CPersRef::HasFunction(UnitType type, ChannelFunction function) const
 {
-    return AskAcross(type,
-                     [function](const CPersSub& sub, UnitType t) { return sub.HasFunction(t, function); });
+    const CPersWheel* wheel = FindWheel(type);
+    return wheel && wheel->CountRanges(function) != 0;
 }
 
 bool CPersRef::CanVirtualDim() const

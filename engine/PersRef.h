@@ -64,8 +64,6 @@ public:
     uint32_t GetMatrixMapping() const;
 
 private:
-    template <typename TAsk> bool AskAcross(UnitType type, const TAsk& ask) const;
-
     CPersManufacturer* m_manufacturer = nullptr;
     CPersModel* m_model = nullptr;
     CPersMode* m_mode = nullptr;

@@ -1,72 +1,13 @@
 #include "engine/UnitIntensity.h"
 
-#include "engine/DmxMapping.h"
 #include "engine/FixtureSub.h"
-#include "engine/GroupManager.h"
-
-#include <cmath>
-
-namespace
-{
-float Clamp01(float level)
-{
-    if (!(level > 0.0f))
-    {
-        return 0.0f;
-    }
-    return level > 1.0f ? 1.0f : level;
-}
-} // namespace
+#include "engine/UnitGobo.h"
+#include "engine/UnitLevels.h"
+#include "engine/UnitShutter.h"
 
 CUnitIntensity::CUnitIntensity(CFixtureSub* sub, CGroupManager* groupManager)
-    : CUnit(sub), m_groupManager(groupManager)
+    : CUnit(sub), m_groupManager(groupManager), m_effectState(vtFloat)
 {
-}
-
-void CUnitIntensity::GetValue(UnitType type, CValue& value)
-{
-    GetOutputValue(type, value);
-    if (type == utDimmer)
-    {
-        value = CValue(m_level);
-    }
-}
-
-void CUnitIntensity::GetOutputValue(UnitType type, CValue& value) const
-{
-    if (type == utDimmer)
-    {
-        value = CValue(Clamp01(m_level));
-    }
-    else if (type == utShutter)
-    {
-        value = CValue(m_shutterClosed);
-    }
-}
-
-void CUnitIntensity::SetValue(UnitType type, const CValue& value)
-{
-    if (type == utDimmer)
-    {
-        SetLevel(value.GetFloat());
-    }
-    else if (type == utShutter && value.GetBool() != m_shutterClosed)
-    {
-        m_shutterClosed = value.GetBool();
-        Output();
-        CValue output;
-        GetOutputValue(utShutter, output);
-        m_sub->PostAttributeValues(utShutter, value, output);
-    }
-}
-
-bool CUnitIntensity::Supports(UnitType type) const
-{
-    if (!m_coarse.IsDefined())
-    {
-        return false;
-    }
-    return type == utDimmer || type == utIntensityFx || type == utShutter || type == utStrobeLinear;
 }
 
 void CUnitIntensity::SetChannel(const CDmxFunction& function)
@@ -87,49 +28,225 @@ void CUnitIntensity::SetChannel(const CDmxFunction& function)
     m_hasChannel = true;
 }
 
+void CUnitIntensity::SetShutterUnit(CUnitShutter* shutter)
+{
+    if (shutter == m_shutter)
+    {
+        return;
+    }
+    m_sharesWithShutter = false;
+    m_shutter = shutter;
+    if (shutter)
+    {
+        m_sharesWithShutter =
+            (m_coarse.IsDefined() && shutter->UsesOffset(static_cast<int>(m_coarse.GetOffset()))) ||
+            (m_fine.IsDefined() && shutter->UsesOffset(static_cast<int>(m_fine.GetOffset())));
+    }
+}
+
+void CUnitIntensity::SetGoboUnit(CUnitGobo* gobo)
+{
+    if (gobo == m_gobo)
+    {
+        return;
+    }
+    m_sharesWithGobo = false;
+    m_gobo = gobo;
+    if (gobo)
+    {
+        m_sharesWithGobo =
+            (m_coarse.IsDefined() && gobo->UsesOffset(static_cast<int>(m_coarse.GetOffset()))) ||
+            (m_fine.IsDefined() && gobo->UsesOffset(static_cast<int>(m_fine.GetOffset())));
+    }
+}
+
+void CUnitIntensity::DetachUnits()
+{
+    m_shutter = nullptr;
+    m_gobo = nullptr;
+    m_sharesWithShutter = false;
+    m_sharesWithGobo = false;
+}
+
+void CUnitIntensity::Advance(float seconds)
+{
+    m_effectState.SetOffset(m_effect.GetOffset());
+    m_effectState.Step(m_effect.GetRate(seconds));
+    m_effect.Evaluate(m_effectState);
+    SetFxValue(m_effectState.GetFloat());
+}
+
+void CUnitIntensity::GetValue(UnitType type, CValue& value)
+{
+    switch (type)
+    {
+    case utDimmer:
+        value = m_level;
+        break;
+    case utShutter:
+        value = m_shutterClosed;
+        break;
+    case utIntensityFx:
+        value = CValue(m_effect);
+        break;
+    default:
+        break;
+    }
+}
+
+void CUnitIntensity::GetOutputValue(UnitType type, CValue& value) const
+{
+    if (type == utDimmer)
+    {
+        value = ClampUnitLevel(m_level + m_effectValue);
+        return;
+    }
+    const_cast<CUnitIntensity*>(this)->GetValue(type, value);
+}
+
+void CUnitIntensity::SetValue(UnitType type, const CValue& value)
+{
+    switch (type)
+    {
+    case utDimmer:
+        SetLevel(value.GetFloat());
+        break;
+    case utShutter:
+        if (value.GetBool() != m_shutterClosed)
+        {
+            m_shutterClosed = value.GetBool();
+            Output();
+            if (m_sub)
+            {
+                CValue output;
+                GetOutputValue(utShutter, output);
+                m_sub->PostAttributeValues(utShutter, value, output);
+            }
+        }
+        break;
+    case utIntensityFx:
+    {
+        const CFx effect = value.GetShape();
+        if (effect != m_effect)
+        {
+            if (effect.GetAlgorithm() != m_effect.GetAlgorithm())
+            {
+                m_effectState.Reset(effect.GetAlgorithm() == fxRandom);
+            }
+            m_effect = effect;
+            if (m_sub)
+            {
+                m_sub->Notify(500 + utIntensityFx);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool CUnitIntensity::Supports(UnitType type) const
+{
+    switch (type)
+    {
+    case utDimmer:
+    case utIntensityFx:
+    case utShutter:
+    case utStrobeLinear:
+        return m_coarse.IsDefined();
+    default:
+        return false;
+    }
+}
+
 void CUnitIntensity::SetLevel(float level)
 {
-    level = Clamp01(level);
+    level = ClampUnitLevel(level);
     if (level == m_level)
     {
         return;
     }
     m_level = level;
-    CValue output;
-    GetOutputValue(utDimmer, output);
-    m_sub->PostAttributeValues(utDimmer, CValue(m_level), output);
+    if (m_sub)
+    {
+        CValue output;
+        GetOutputValue(utDimmer, output);
+        m_sub->PostAttributeValues(utDimmer, CValue(m_level), output);
+    }
     if (m_coarse.IsDefined() && !m_shutterClosed)
     {
         Output();
     }
 }
 
+void CUnitIntensity::SetFxValue(float value)
+{
+    if (std::isnan(value))
+    {
+        value = 0.0f;
+    }
+    if (value == m_effectValue)
+    {
+        return;
+    }
+    m_effectValue = value;
+    Output();
+    if (m_sub)
+    {
+        m_sub->PostAttribute(utDimmer);
+    }
+}
+
+bool CUnitIntensity::ShutterTakesChannel() const
+{
+    return m_sharesWithShutter && m_shutter && m_shutter->IsActive();
+}
+
 void CUnitIntensity::Output()
 {
+    const bool shutterHandlesBlackout = m_shutter && m_shutter->Supports(utShutter);
+    if (ShutterTakesChannel() && m_shutter->Supports(utShutter))
+    {
+        m_shutter->Output();
+        return;
+    }
     float level = 1.0f;
     if (!m_highlight)
     {
-        level = Clamp01(m_level);
-        if (m_groupManager)
-        {
-            m_groupManager->ApplyMaster(m_sub, level, false);
-        }
+        level = ClampUnitLevel(m_level + m_effectValue);
+        ApplyGroupMaster(m_groupManager, m_sub, level, shutterHandlesBlackout);
         if (m_shutterClosed)
         {
-            level = 0.0f;
+            Write(0.0f);
+            return;
+        }
+        if (level < 1.0f)
+        {
+            Write(level);
+            return;
         }
     }
-    uint8_t msb = 0;
-    uint8_t lsb = 0;
-    SplitDmx16(level, msb, lsb);
-    if (m_coarse.IsDefined())
+    bool handled = false;
+    if (ShutterTakesChannel())
     {
-        m_sub->WriteChannel(m_coarse.GetOffset(), static_cast<uint8_t>(m_coarse.ScaleByte(msb)));
+        m_shutter->Output();
+        handled = true;
     }
-    if (m_fine.IsDefined())
+    if (m_sharesWithGobo && m_gobo && m_gobo->HasGoboSelected())
     {
-        m_sub->WriteChannel(m_fine.GetOffset(), static_cast<uint8_t>(m_fine.ScaleByte(lsb)));
+        m_gobo->Output();
+        return;
     }
+    if (!handled)
+    {
+        Write(level);
+    }
+}
+
+void CUnitIntensity::Write(float level)
+{
+    WriteSplitLevel(m_sub, m_coarse, m_fine, level);
 }
 
 bool CUnitIntensity::UsesOffset(int offset) const

@@ -1,4 +1,6 @@
 #include "engine/Fx.h"
+#include "engine/Value.h"
+#include "PersTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -131,12 +133,24 @@ TEST(Fx, XmlRoundTripAndTolerantReading)
     EXPECT_EQ(fxTilt, keep.GetAlgorithm());
 }
 
-TEST(Fx, BrokenNumberInXmlChangesNothingAndReportsFailure)
+TEST(Fx, BrokenNumberInXmlKeepsThatFieldAndReadsTheRest)
 {
+    CCapturedLog log;
     TiXmlDocument document;
-    document.Parse("<argument><algorithm>Circle</algorithm><speed>0.5</speed><size>big</size></argument>");
+    document.Parse("<argument><algorithm>Circle</algorithm><speed>fast</speed><size>0.5</size>"
+                   "<offset>1e99x</offset></argument>");
     CFx fx(fxTilt, 0.1f, 0.2f, 0.3f);
-    EXPECT_FALSE(fx.ReadXml(document.RootElement()));
-    EXPECT_EQ(CFx(fxTilt, 0.1f, 0.2f, 0.3f), fx);
+    EXPECT_TRUE(fx.ReadXml(document.RootElement()));
+    EXPECT_EQ(CFx(fxCircle, 0.1f, 0.5f, 0.3f), fx);
+    ASSERT_EQ(2u, log.Texts().size());
+    EXPECT_NE(std::string::npos, log.Texts()[0].find("speed"));
+    EXPECT_NE(std::string::npos, log.Texts()[1].find("offset"));
     EXPECT_FALSE(fx.ReadXml(nullptr));
+
+    // Through the typed value the effect is read the same way.
+    TiXmlDocument argument;
+    argument.Parse("<argument type=\"Shape\"><size>big</size><speed>0.25</speed></argument>");
+    CValue value(CFx(fxPan, 0.1f, 0.2f, 0.3f));
+    EXPECT_TRUE(value.ReadXml(argument.RootElement()));
+    EXPECT_EQ(CFx(fxPan, 0.25f, 0.2f, 0.3f), value.GetShape());
 }

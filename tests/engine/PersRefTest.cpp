@@ -109,9 +109,13 @@ TEST_F(PersRefTest, GoboWheelsAreCountedAcrossModelAndMode)
     EXPECT_TRUE(reference.Supports(utGobo1));
     EXPECT_TRUE(reference.Supports(utGobo2));
     EXPECT_TRUE(reference.Supports(utGobo3));
+    // One numbering for finding and supporting: the model's wheel, then the
+    // mode's first and second.
     EXPECT_EQ(model->GetWheel(ucGobo, 0), reference.FindWheel(utGobo1));
-    EXPECT_EQ(mode->GetWheel(ucGobo, 1), reference.FindWheel(utGobo2));
-    EXPECT_EQ(nullptr, reference.FindWheel(utGobo3));
+    EXPECT_EQ(mode->GetWheel(ucGobo, 0), reference.FindWheel(utGobo2));
+    EXPECT_EQ(mode->GetWheel(ucGobo, 1), reference.FindWheel(utGobo3));
+    EXPECT_EQ(mode->GetWheel(ucGobo, 1), reference.FindWheel(utGobo3Rotation));
+    EXPECT_EQ(mode->GetWheel(ucGobo, 1)->HasRotation(), reference.Supports(utGobo3Rotation));
     EXPECT_EQ(3u, reference.GetFootprint());
     EXPECT_EQ(0u, reference.GetCountCell());
     EXPECT_EQ(1u, reference.GetMatrixWidth());

@@ -501,7 +501,6 @@ TEST(Value, MalformedNumberInArgumentKeepsValueAndReportsFailure)
         {"<r><argument type=\"Unsigned\">12x</argument></r>", CValue(5u)},
         {"<r><argument type=\"Cue Condition\">99999999999</argument></r>", CValue("text")},
         {"<r><argument type=\"Float\">1e99</argument></r>", CValue(7u)},
-        {"<r><argument type=\"Shape\"><size>big</size></argument></r>", CValue(CFx(fxPan, 0.1f, 0.2f, 0.3f))},
         {"<r><argument type=\"DmxAddress\">0:0</argument></r>", CValue(CDmxAddress(1, 2))},
     };
     for (const auto& c : cases)
