@@ -7,6 +7,7 @@
 #include "engine/UnitFrost.h"
 #include "engine/UnitGobo.h"
 #include "engine/UnitLevels.h"
+#include "engine/WheelChannels.h"
 
 #include <cstdlib>
 
@@ -306,82 +307,11 @@ void CUnitPrism::Output()
             m_sub->WriteFunctionValue(range, 0.0f);
         }
     }
-    if (m_mode == 3)
-    {
-        const CDmxFunction range = m_wheel->FindRange(cfScroll, 0);
-        if (range.IsDefined())
-        {
-            claimed.insert(static_cast<int>(range.GetOffset()));
-            m_sub->WriteFunctionValue(range, m_scroll);
-        }
-    }
-    if (m_mode >= 2 && m_shake != 0.0f)
-    {
-        const CDmxFunction range = m_wheel->FindRange(cfShake, 0);
-        if (claim(range))
-        {
-            m_sub->WriteFunctionValue(range, m_shake);
-        }
-        if (current)
-        {
-            const CDmxFunction slotRange = current->FindRange(cfShake, 0);
-            if (claim(slotRange))
-            {
-                m_sub->WriteFunctionValue(slotRange, m_shake);
-            }
-        }
-    }
-    if (m_mode >= 1 && m_rotation != 0.0f)
-    {
-        // The range of the rotation's direction; a prism with one direction
-        // only turns that way whatever the sign.
-        const ChannelFunction wanted = m_rotation > 0.0f ? cfRotateCw : cfRotateCcw;
-        const ChannelFunction other = m_rotation > 0.0f ? cfRotateCcw : cfRotateCw;
-        CDmxFunction range = m_wheel->FindRange(wanted, 0);
-        if (!range.IsDefined())
-        {
-            range = m_wheel->FindRange(other, 0);
-        }
-        if (claim(range))
-        {
-            m_sub->WriteFunctionValue(range, m_rotation);
-        }
-        if (current)
-        {
-            CDmxFunction slotRange = current->FindRange(wanted, 0);
-            if (!slotRange.IsDefined())
-            {
-                slotRange = current->FindRange(other, 0);
-            }
-            if (claim(slotRange))
-            {
-                m_sub->WriteFunctionValue(slotRange, m_rotation);
-            }
-        }
-    }
-    const CDmxFunction indexMsb = m_wheel->FindRange(cfIndexMsb, 0);
-    const CDmxFunction indexLsb = m_wheel->FindRange(cfIndexLsb, 0);
-    if (indexMsb.IsDefined() && !claimed.count(static_cast<int>(indexMsb.GetOffset())) &&
-        (!indexLsb.IsDefined() || !claimed.count(static_cast<int>(indexLsb.GetOffset()))))
-    {
-        claimed.insert(static_cast<int>(indexMsb.GetOffset()));
-        m_sub->WriteFunctionValue16(indexMsb, indexLsb, m_index);
-    }
-    if (current)
-    {
-        const CDmxFunction range = current->FindRange(cfOn, 0);
-        if (claim(range))
-        {
-            m_sub->WriteFunctionValue(range, 0.0f);
-        }
-    }
-    const uint32_t idle = m_wheel->CountRanges(cfIdle);
-    for (uint32_t i = 0; i < idle; ++i)
-    {
-        const CDmxFunction segment = m_wheel->FindRange(cfIdle, static_cast<int>(i));
-        if (claim(segment))
-        {
-            m_sub->WriteFunctionValue(segment, 0.0f);
-        }
-    }
+    CWheelMotion motion;
+    motion.mode = m_mode;
+    motion.scroll = m_scroll;
+    motion.shake = m_shake;
+    motion.rotation = m_rotation;
+    motion.index = m_index;
+    WriteWheelChannels(*m_sub, *m_wheel, current, &motion, claimed);
 }
