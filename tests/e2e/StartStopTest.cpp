@@ -5,6 +5,7 @@
 #include <boost/filesystem.hpp>
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,15 @@
 
 namespace
 {
+// The program under test starts with the signal mask it would have had.
+void UnblockChildSignal()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGCHLD);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 // A started tavrik process with its standard output on a pipe.
 struct Child
 {
@@ -33,6 +43,7 @@ Child Start(const std::string& home, const std::vector<std::string>& arguments)
     child.pid = fork();
     if (child.pid == 0)
     {
+        UnblockChildSignal();
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
@@ -90,20 +101,35 @@ bool ReadLines(int fd, std::string& text, size_t wanted, int timeoutMs)
     }
 }
 
+// Holds SIGCHLD back for the test's thread, so that a child's end can be
+// waited for with a time-out instead of by polling.
+void BlockChildSignal()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGCHLD);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 int WaitForExit(pid_t pid, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGCHLD);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0)
     {
-        if (std::chrono::steady_clock::now() > deadline)
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
         {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             return -1;
         }
-        // Wait for the child's output pipe to close or a short while.
-        poll(nullptr, 0, 20);
+        timespec timeout {static_cast<time_t>(left.count() / 1000), static_cast<long>(left.count() % 1000) * 1000000L};
+        sigtimedwait(&set, nullptr, &timeout);
     }
     return status;
 }
@@ -111,6 +137,7 @@ int WaitForExit(pid_t pid, int timeoutMs)
 
 TEST(StartStop, StartsHeadlessAndStopsCleanlyOnSigterm)
 {
+    BlockChildSignal();
     CTempFolder home;
     const std::string exe = TAVRIK_EXE;
     Child child = Start(home.String(), {exe, "-s", "-l"});
@@ -136,6 +163,7 @@ TEST(StartStop, StartsHeadlessAndStopsCleanlyOnSigterm)
 
 TEST(StartStop, EndsWithAnErrorWhenNoDisplayCanBeOpened)
 {
+    BlockChildSignal();
     CTempFolder home;
     const std::string exe = TAVRIK_EXE;
     int pipeEnds[2];
@@ -143,6 +171,7 @@ TEST(StartStop, EndsWithAnErrorWhenNoDisplayCanBeOpened)
     const pid_t pid = fork();
     if (pid == 0)
     {
+        UnblockChildSignal();
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
