@@ -9,6 +9,7 @@
 #include "engine/Universe.h"
 #include "engine/UniverseManager.h"
 #include "util/Paths.h"
+#include "util/ItemList.h"
 #include "util/UniqueName.h"
 
 #include <tinyxml.h>
@@ -473,12 +474,9 @@ bool CFixtureManager::IsModified() const
     {
         return true;
     }
-    for (CFixture* fixture : m_fixtures)
+    if (AnyModified(m_fixtures))
     {
-        if (fixture->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
     return false;
 }
@@ -492,10 +490,7 @@ void CFixtureManager::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CFixture* fixture : m_fixtures)
-        {
-            fixture->SetModified(false);
-        }
+        ClearModified(m_fixtures);
     }
     Notify(NOTIFY_MODIFIED);
 }

@@ -9,6 +9,7 @@
 #include "engine/PersValues.h"
 #include "platform/Folders.h"
 #include "util/ApplicationKind.h"
+#include "util/ItemList.h"
 #include "util/Paths.h"
 #include "util/UniqueName.h"
 
@@ -469,10 +470,7 @@ void CPersManager::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CPersManufacturer* manufacturer : m_manufacturers)
-        {
-            manufacturer->SetModified(false);
-        }
+        ClearModified(m_manufacturers);
     }
     NotifyChange(NOTIFY_MODIFIED);
 }

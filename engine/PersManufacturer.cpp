@@ -158,12 +158,9 @@ bool CPersManufacturer::IsModified() const
     {
         return true;
     }
-    for (const CPersModel* model : m_models)
+    if (AnyModified(m_models))
     {
-        if (model->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
     return false;
 }
@@ -177,10 +174,7 @@ void CPersManufacturer::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CPersModel* model : m_models)
-        {
-            model->SetModified(false);
-        }
+        ClearModified(m_models);
     }
     if (!m_modifiedReported)
     {

@@ -259,14 +259,8 @@ void CPersMode::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CPersSub* sub : m_subs)
-        {
-            sub->SetModified(false);
-        }
-        for (CPersWheel* wheel : m_wheels)
-        {
-            wheel->SetModified(false);
-        }
+        ClearModified(m_subs);
+        ClearModified(m_wheels);
     }
     if (!m_modifiedReported)
     {
@@ -284,19 +278,13 @@ bool CPersMode::IsModified() const
     {
         return true;
     }
-    for (const CPersSub* sub : m_subs)
+    if (AnyModified(m_subs))
     {
-        if (sub->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
-    for (const CPersWheel* wheel : m_wheels)
+    if (AnyModified(m_wheels))
     {
-        if (wheel->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
     return false;
 }

@@ -659,22 +659,10 @@ void CPersModel::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CPersMode* mode : m_modes)
-        {
-            mode->SetModified(false);
-        }
-        for (CPersSub* sub : m_subs)
-        {
-            sub->SetModified(false);
-        }
-        for (CPersWheel* wheel : m_wheels)
-        {
-            wheel->SetModified(false);
-        }
-        for (CPersChange* change : m_changes)
-        {
-            change->SetModified(false);
-        }
+        ClearModified(m_modes);
+        ClearModified(m_subs);
+        ClearModified(m_wheels);
+        ClearModified(m_changes);
     }
     if (!m_modifiedReported)
     {
@@ -693,19 +681,13 @@ bool CPersModel::IsModified() const
     {
         return true;
     }
-    for (const CPersMode* mode : m_modes)
+    if (AnyModified(m_modes))
     {
-        if (mode->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
-    for (const CPersChange* change : m_changes)
+    if (AnyModified(m_changes))
     {
-        if (change->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
     return false;
 }

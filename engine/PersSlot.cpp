@@ -205,19 +205,13 @@ bool CPersSlot::IsModified() const
     {
         return true;
     }
-    for (const CPersSlotColour* colour : m_colours)
+    if (AnyModified(m_colours))
     {
-        if (colour->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
-    for (const CPersRange* range : m_ranges)
+    if (AnyModified(m_ranges))
     {
-        if (range->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
     return false;
 }
@@ -475,14 +469,8 @@ void CPersSlot::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CPersSlotColour* colour : m_colours)
-        {
-            colour->SetModified(false);
-        }
-        for (CPersRange* range : m_ranges)
-        {
-            range->SetModified(false);
-        }
+        ClearModified(m_colours);
+        ClearModified(m_ranges);
     }
     if (!m_modifiedReported)
     {

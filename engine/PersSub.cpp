@@ -195,12 +195,9 @@ bool CPersSub::IsModified() const
     {
         return true;
     }
-    for (const CPersWheel* wheel : m_wheels)
+    if (AnyModified(m_wheels))
     {
-        if (wheel->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
     return false;
 }
@@ -402,10 +399,7 @@ void CPersSub::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CPersWheel* wheel : m_wheels)
-        {
-            wheel->SetModified(false);
-        }
+        ClearModified(m_wheels);
     }
     if (!m_modifiedReported)
     {

@@ -382,19 +382,13 @@ bool CPersWheel::IsModified() const
     {
         return true;
     }
-    for (const CPersSlot* slot : m_slots)
+    if (AnyModified(m_slots))
     {
-        if (slot->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
-    for (const CPersRange* range : m_ranges)
+    if (AnyModified(m_ranges))
     {
-        if (range->IsModified())
-        {
-            return true;
-        }
+        return true;
     }
     return false;
 }
@@ -809,14 +803,8 @@ void CPersWheel::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CPersSlot* slot : m_slots)
-        {
-            slot->SetModified(false);
-        }
-        for (CPersRange* range : m_ranges)
-        {
-            range->SetModified(false);
-        }
+        ClearModified(m_slots);
+        ClearModified(m_ranges);
     }
     if (!m_modifiedReported)
     {

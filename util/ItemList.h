@@ -70,3 +70,18 @@ template <typename T> bool RemoveItem(std::vector<T*>& list, T* item, bool delet
     }
     return found;
 }
+
+// Whether any item of list reports a change since it was last saved.
+template <typename T> bool AnyModified(const std::vector<T*>& list)
+{
+    return std::any_of(list.begin(), list.end(), [](const T* item) { return item->IsModified(); });
+}
+
+// Marks every item of list as saved.
+template <typename T> void ClearModified(const std::vector<T*>& list)
+{
+    for (T* item : list)
+    {
+        item->SetModified(false);
+    }
+}
