@@ -8,8 +8,8 @@
 #include "engine/PersModel.h"
 #include "engine/Universe.h"
 #include "engine/UniverseManager.h"
-#include "util/Paths.h"
 #include "util/ItemList.h"
+#include "util/Paths.h"
 #include "util/UniqueName.h"
 
 #include <tinyxml.h>

@@ -174,39 +174,22 @@ void CUnitPrism::SetIndex(float level)
 
 int CUnitPrism::GetSlotOffset() const
 {
-    if (!m_wheel || m_wheel->GetCountSlot() == 0)
-    {
-        return -1;
-    }
-    const CDmxFunction range = m_wheel->GetSlot(0)->FindRange(cfOn, 0);
-    return range.IsDefined() ? static_cast<int>(range.GetOffset()) : -1;
+    return FirstSlotOffset(m_wheel);
 }
 
 void CUnitPrism::SetFrostUnit(CUnitFrost* frost)
 {
-    const int offset = GetSlotOffset();
-    if (frost && offset >= 0 && frost->UsesOffset(offset))
-    {
-        m_frost = frost;
-    }
+    LinkIfSharing(m_frost, frost, GetSlotOffset());
 }
 
 void CUnitPrism::SetColourUnit(CUnitColour* colour)
 {
-    const int offset = GetSlotOffset();
-    if (colour && offset >= 0 && colour->UsesOffset(offset))
-    {
-        m_colour = colour;
-    }
+    LinkIfSharing(m_colour, colour, GetSlotOffset());
 }
 
 void CUnitPrism::SetGoboUnit(CUnitGobo* gobo)
 {
-    const int offset = GetSlotOffset();
-    if (gobo && offset >= 0 && gobo->UsesOffset(offset))
-    {
-        m_gobo = gobo;
-    }
+    LinkIfSharing(m_gobo, gobo, GetSlotOffset());
 }
 
 void CUnitPrism::ClearLinks()

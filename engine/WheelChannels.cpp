@@ -78,6 +78,16 @@ void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* cur
 }
 } // namespace
 
+int FirstSlotOffset(const CPersWheel* wheel)
+{
+    if (!wheel || wheel->GetCountSlot() == 0)
+    {
+        return -1;
+    }
+    const CDmxFunction range = wheel->GetSlot(0)->FindRange(cfOn, 0);
+    return range.IsDefined() ? static_cast<int>(range.GetOffset()) : -1;
+}
+
 void WriteWheelChannels(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* current,
                         const CWheelMotion* motion, std::set<int>& claimed)
 {

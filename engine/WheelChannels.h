@@ -17,6 +17,19 @@ struct CWheelMotion
     float index = 0.0f;
 };
 
+// The channel offset of the first slot's own range, -1 when the wheel has
+// none: the channel a gobo or prism wheel shares with its neighbours.
+int FirstSlotOffset(const CPersWheel* wheel);
+
+// Links a neighbouring unit when it uses the wheel's slot channel.
+template <typename TUnit> void LinkIfSharing(TUnit*& link, TUnit* unit, int offset)
+{
+    if (unit && offset >= 0 && unit->UsesOffset(offset))
+    {
+        link = unit;
+    }
+}
+
 // Writes what a gobo or prism wheel sends after its selection: the
 // movement (when given), the current slot's own "on" range and the idle
 // fill. A channel already in `claimed` is left to whoever claimed it.

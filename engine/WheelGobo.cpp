@@ -56,39 +56,22 @@ void CWheelGobo::GetOffsets(std::set<int>& offsets) const
 
 int CWheelGobo::GetSlotOffset() const
 {
-    if (!m_wheel || m_wheel->GetCountSlot() == 0)
-    {
-        return -1;
-    }
-    const CDmxFunction range = m_wheel->GetSlot(0)->FindRange(cfOn, 0);
-    return range.IsDefined() ? static_cast<int>(range.GetOffset()) : -1;
+    return FirstSlotOffset(m_wheel);
 }
 
 void CWheelGobo::SetFrostUnit(CUnitFrost* frost)
 {
-    const int offset = GetSlotOffset();
-    if (frost && offset >= 0 && frost->UsesOffset(offset))
-    {
-        m_frost = frost;
-    }
+    LinkIfSharing(m_frost, frost, GetSlotOffset());
 }
 
 void CWheelGobo::SetFocusUnit(CUnitLinear* focus)
 {
-    const int offset = GetSlotOffset();
-    if (focus && offset >= 0 && focus->UsesOffset(offset))
-    {
-        m_focus = focus;
-    }
+    LinkIfSharing(m_focus, focus, GetSlotOffset());
 }
 
 void CWheelGobo::SetPrismUnit(CUnitPrism* prism)
 {
-    const int offset = GetSlotOffset();
-    if (prism && offset >= 0 && prism->UsesOffset(offset))
-    {
-        m_prism = prism;
-    }
+    LinkIfSharing(m_prism, prism, GetSlotOffset());
 }
 
 void CWheelGobo::SetColourWheel(CWheel* wheel)
@@ -102,20 +85,12 @@ void CWheelGobo::SetColourWheel(CWheel* wheel)
 
 void CWheelGobo::SetShutterUnit(CUnitShutter* shutter)
 {
-    const int offset = GetSlotOffset();
-    if (shutter && offset >= 0 && shutter->UsesOffset(offset))
-    {
-        m_shutter = shutter;
-    }
+    LinkIfSharing(m_shutter, shutter, GetSlotOffset());
 }
 
 void CWheelGobo::SetIntensityUnit(CUnitIntensity* intensity)
 {
-    const int offset = GetSlotOffset();
-    if (intensity && offset >= 0 && intensity->UsesOffset(offset))
-    {
-        m_intensity = intensity;
-    }
+    LinkIfSharing(m_intensity, intensity, GetSlotOffset());
 }
 
 void CWheelGobo::ClearLinks()
