@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build test run bench clean format
+.PHONY: all deps configure build build-program test run bench clean format
 
 all: build
 
@@ -21,17 +21,22 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
+# Only what the program needs: a first start does not wait for the tests.
+build-program: configure
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target tavrik
+
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) --timeout 300
 
-run: build
+run: build-program
 	@./tools/run.sh $(BUILD_DIR)/tavrik
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target tavrik_bench
 	@$(BUILD_DIR)/bench/tavrik_bench
 
 format:
-	@find app engine net proxy ui util platform tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@find app engine net proxy ui util platform tests bench tools \( -name '*.cpp' -o -name '*.h' \) | xargs clang-format -i
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -1,8 +1,8 @@
 #include "app/App.h"
 
 #include "app/Logger.h"
-#include "engine/Clock.h"
-#include "engine/LanguageManager.h"
+#include "engine/core/Clock.h"
+#include "engine/library/LanguageManager.h"
 #include "platform/Folders.h"
 #include "platform/UtilsApplicationImplLinux.h"
 #include "proxy/ProxyTavrik.h"
@@ -48,6 +48,7 @@ CApp::CApp(const std::string& executablePath, const CVersion& version, int32_t l
     setup.clock.timeOfDay = []() { return g_clock ? g_clock->GetTime() : CTimeValue(); };
     setup.clock.date = []() { return g_clock ? g_clock->GetDate() : CDate(); };
     g_logger = new CLogger(logLevel, setup);
+    SetLogSink(g_logger);
     GetGlyphManager().Load();
     GetSkinManager().Load();
     GetSkinManager().SetSkin(stem);
@@ -66,7 +67,9 @@ CApp::~CApp()
     delete m_proxy;
     m_proxy = nullptr;
     LogMessage("GlyphManager", GetGlyphManager().GetStatistics());
-    // The logger writes "Close" and its file as it goes.
+    // The logger writes "Close" and its file as it goes; lines logged after
+    // this go to standard error.
+    SetLogSink(nullptr);
     delete g_logger;
     g_logger = nullptr;
     delete g_languageManager;

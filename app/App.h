@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Average.h"
-#include "engine/Observer.h"
+#include "engine/core/Average.h"
+#include "engine/core/Observer.h"
 #include "util/ApplicationKind.h"
 #include "util/Version.h"
 

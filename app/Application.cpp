@@ -3,9 +3,9 @@
 #include "app/JoyManager.h"
 #include "app/LanguageFollower.h"
 #include "app/Logger.h"
-#include "app/Options.h"
-#include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Options.h"
 #include "proxy/ProxyTavrik.h"
 #include "ui/AreaTavrik.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App.h"
+#include "ui/Screen.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,15 +11,16 @@ class CLanguageFollower;
 
 // The running system: the engine, the proxy root over it, the joystick
 // manager and the root screen area, built and taken down in that order.
-class CApplication : public CApp
+class CApplication : public CApp, public CScreenHost
 {
 public:
     CApplication(int argc, char** argv);
     ~CApplication() override;
 
-    void Tick(float seconds);
+    void Tick(float seconds) override;
     void RequestAll();
-    uint32_t GetScreenSize() const;
+    uint32_t GetScreenSize() const override;
+    ApplicationKind GetApplicationKind() const override { return CApp::GetApplicationKind(); }
     bool GetEnableSounds() const;
     CArea* GetRootArea() const { return m_rootArea; }
     CEngine* GetEngine() const { return m_engine; }

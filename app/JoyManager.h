@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Subject.h"
+#include "engine/core/Subject.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/LanguageFollower.h"
 
-#include "engine/LanguageManager.h"
-#include "engine/NotifyCode.h"
+#include "engine/core/NotifyCode.h"
+#include "engine/library/LanguageManager.h"
 #include "proxy/PrxOptions.h"
 
 CLanguageFollower::CLanguageFollower(CPrxOptions* options, const Selector& select)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Observer.h"
+#include "engine/core/Observer.h"
 
 #include <functional>
 #include <string>

@@ -286,11 +286,3 @@ std::string CLogger::FormatEntry(const CLogEntry& entry)
 {
     return "[" + entry.time.GetText(true, true, false) + "] [" + entry.source + "] " + entry.text;
 }
-
-void LogMessage(const std::string& source, const std::string& text)
-{
-    if (g_logger)
-    {
-        g_logger->Log(source, text, 1);
-    }
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/Date.h"
+#include "util/Log.h"
 #include "util/TimeValue.h"
 #include "util/Version.h"
 
@@ -12,9 +13,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-// Smaller is more important. The logger keeps entries up to its own level.
-typedef int32_t TLogLevel;
 
 // One line of the application log.
 struct CLogEntry
@@ -55,7 +53,7 @@ struct CLoggerSetup
 // The application log: one process-wide instance, callable from every
 // thread. Entries are kept in memory and the whole list is rewritten to a
 // dated file in the "Logs" folder every 300 s, at a rollover and at close.
-class CLogger
+class CLogger : public CLogSink
 {
 public:
     // Entries a file period holds before the log continues in a new file.
@@ -66,11 +64,11 @@ public:
 
     explicit CLogger(TLogLevel level);
     CLogger(TLogLevel level, const CLoggerSetup& setup);
-    ~CLogger();
+    ~CLogger() override;
     CLogger(const CLogger&) = delete;
     CLogger& operator=(const CLogger&) = delete;
 
-    void Log(const std::string& source, const std::string& text, TLogLevel level);
+    void Log(const std::string& source, const std::string& text, TLogLevel level) override;
     void SetLevel(TLogLevel level);
     TLogLevel GetLevel() const { return m_level.load(); }
     void Tick(float seconds);
@@ -104,6 +102,3 @@ private:
 // The process-wide logger; null before the application creates it and after
 // it is deleted.
 extern CLogger* g_logger;
-
-// Logs with level 1 when the logger exists.
-void LogMessage(const std::string& source, const std::string& text);

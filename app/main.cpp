@@ -1,6 +1,6 @@
 #include "app/Application.h"
 #include "app/Logger.h"
-#include "engine/Rates.h"
+#include "engine/core/Rates.h"
 #include "ui/Area.h"
 #include "ui/Screen.h"
 
@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     std::atexit(SDL_Quit);
 
     g_application = new CApplication(argc, argv);
+    Screen_SetHost(g_application);
     int status = 0;
     for (;;)
     {
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
             break;
         }
     }
+    Screen_SetHost(nullptr);
     delete g_application;
     g_application = nullptr;
     std::cout << "Exited cleanly" << std::endl;

@@ -1,42 +1,43 @@
 #include "engine/Engine.h"
 
-#include "app/Logger.h"
-#include "app/Options.h"
-#include "engine/ActionListManager.h"
-#include "engine/ActionTrigger.h"
-#include "engine/BeatSynthesiser.h"
-#include "engine/BootManager.h"
-#include "engine/ColourManager.h"
-#include "engine/CueList.h"
-#include "engine/CueListManager.h"
-#include "engine/EngineReceiver.h"
-#include "engine/FileBrowser.h"
-#include "engine/FileManager.h"
-#include "engine/Fixture.h"
-#include "engine/FixtureManager.h"
-#include "engine/GoboManager.h"
-#include "engine/Group.h"
-#include "engine/GroupManager.h"
-#include "engine/GroupMember.h"
-#include "engine/LanguageManager.h"
-#include "engine/Lock.h"
-#include "engine/MidiManager.h"
-#include "engine/NotifyCode.h"
-#include "engine/PersManager.h"
-#include "engine/Playback.h"
-#include "engine/PlaybackManager.h"
-#include "engine/Programmer.h"
-#include "engine/Rates.h"
-#include "engine/SelectionFixture.h"
-#include "engine/StackList.h"
-#include "engine/StackListManager.h"
-#include "engine/SyncClient.h"
-#include "engine/UniverseManager.h"
+#include "engine/actions/ActionListManager.h"
+#include "engine/actions/ActionTrigger.h"
+#include "engine/actions/MidiManager.h"
+#include "engine/core/BeatSynthesiser.h"
+#include "engine/core/BootManager.h"
+#include "engine/core/EngineReceiver.h"
+#include "engine/core/Lock.h"
+#include "engine/core/NotifyCode.h"
+#include "engine/core/Options.h"
+#include "engine/core/Rates.h"
+#include "engine/cues/CueList.h"
+#include "engine/cues/CueListManager.h"
+#include "engine/cues/StackList.h"
+#include "engine/cues/StackListManager.h"
 #include "engine/devices/DeviceManager.h"
+#include "engine/library/ColourManager.h"
+#include "engine/library/GoboManager.h"
+#include "engine/library/LanguageManager.h"
+#include "engine/library/SyncClient.h"
+#include "engine/patch/Fixture.h"
+#include "engine/patch/FixtureManager.h"
+#include "engine/patch/UniverseManager.h"
+#include "engine/personality/PersManager.h"
+#include "engine/playback/Group.h"
+#include "engine/playback/GroupManager.h"
+#include "engine/playback/GroupMember.h"
+#include "engine/playback/Playback.h"
+#include "engine/playback/PlaybackManager.h"
+#include "engine/playback/Programmer.h"
+#include "engine/playback/SelectionFixture.h"
+#include "engine/show/FileBrowser.h"
+#include "engine/show/FileManager.h"
+#include "engine/units/UnitBuilder.h"
 #include "net/ArtNetOutput.h"
 #include "net/ClientManager.h"
 #include "net/ServerUdp.h"
 #include "net/WebServer.h"
+#include "util/Log.h"
 
 #include <SDL.h>
 
@@ -123,12 +124,12 @@ CEngine::TimeSource RealTime()
 }
 } // namespace
 
-CEngine::CEngine() : CEnginePart(nullptr, TCmdClass::Engine), m_timing(EnginePeriodMs), m_rate(20)
+CEngine::CEngine() : CEngineServices(nullptr, TCmdClass::Engine), m_timing(EnginePeriodMs), m_rate(20)
 {
     Construct(true);
 }
 
-CEngine::CEngine(Stepped) : CEnginePart(nullptr, TCmdClass::Engine), m_timing(EnginePeriodMs), m_rate(20)
+CEngine::CEngine(Stepped) : CEngineServices(nullptr, TCmdClass::Engine), m_timing(EnginePeriodMs), m_rate(20)
 {
     Construct(false);
 }
@@ -329,6 +330,16 @@ TAVRIK_ENGINE_ACCESSOR(CFileBrowser, GetFileBrowser, m_fileBrowser)
 TAVRIK_ENGINE_ACCESSOR(CBeatSynthesiser, GetBeatSynthesiser, m_beatSynthesiser)
 TAVRIK_ENGINE_ACCESSOR(CSelectionFixture, GetSelectionFixture, m_selectionFixture)
 #undef TAVRIK_ENGINE_ACCESSOR
+
+CIntensityMaster* CEngine::GetIntensityMaster() const
+{
+    return GetGroupManager();
+}
+
+const CUnitFactory* CEngine::GetUnitFactory() const
+{
+    return &GetUnitBuilderFactory();
+}
 
 // ---------------------------------------------------------------------------
 // Queues

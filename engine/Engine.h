@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Average.h"
-#include "engine/EnginePart.h"
 #include "engine/EngineTiming.h"
-#include "engine/MacroList.h"
+#include "engine/core/Average.h"
+#include "engine/core/EngineServices.h"
+#include "engine/core/MacroList.h"
 #include "util/Date.h"
 
 #include <atomic>
@@ -49,7 +49,7 @@ class CWebServer;
 
 // The root of the engine tree. It owns every manager, the two queues of
 // message batches shared with the interface, and the 40 Hz engine thread.
-class CEngine : public CEnginePart
+class CEngine : public CEngineServices
 {
 public:
     // The engine's view of time: a monotonic millisecond clock, a sleep,
@@ -104,49 +104,51 @@ public:
     static const int kMaxDataUpdatePasses = 16;
 
     // Accessors; most answer null once the engine has begun to stop.
-    CFixtureManager* GetFixtureManager() const;
-    CGroupManager* GetGroupManager() const;
-    CColourManager* GetColourManager() const;
-    CGoboManager* GetGoboManager() const;
-    CPersManager* GetPersManager() const;
-    CStackListManager* GetStackListManager() const;
-    CCueListManager* GetCueListManager() const;
-    CProgrammer* GetProgrammer() const;
-    CActionListManager* GetActionListManager() const;
-    CUniverseManager* GetUniverseManager() const;
-    CDeviceManager* GetDeviceManager() const;
-    CArtNetOutput* GetArtNetOutput() const;
-    CPlaybackManager* GetPlaybackManager() const;
-    CMidiManager* GetMidiManager() const;
-    CFileBrowser* GetFileBrowser() const;
-    CBeatSynthesiser* GetBeatSynthesiser() const;
-    CSelectionFixture* GetSelectionFixture() const;
-    COptions* GetOptions() const { return m_options; }
-    CServerUdp* GetIdentifyServer() const { return m_serverUdp; }
-    CClientManager* GetClientManager() const { return m_clientManager; }
-    CBootManager* GetBootManager() const { return m_bootManager; }
-    CSyncClient* GetSyncClient() const { return m_syncClient; }
-    CFileManager* GetFileManager() const { return m_fileManager; }
+    CFixtureManager* GetFixtureManager() const override;
+    CGroupManager* GetGroupManager() const override;
+    CIntensityMaster* GetIntensityMaster() const override;
+    const CUnitFactory* GetUnitFactory() const override;
+    CColourManager* GetColourManager() const override;
+    CGoboManager* GetGoboManager() const override;
+    CPersManager* GetPersManager() const override;
+    CStackListManager* GetStackListManager() const override;
+    CCueListManager* GetCueListManager() const override;
+    CProgrammer* GetProgrammer() const override;
+    CActionListManager* GetActionListManager() const override;
+    CUniverseManager* GetUniverseManager() const override;
+    CDeviceManager* GetDeviceManager() const override;
+    CArtNetOutput* GetArtNetOutput() const override;
+    CPlaybackManager* GetPlaybackManager() const override;
+    CMidiManager* GetMidiManager() const override;
+    CFileBrowser* GetFileBrowser() const override;
+    CBeatSynthesiser* GetBeatSynthesiser() const override;
+    CSelectionFixture* GetSelectionFixture() const override;
+    COptions* GetOptions() const override { return m_options; }
+    CServerUdp* GetIdentifyServer() const override { return m_serverUdp; }
+    CClientManager* GetClientManager() const override { return m_clientManager; }
+    CBootManager* GetBootManager() const override { return m_bootManager; }
+    CSyncClient* GetSyncClient() const override { return m_syncClient; }
+    CFileManager* GetFileManager() const override { return m_fileManager; }
 
     // Messages of class Engine.
     void HandleOwnMacro(const CMacro& macro);
     // Operator feedback for the interface.
-    void ClearUndoHistory();
-    void AskRecordMethod(CCueList* list, int32_t cue);
+    void ClearUndoHistory() override;
+    void AskRecordMethod(CCueList* list, int32_t cue) override;
     void ApplyRecordMethod(uint32_t method);
-    void BeepSuccess();
-    void BeepFailure();
-    void BeepPositive();
-    void BeepNegative();
+    void BeepSuccess() override;
+    void BeepFailure() override;
+    void BeepPositive() override;
+    void BeepNegative() override;
     CCueList* GetPendingStoreList() const { return m_pendingStoreList; }
     int32_t GetPendingStoreCue() const { return m_pendingStoreCue; }
 
     // Called by the destructors of engine objects, so that no manager keeps
     // a pointer to them.
-    void OnFixtureDeleted(CFixtureSub* fixture);
-    void OnGroupDeleted(CGroup* group);
-    void OnCueListDeleted(CCueList* list);
-    void OnStackListDeleted(CStackList* list);
+    void OnFixtureDeleted(CFixtureSub* fixture) override;
+    void OnGroupDeleted(CGroup* group) override;
+    void OnCueListDeleted(CCueList* list) override;
+    void OnStackListDeleted(CStackList* list) override;
 
     // Fires the system triggers that were held back because their feature
     // was still being fired; the tick calls it.

@@ -1,11 +1,11 @@
 #include "net/ArtNetOutput.h"
 
-#include "app/Application.h"
-#include "app/Logger.h"
-#include "engine/Engine.h"
-#include "engine/Universe.h"
-#include "engine/UniverseManager.h"
+#include "engine/core/EngineServices.h"
 #include "engine/devices/ThreadWakeCondition.h"
+#include "engine/patch/Universe.h"
+#include "engine/patch/UniverseManager.h"
+#include "platform/LocalAddress.h"
+#include "util/Log.h"
 
 #include <SDL.h>
 #include <SDL_thread.h>
@@ -17,7 +17,7 @@ namespace
 const char* const kLogCategory = "ArtNetOutput";
 } // namespace
 
-CArtNetOutput::CArtNetOutput(CEngine* engine) : m_engine(engine)
+CArtNetOutput::CArtNetOutput(CEngineServices* engine) : m_engine(engine)
 {
     std::memset(m_frame, 0, sizeof(m_frame));
 }
@@ -182,7 +182,9 @@ void CArtNetOutput::Run()
 
 bool CArtNetOutput::DefaultDestination(IPaddress& destination)
 {
-    const std::string localIp = g_application ? g_application->GetLocalIpAddress() : std::string("error");
+    // The host's address as it is now, when the socket opens: on a 2.x
+    // lighting network the packets must go to 2.255.255.255.
+    const std::string localIp = GetLocalIpv4Address();
     return SDLNet_ResolveHost(&destination, GetBroadcastAddress(localIp).c_str(), kPort) == 0;
 }
 

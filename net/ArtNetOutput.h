@@ -13,7 +13,7 @@
 #include <string>
 
 struct SDL_Thread;
-class CEngine;
+class CEngineServices;
 class CUniverseManager;
 
 // Sends universe 0 as ArtDmx packets from a thread of its own: whenever the
@@ -33,7 +33,7 @@ public:
     typedef std::function<bool(IPaddress& destination)> DestinationSource;
     typedef std::function<std::unique_ptr<CThreadWake>()> WakeFactory;
 
-    explicit CArtNetOutput(CEngine* engine);
+    explicit CArtNetOutput(CEngineServices* engine);
     ~CArtNetOutput();
     CArtNetOutput(const CArtNetOutput&) = delete;
     CArtNetOutput& operator=(const CArtNetOutput&) = delete;
@@ -69,7 +69,7 @@ private:
     void StopThread();
     static bool DefaultDestination(IPaddress& destination);
 
-    CEngine* m_engine = nullptr;
+    CEngineServices* m_engine = nullptr;
     CUniverseManager* m_universes = nullptr;
 
     // Guards the frame copy and the universe number between the engine

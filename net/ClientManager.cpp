@@ -1,6 +1,6 @@
 #include "net/ClientManager.h"
 
-#include "engine/Engine.h"
+#include "engine/core/EngineServices.h"
 
 CClientManager::CClientManager()
 {
@@ -8,7 +8,7 @@ CClientManager::CClientManager()
 
 CClientManager::~CClientManager() = default;
 
-void CClientManager::Bind(CEngine* engine)
+void CClientManager::Bind(CEngineServices* engine)
 {
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Macro.h"
+#include "engine/core/Macro.h"
 
-class CEngine;
+class CEngineServices;
 
 // Registry of the remote clients that talk to the UDP server.
 class CClientManager
@@ -12,9 +12,9 @@ public:
     ~CClientManager();
     CClientManager(const CClientManager&) = delete;
     CClientManager& operator=(const CClientManager&) = delete;
-    void Bind(CEngine* engine);
+    void Bind(CEngineServices* engine);
     void Tick(float seconds);
 
 private:
-    CEngine* m_engine = nullptr;
+    CEngineServices* m_engine = nullptr;
 };

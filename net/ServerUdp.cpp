@@ -1,6 +1,6 @@
 #include "net/ServerUdp.h"
 
-#include "engine/Engine.h"
+#include "engine/core/EngineServices.h"
 
 CServerUdp::CServerUdp()
 {
@@ -8,7 +8,7 @@ CServerUdp::CServerUdp()
 
 CServerUdp::~CServerUdp() = default;
 
-void CServerUdp::Bind(CEngine* engine)
+void CServerUdp::Bind(CEngineServices* engine)
 {
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Macro.h"
+#include "engine/core/Macro.h"
 
-class CEngine;
+class CEngineServices;
 
 // Answers identify requests and accepts remote commands over UDP.
 class CServerUdp
@@ -12,9 +12,9 @@ public:
     ~CServerUdp();
     CServerUdp(const CServerUdp&) = delete;
     CServerUdp& operator=(const CServerUdp&) = delete;
-    void Bind(CEngine* engine);
+    void Bind(CEngineServices* engine);
     void SetRunning(bool run);
 
 private:
-    CEngine* m_engine = nullptr;
+    CEngineServices* m_engine = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "net/WebServer.h"
 
-#include "engine/Engine.h"
+#include "engine/core/EngineServices.h"
 
-CWebServer::CWebServer(CEngine* engine, CPlaybackManager* playbacks, CFixtureManager* patch, COptions* options, CProgrammer* programmer)
+CWebServer::CWebServer(CEngineServices* engine, CPlaybackManager* playbacks, CFixtureManager* patch, COptions* options, CProgrammer* programmer)
 {
     m_engine = engine;
 }

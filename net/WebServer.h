@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Macro.h"
+#include "engine/core/Macro.h"
 
 #include <cstdint>
 
-class CEngine;
+class CEngineServices;
 class CFixtureManager;
 class COptions;
 class CPlaybackManager;
@@ -14,7 +14,7 @@ class CProgrammer;
 class CWebServer
 {
 public:
-    CWebServer(CEngine* engine, CPlaybackManager* playbacks, CFixtureManager* patch, COptions* options, CProgrammer* programmer);
+    CWebServer(CEngineServices* engine, CPlaybackManager* playbacks, CFixtureManager* patch, COptions* options, CProgrammer* programmer);
     virtual ~CWebServer();
     CWebServer(const CWebServer&) = delete;
     CWebServer& operator=(const CWebServer&) = delete;
@@ -27,5 +27,5 @@ public:
     virtual void SetPort(uint32_t port);
 
 private:
-    CEngine* m_engine = nullptr;
+    CEngineServices* m_engine = nullptr;
 };

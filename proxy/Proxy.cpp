@@ -1,7 +1,7 @@
 #include "proxy/Proxy.h"
 
 #include "engine/Engine.h"
-#include "engine/NotifyCode.h"
+#include "engine/core/NotifyCode.h"
 
 CProxy::CProxy(CEngine* engine) : m_engine(engine) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/MacroList.h"
-#include "engine/Subject.h"
+#include "engine/core/MacroList.h"
+#include "engine/core/Subject.h"
 
 #include <cstdint>
 #include <deque>

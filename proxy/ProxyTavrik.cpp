@@ -1,6 +1,6 @@
 #include "proxy/ProxyTavrik.h"
 
-#include "engine/NotifyCode.h"
+#include "engine/core/NotifyCode.h"
 #include "proxy/PrxBeatSynthesiser.h"
 #include "proxy/PrxOptions.h"
 

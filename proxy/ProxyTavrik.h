@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EngineReceiver.h"
-#include "engine/MacroList.h"
+#include "engine/core/EngineReceiver.h"
+#include "engine/core/MacroList.h"
 #include "proxy/ProxyPersonality.h"
 
 #include <cstdint>

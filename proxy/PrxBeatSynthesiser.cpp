@@ -1,6 +1,6 @@
 #include "proxy/PrxBeatSynthesiser.h"
 
-#include "engine/MacroList.h"
+#include "engine/core/MacroList.h"
 #include "proxy/ProxyTavrik.h"
 
 #include <initializer_list>

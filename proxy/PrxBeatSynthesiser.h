@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Macro.h"
-#include "engine/Subject.h"
+#include "engine/core/Macro.h"
+#include "engine/core/Subject.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "proxy/PrxOptions.h"
 
-#include "engine/CmdVocabulary.h"
-#include "engine/MacroList.h"
-#include "engine/NotifyCode.h"
+#include "engine/core/CmdVocabulary.h"
+#include "engine/core/MacroList.h"
+#include "engine/core/NotifyCode.h"
 #include "proxy/Proxy.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Macro.h"
-#include "engine/Subject.h"
-#include "engine/Value.h"
+#include "engine/core/Macro.h"
+#include "engine/core/Subject.h"
+#include "engine/core/Value.h"
 #include "util/BaseOptions.h"
 
 #include <boost/filesystem/path.hpp>

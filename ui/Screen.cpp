@@ -1,10 +1,10 @@
 #include "ui/Screen.h"
 
-#include "app/Application.h"
-#include "app/Logger.h"
-#include "engine/Rates.h"
+#include "engine/core/Rates.h"
 #include "ui/Area.h"
 #include "util/ApplicationKind.h"
+#include "util/Log.h"
+#include "util/ScreenSizes.h"
 
 #include <SDL.h>
 
@@ -21,33 +21,7 @@ int g_loopResult = 0;
 volatile std::sig_atomic_t g_quitRequested = 0;
 bool g_videoStarted = false;
 
-struct ScreenSize
-{
-    const char* name;
-    int width;
-    int height;
-};
-
-// The multiplication sign of some names is stored as UTF-8.
-const ScreenSize kScreenSizes[] = {
-    {"VGA (640x480)", 640, 480},
-    {"WVGA (800x480)", 800, 480},
-    {"SVGA (800x600)", 800, 600},
-    {"UMPC (1024x550)", 1024, 550},
-    {"WSVGA (1024x600)", 1024, 600},
-    {"XGA (1024x768)", 1024, 768},
-    {"XGA+ (1152\xC3\x97" "864)", 1152, 864},
-    {"WXGA TV (1366x768)", 1366, 768},
-    {"WXGA (1280x800)", 1280, 800},
-    {"SXGA (1280x1024)", 1280, 1024},
-    {"WSXGA+ (1680\xC3\x97" "1050)", 1680, 1050},
-    {"UXGA (1600\xC3\x97" "1200)", 1600, 1200},
-    {"UXGA (1920\xC3\x97" "1200)", 1920, 1200},
-    {"FULL-SCREEN", 0, 0},
-    {"Velm (710\xC3\x97" "820)", 710, 820},
-};
-const uint32_t kScreenSizeCount = sizeof(kScreenSizes) / sizeof(kScreenSizes[0]);
-const uint32_t kFullScreen = 13;
+CScreenHost* g_host = nullptr;
 
 bool SetVideoMode(uint32_t index)
 {
@@ -55,7 +29,7 @@ bool SetVideoMode(uint32_t index)
     int height = 0;
     ScreenSizeDimensions(index, width, height);
     Uint32 flags = SDL_SWSURFACE;
-    if (index == kFullScreen)
+    if (index == kFullScreenSize)
     {
         flags |= SDL_FULLSCREEN;
     }
@@ -81,11 +55,11 @@ void DropWaitingTicks()
 void RunTick(uint32_t& tickCounter)
 {
     DropWaitingTicks();
-    if (g_application)
+    if (g_host)
     {
-        g_application->Tick(UiTickSeconds);
+        g_host->Tick(UiTickSeconds);
     }
-    const ApplicationKind kind = g_application ? g_application->GetApplicationKind() : kApplicationTavrik;
+    const ApplicationKind kind = g_host ? g_host->GetApplicationKind() : kApplicationTavrik;
     const bool everyTick = kind == 1 || kind == 13 || kind == 14;
     ++tickCounter;
     if (everyTick || (tickCounter % 2) == 0)
@@ -99,26 +73,9 @@ void RunTick(uint32_t& tickCounter)
 }
 } // namespace
 
-std::string ScreenSizeName(uint32_t index)
-{
-    return index < kScreenSizeCount ? kScreenSizes[index].name : "Unknown";
-}
-
-uint32_t ScreenSizeFromName(const std::string& name)
-{
-    for (uint32_t index = 0; index < kScreenSizeCount; ++index)
-    {
-        if (strcasecmp(name.c_str(), kScreenSizes[index].name) == 0)
-        {
-            return index;
-        }
-    }
-    return kScreenSizeCount;
-}
-
 void ScreenSizeDimensions(uint32_t index, int& width, int& height)
 {
-    if (index == kFullScreen)
+    if (index == kFullScreenSize)
     {
         const SDL_VideoInfo* info = SDL_GetVideoInfo();
         width = info && info->current_w > 0 ? info->current_w : 1024;
@@ -157,7 +114,7 @@ bool Screen_Init(uint32_t screenSize, bool)
         return false;
     }
     const std::string caption =
-        ApplicationKindToText(g_application ? g_application->GetApplicationKind() : kApplicationTavrik);
+        ApplicationKindToText(g_host ? g_host->GetApplicationKind() : kApplicationTavrik);
     SDL_WM_SetCaption(caption.c_str(), caption.c_str());
     return true;
 }
@@ -197,9 +154,9 @@ int Screen_RunEventLoop()
             {
                 RunTick(tickCounter);
             }
-            else if (event.user.code == ueApplyScreenSize && g_application)
+            else if (event.user.code == ueApplyScreenSize && g_host)
             {
-                SetVideoMode(g_application->GetScreenSize());
+                SetVideoMode(g_host->GetScreenSize());
                 if (g_rootArea)
                 {
                     g_rootArea->SetRect(Screen_GetRect());
@@ -219,6 +176,11 @@ int Screen_RunEventLoop()
         }
     }
     return g_loopResult;
+}
+
+void Screen_SetHost(CScreenHost* host)
+{
+    g_host = host;
 }
 
 void Screen_SetRootArea(CArea* area)

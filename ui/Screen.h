@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/Rect.h"
+#include "util/ApplicationKind.h"
+#include "util/ScreenSizes.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +28,20 @@ enum UserEventCode
     ueQuit = 14,
 };
 
+// What the screen asks of the program around it: the per-frame tick, the
+// program's kind (caption and frame pacing) and the chosen screen size.
+class CScreenHost
+{
+public:
+    virtual ~CScreenHost() = default;
+    virtual void Tick(float seconds) = 0;
+    virtual ApplicationKind GetApplicationKind() const = 0;
+    virtual uint32_t GetScreenSize() const = 0;
+};
+
+// The host the event loop ticks; null for none.
+void Screen_SetHost(CScreenHost* host);
+
 // Sets the video mode of the size index and opens the window; false when
 // the display could not be opened.
 bool Screen_Init(uint32_t screenSize, bool enableSounds);
@@ -42,7 +58,6 @@ void PushUserEvent(int code);
 // from a signal handler.
 void Screen_RequestQuit();
 
-// Screen size names and their indexes.
-std::string ScreenSizeName(uint32_t index);
-uint32_t ScreenSizeFromName(const std::string& name);
+// The window size of a screen size index (ScreenSizes.h names them); the
+// display's own size for full screen.
 void ScreenSizeDimensions(uint32_t index, int& width, int& height);

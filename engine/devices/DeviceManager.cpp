@@ -1,16 +1,15 @@
 #include "engine/devices/DeviceManager.h"
 
-#include "engine/Engine.h"
-#include "engine/UniverseManager.h"
+#include "engine/core/EngineServices.h"
 #include "engine/devices/Device.h"
 #include "platform/UsbBusLibusb.h"
 
-CDeviceManager::CDeviceManager(CEngine* engine)
+CDeviceManager::CDeviceManager(CEngineServices* engine)
     : CDeviceManager(engine, std::unique_ptr<CUsbBus>(new CUsbBusLibusb(kVendorId, kProductId)))
 {
 }
 
-CDeviceManager::CDeviceManager(CEngine* engine, std::unique_ptr<CUsbBus> bus,
+CDeviceManager::CDeviceManager(CEngineServices* engine, std::unique_ptr<CUsbBus> bus,
                                const CDeviceManagerImpl::WakeFactory& wakeFactory)
     : m_engine(engine)
 {
@@ -49,10 +48,9 @@ void CDeviceManager::Unbind()
         return;
     }
     // Unlink the universes before their device goes away.
-    CUniverseManager* universes = m_engine ? m_engine->GetUniverseManager() : nullptr;
-    if (universes && m_implementation->GetDevice())
+    if (m_users && m_implementation->GetDevice())
     {
-        universes->UnlinkDevices();
+        m_users->UnlinkDevices();
     }
     m_implementation.reset();
 }
@@ -73,10 +71,9 @@ void CDeviceManager::FollowDevice()
         return;
     }
     m_followedGeneration = generation;
-    CUniverseManager* universes = m_engine ? m_engine->GetUniverseManager() : nullptr;
-    if (universes)
+    if (m_users)
     {
-        universes->UnlinkDevices();
-        universes->LinkDevices();
+        m_users->UnlinkDevices();
+        m_users->LinkDevices();
     }
 }

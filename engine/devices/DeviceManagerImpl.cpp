@@ -1,8 +1,8 @@
 #include "engine/devices/DeviceManagerImpl.h"
 
-#include "app/Logger.h"
 #include "engine/devices/Device.h"
 #include "engine/devices/ThreadWakeCondition.h"
+#include "util/Log.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EnginePart.h"
+#include "engine/core/EnginePart.h"
 #include "engine/devices/ThreadWake.h"
 #include "platform/UsbBus.h"
 

@@ -1,8 +1,8 @@
 #include "engine/devices/DeviceThread.h"
 
-#include "app/Logger.h"
 #include "engine/devices/Device.h"
 #include "engine/devices/DeviceProtocol.h"
+#include "util/Log.h"
 
 #include <SDL.h>
 #include <SDL_thread.h>

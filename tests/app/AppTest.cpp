@@ -74,7 +74,7 @@ TEST(Application, NoFramesReportsZero)
     EXPECT_TRUE(LogContains("Average UI refresh rate was 0Hz"));
 }
 
-#include "engine/Clock.h"
+#include "engine/core/Clock.h"
 
 TEST(Application, OwnsTheClockForItsLifetime)
 {

@@ -1,7 +1,7 @@
 #include "app/JoyManager.h"
 
 #include "app/Logger.h"
-#include "engine/Observer.h"
+#include "engine/core/Observer.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,8 @@ public:
 
 struct ScopedLog
 {
-    ScopedLog() : logger(2, CLoggerSetup()) { g_logger = &logger; }
-    ~ScopedLog() { g_logger = nullptr; }
+    ScopedLog() : logger(2, CLoggerSetup()) { SetLogSink(&logger); }
+    ~ScopedLog() { SetLogSink(nullptr); }
     int Count(const std::string& source, const std::string& text) const
     {
         int count = 0;

@@ -273,14 +273,13 @@ TEST(Logger, EveryThreadCanLog)
     EXPECT_EQ(4u + 2000u, logger.GetEntries().size());
 }
 
-TEST(Logger, LogMessageNeedsALogger)
+TEST(Logger, InstalledAsTheSinkItTakesEveryLayersLines)
 {
-    ASSERT_EQ(nullptr, g_logger);
-    LogMessage("Test", "nowhere");
     CLogger logger(2, CLoggerSetup());
-    g_logger = &logger;
+    CLogSink* previous = SetLogSink(&logger);
     LogMessage("Test", "somewhere");
-    g_logger = nullptr;
+    SetLogSink(previous);
+    LogMessage("Test", "elsewhere");
     EXPECT_EQ("somewhere", logger.GetEntries().back().text);
     EXPECT_EQ(1, logger.GetEntries().back().level);
 }

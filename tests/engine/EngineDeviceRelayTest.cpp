@@ -1,11 +1,11 @@
 #include "engine/Engine.h"
 
-#include "devices/DeviceTestSupport.h"
-#include "engine/FixtureManager.h"
-#include "engine/Universe.h"
-#include "engine/UniverseManager.h"
 #include "engine/devices/Device.h"
 #include "engine/devices/DeviceManager.h"
+#include "engine/patch/FixtureManager.h"
+#include "engine/patch/Universe.h"
+#include "engine/patch/UniverseManager.h"
+#include "support/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/Engine.h"
 
-#include "engine/EngineFakes.h"
+#include "support/EngineFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "engine/Engine.h"
 
 #include "app/Logger.h"
-#include "app/Options.h"
-#include "engine/BootItem.h"
-#include "engine/BootManager.h"
-#include "engine/EngineReceiver.h"
+#include "engine/core/BootItem.h"
+#include "engine/core/BootManager.h"
+#include "engine/core/EngineReceiver.h"
+#include "engine/core/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ CEngine::TimeSource FixedTime(const std::string& today)
 class ScopedLogger
 {
 public:
-    ScopedLogger() : m_logger(2) { g_logger = &m_logger; }
-    ~ScopedLogger() { g_logger = nullptr; }
+    ScopedLogger() : m_logger(2) { SetLogSink(&m_logger); }
+    ~ScopedLogger() { SetLogSink(nullptr); }
     bool Contains(const std::string& source, const std::string& text) const
     {
         for (const CLogEntry& entry : m_logger.GetEntries())

@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
 
-#include "engine/BeatSynthesiser.h"
-#include "engine/EngineFakes.h"
+#include "engine/core/BeatSynthesiser.h"
+#include "support/EngineFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "net/ArtNetOutput.h"
 
-#include "devices/DeviceTestSupport.h"
-#include "engine/Universe.h"
-#include "engine/UniverseManager.h"
+#include "engine/patch/Universe.h"
+#include "engine/patch/UniverseManager.h"
+#include "support/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 

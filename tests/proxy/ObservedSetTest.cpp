@@ -1,6 +1,6 @@
 #include "proxy/ObservedSet.h"
 
-#include "engine/Subject.h"
+#include "engine/core/Subject.h"
 
 #include <gtest/gtest.h>
 

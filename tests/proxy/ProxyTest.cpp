@@ -1,7 +1,7 @@
 #include "proxy/Proxy.h"
 
 #include "engine/Engine.h"
-#include "engine/Observer.h"
+#include "engine/core/Observer.h"
 #include "platform/Folders.h"
 #include "proxy/ProxyTavrik.h"
 #include "support/TempFolder.h"

@@ -1,8 +1,8 @@
 #include "proxy/PrxBeatSynthesiser.h"
 
-#include "engine/BeatSynthesiser.h"
 #include "engine/Engine.h"
-#include "engine/Observer.h"
+#include "engine/core/BeatSynthesiser.h"
+#include "engine/core/Observer.h"
 #include "proxy/ProxyTavrik.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "proxy/PrxOptions.h"
 
 #include "app/Logger.h"
-#include "app/Options.h"
 #include "engine/Engine.h"
-#include "engine/LanguageManager.h"
-#include "engine/Observer.h"
+#include "engine/core/Observer.h"
+#include "engine/core/Options.h"
+#include "engine/library/LanguageManager.h"
 #include "platform/Folders.h"
 #include "proxy/ProxyTavrik.h"
 #include "support/TempFolder.h"

@@ -2,6 +2,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed again when
@@ -24,6 +26,19 @@ public:
 
     const boost::filesystem::path& Path() const { return m_path; }
     std::string String() const { return m_path.string(); }
+
+    boost::filesystem::path Write(const std::string& name, const std::string& bytes) const
+    {
+        const boost::filesystem::path file = m_path / name;
+        std::ofstream(file.string(), std::ios::binary) << bytes;
+        return file;
+    }
+
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in((m_path / name).string(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
 private:
     boost::filesystem::path m_path;

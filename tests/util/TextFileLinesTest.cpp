@@ -1,6 +1,6 @@
 #include "util/TextFileLines.h"
 
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "util/Version.h"
 
-#include "util/TempFolder.h"
+#include "support/TempFolder.h"
 #include "util/VersionFile.h"
 
 #include <gtest/gtest.h>

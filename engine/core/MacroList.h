@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Macro.h"
+
+#include <vector>
+
+// A batch of messages sent as one unit: the do part is executed, the undo
+// part restores the state before it. Inverting swaps the two parts.
+class CMacroList
+{
+public:
+    CMacroList() = default;
+
+    void Add(const CMacro& macro) { m_do.push_back(macro); }
+    void AddUndo(const CMacro& macro) { m_undo.push_back(macro); }
+
+    unsigned int GetCount() const { return static_cast<unsigned int>(m_do.size()); }
+    CMacro GetMacro(unsigned int index) const;
+    bool IsUndoable() const { return !m_undo.empty(); }
+    void Invert() { m_do.swap(m_undo); }
+
+    bool operator==(const CMacroList& other) const { return m_do == other.m_do && m_undo == other.m_undo; }
+
+private:
+    std::vector<CMacro> m_do;
+    std::vector<CMacro> m_undo;
+};

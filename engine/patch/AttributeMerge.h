@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/AttributeVocabulary.h"
+#include "engine/patch/SourceValue.h"
+
+#include <deque>
+#include <memory>
+
+class CFixtureSub;
+class COptions;
+
+// Competing sources of one attribute of one fixture sub, and the rule that
+// picks the value the attribute shows: the programmer's pushed value wins;
+// Dimmer takes the highest source; Colour RGB takes each channel's highest
+// when colour mixing is highest-takes-precedence; everything else follows
+// the source that joined (or was brought to the front) last; with no source
+// the attribute rests on its personality default.
+class CAttributeMerge
+{
+public:
+    CAttributeMerge(CFixtureSub* sub, const COptions* options, UnitType type);
+    ~CAttributeMerge();
+    CAttributeMerge(const CAttributeMerge&) = delete;
+    CAttributeMerge& operator=(const CAttributeMerge&) = delete;
+
+    UnitType GetUnitType() const { return m_type; }
+    bool IsDirty() const { return m_dirty; }
+    void SetDirty() { m_dirty = true; }
+
+    void Push(const void* source, const CValue& value);
+    void SetSourceValue(const void* source, const CValue& value);
+    int FindSource(const void* source) const;
+    void BringToFront(const void* source);
+    void Release(const void* source);
+    void Apply();
+
+    // The queued sources, newest first, and the programmer's value; for the
+    // owner's queries and tests.
+    const std::deque<CSourceValue>& GetQueue() const { return m_queue; }
+    const CSourceValue* GetPending() const { return m_pending.get(); }
+
+private:
+    bool IsOneShot() const;
+    CValue Merge() const;
+
+    std::deque<CSourceValue> m_queue;
+    std::unique_ptr<CSourceValue> m_pending;
+    UnitType m_type;
+    bool m_dirty = true;
+    const COptions* m_options;
+    CFixtureSub* m_sub;
+};

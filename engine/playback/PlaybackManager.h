@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/EnginePart.h"
+#include "util/BasePlaybackManager.h"
+
+#include <cstdint>
+
+class CCueList;
+class CCueListManager;
+class CEngineServices;
+class CGroup;
+class CGroupManager;
+class COptions;
+class CPlayback;
+class CProgrammer;
+class CStackList;
+class CStackListManager;
+class TiXmlElement;
+
+// Owner of the fader, button and global playbacks.
+class CPlaybackManager : public CEnginePart, public CBasePlaybackManager
+{
+public:
+    CPlaybackManager(CEngineServices* engine, CGroupManager* groups, CCueListManager* cueLists, CStackListManager* stackLists, COptions* options, CProgrammer* programmer);
+    ~CPlaybackManager() override;
+    void HandleMacro(const CMacro& macro) override;
+    void Bind();
+    void Unbind();
+    void Advance(float seconds, bool breakFlag);
+    void StartFlagged();
+
+    // The manager's section of the show file.
+    void WriteXml(TiXmlElement* section);
+    void ReadXml(const TiXmlElement* section);
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    void Clear();
+
+    // The playback of the kind (0 fader, 1 button, 2 global) and index, or none.
+    virtual CPlayback* GetPlayback(int32_t kind, int32_t index) const;
+    // Every playback looks its target up again by its label.
+    virtual void BindTargets();
+    // Group playbacks of the group, or without a group, look it up again;
+    // all group playbacks when none is given.
+    virtual void RebindGroup(CGroup* group);
+    virtual void RefreshGroup(CGroup* group);
+    virtual void OnGroupChanged(CGroup* group, uint32_t code);
+    virtual void ForgetGroup(CGroup* group);
+    virtual void RefreshCueList(CCueList* list);
+    virtual void OnCueListChanged(CCueList* list, uint32_t code);
+    virtual void ForgetCueList(CCueList* list);
+    virtual void OnStackListChanged(CStackList* list, uint32_t code);
+    virtual void ForgetStackList(CStackList* list);
+    virtual void SetBeatPeriod(float eighthSeconds);
+    virtual void OnBeatStep(float eighthSeconds, int32_t step);
+    virtual void OnBeatMarkedStep();
+
+private:
+    bool m_modified = false;
+    CEngineServices* m_engine = nullptr;
+};
