@@ -180,12 +180,18 @@ void CArtNetOutput::Run()
     m_finished.store(true);
 }
 
+bool CArtNetOutput::ResolveDefaultDestination(const std::string& localIp, IPaddress& destination)
+{
+    return SDLNet_ResolveHost(&destination, GetBroadcastAddress(localIp).c_str(), kPort) == 0;
+}
+
 bool CArtNetOutput::DefaultDestination(IPaddress& destination)
 {
-    // The host's address as it is now, when the socket opens: on a 2.x
-    // lighting network the packets must go to 2.255.255.255.
-    const std::string localIp = GetLocalIpv4Address();
-    return SDLNet_ResolveHost(&destination, GetBroadcastAddress(localIp).c_str(), kPort) == 0;
+    // The host's address as it is now, when the socket opens, read from the
+    // platform rather than from the application object (which may not exist
+    // yet while the engine starts): on a 2.x lighting network with no
+    // default route only 2.255.255.255 is reachable.
+    return ResolveDefaultDestination(GetLocalIpv4Address(), destination);
 }
 
 bool CArtNetOutput::OpenSocket()

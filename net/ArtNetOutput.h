@@ -57,6 +57,10 @@ public:
 
     // "2.255.255.255" on a 2.x.x.x network, otherwise "255.255.255.255".
     static std::string GetBroadcastAddress(const std::string& localIp);
+    // The broadcast address for that local address, on port 6454. The
+    // default destination source passes the host's address as it is when
+    // the socket opens.
+    static bool ResolveDefaultDestination(const std::string& localIp, IPaddress& destination);
     // Writes the 530-byte ArtDmx packet of the levels for the universe.
     static void BuildPacket(const uint8_t* levels, uint32_t universe, uint8_t* packet);
 

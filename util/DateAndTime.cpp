@@ -1,5 +1,7 @@
 #include "util/DateAndTime.h"
 
+#include "util/TimeOfDay.h"
+
 #include <cstring>
 
 std::string CDateAndTime::GetText() const
@@ -15,7 +17,9 @@ void CDateAndTime::Parse(const char* text)
     }
     m_date.ParseNumbers(text);
     const char* blank = std::strchr(text, ' ');
-    m_time.ParseText(blank == nullptr ? "" : blank + 1);
+    const char* clock = blank == nullptr ? "" : blank + 1;
+    // A pattern's "XX" parts read back as they were written.
+    ReadTimeOfDay(clock, m_time);
 }
 
 bool CDateAndTime::Matches(const CDateAndTime& other) const

@@ -1,5 +1,7 @@
 #include "util/WeekdayAndTime.h"
 
+#include "util/TimeOfDay.h"
+
 #include <cstring>
 
 namespace
@@ -126,5 +128,6 @@ void CWeekdayAndTime::Parse(const char* text)
     {
         ++position;
     }
-    m_time.ParseText(position);
+    // A pattern's "XX" parts read back as they were written.
+    ReadTimeOfDay(position, m_time);
 }

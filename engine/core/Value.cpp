@@ -475,18 +475,70 @@ void CValue::Reset(TValueType type)
     m_maximum = 1.0f;
     ZeroPayload();
     // All-zero bytes would read as a negative zero time (the sign is a flag
-    // that is set for positive times); a new time is a positive zero.
+    // that is set for positive times); a new time is a positive zero. A new
+    // DMX address is the first channel, which its text can be read back as
+    // (channel 0 is refused).
     switch (type)
     {
     case vtTime:
     case vtWeekdayAndTime:
         Store(CTimeValue());
         break;
+    case vtDmxAddress:
+        Store(CDmxAddress());
+        break;
     case vtDateAndTime:
     {
         SDateAndTimePayload payload = Load<SDateAndTimePayload>();
         payload.time = CTimeValue();
         Store(payload);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CValue::StartNewKind()
+{
+    // The payload still holds another kind's bytes, usually the zeros of a
+    // fresh value. All-zero bytes read as a negative zero time, and the
+    // date-and-time and weekday readers leave the sign as they find it: the
+    // time of a schedule read from a file would print as "-21:15:05", which
+    // the next load no longer reads. A DMX address text without a channel
+    // keeps channel 0, which is written as "1:0" and refused on reading.
+    // Both start as a new value of the kind has them.
+    auto isNegativeZero = [](const CTimeValue& time)
+    {
+        return !time.IsPositive() && time.GetHours() == 0 && time.GetMinutes() == 0 &&
+               time.GetWholeSeconds() == 0 && time.GetMillisecondsField() == 0;
+    };
+    switch (m_type)
+    {
+    case vtTime:
+    case vtWeekdayAndTime:
+        if (isNegativeZero(Load<CTimeValue>()))
+        {
+            Store(CTimeValue());
+        }
+        break;
+    case vtDateAndTime:
+    {
+        SDateAndTimePayload payload = Load<SDateAndTimePayload>();
+        if (isNegativeZero(payload.time))
+        {
+            payload.time = CTimeValue();
+            Store(payload);
+        }
+        break;
+    }
+    case vtDmxAddress:
+    {
+        const CDmxAddress address = GetDmxAddress();
+        if (address.GetChannel() == 0)
+        {
+            Store(CDmxAddress(address.GetUniverse(), 1));
+        }
         break;
     }
     default:
@@ -1072,6 +1124,10 @@ bool CValue::ReadXml(const TiXmlNode* node)
 
     const TValueType previous = m_type;
     m_type = type;
+    if (type != previous)
+    {
+        StartNewKind();
+    }
     if (type == vtShape)
     {
         CFx fx = GetShape();

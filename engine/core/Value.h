@@ -219,6 +219,7 @@ private:
     void ZeroPayload();
     bool PayloadEqual(const CValue& other) const;
     bool ParseInto(const std::string& text);
+    void StartNewKind();
 
     TValueType m_type = vtUnknown;
     float m_value = 0.0f;

@@ -15,6 +15,27 @@ size_t StuffFrame(const uint8_t* payload, size_t length, uint8_t* out)
     return written;
 }
 
+bool ReadVersionReply(const uint8_t* reply, size_t length, float minorUnits, float& version)
+{
+    if (!reply || length == 0)
+    {
+        return false;
+    }
+    const uint8_t minor = length >= 2 ? reply[1] : 0;
+    version = static_cast<float>(reply[0]) + static_cast<float>(minor) / minorUnits;
+    return true;
+}
+
+bool TakesOneFramePerWrite(const uint8_t* reply, size_t length)
+{
+    if (!reply || length == 0)
+    {
+        return true;
+    }
+    const unsigned int minor = length >= 2 ? reply[1] : 0u;
+    return static_cast<unsigned int>(reply[0]) * 100u + minor <= 103u;
+}
+
 std::string InterfaceModelName(int code)
 {
     static const char* const names[] = {

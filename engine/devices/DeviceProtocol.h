@@ -26,6 +26,17 @@ const size_t kMaxFrame = 2 * (4 + kMaxRun) + 1;
 // number of bytes written.
 size_t StuffFrame(const uint8_t* payload, size_t length, uint8_t* out);
 
+// Reads the answer to "g" (firmware, minor in hundredths: 1 4 is 1.04) or
+// "U" (PCB, minor in tenths: 2 1 is 2.1): byte 0 the major, byte 1 the minor,
+// 0 when only one byte came. Extra bytes are ignored. False, leaving the
+// version as it was, when the reply is empty.
+bool ReadVersionReply(const uint8_t* reply, size_t length, float minorUnits, float& version);
+
+// Whether firmware of that reply takes one frame per write: version 1.03 or
+// older, an empty reply (an unread version) included. Judged on the bytes,
+// so no rounding of the version as a float can change the answer.
+bool TakesOneFramePerWrite(const uint8_t* reply, size_t length);
+
 // The names of the maker's interface models; the empty text outside 0..13.
 std::string InterfaceModelName(int code);
 const int kInterfaceModelDravlink = 13;

@@ -213,19 +213,21 @@ bool CDeviceThread::QueryVersions()
     {
         return false;
     }
-    if (length >= 1)
+    float version = -1.0f;
+    if (ReadVersionReply(reply, length, 100.0f, version))
     {
-        m_firmwareVersion.store(static_cast<float>(reply[0]) + static_cast<float>(reply[1]) / 100.0f);
-        m_singleFrameWrites = reply[0] < 1 || (reply[0] == 1 && reply[1] <= 3);
+        m_firmwareVersion.store(version);
     }
+    m_singleFrameWrites = TakesOneFramePerWrite(reply, length);
     const uint8_t pcb = DeviceProtocol::kGetPcb;
     if (!Request(&pcb, 1, reply, length))
     {
         return false;
     }
-    if (length >= 1)
+    version = -1.0f;
+    if (ReadVersionReply(reply, length, 10.0f, version))
     {
-        m_pcbVersion.store(static_cast<float>(reply[0]) + static_cast<float>(reply[1]) / 10.0f);
+        m_pcbVersion.store(version);
     }
     m_device->QueueNotification(5); // NOTIFY_VERSION: the interface asks again
     return true;

@@ -160,6 +160,27 @@ TEST(ArtNetPacket, BroadcastAddressFollowsTheLocalNetwork)
     }
 }
 
+TEST(ArtNetPacket, DefaultDestinationIsTheBroadcastAddressForTheLocalAddressOnPort6454)
+{
+    SDLNet_Init();
+    const struct
+    {
+        const char* local;
+        uint8_t first;
+    } cases[] = {{"2.0.0.1", 2}, {"2.100.7.9", 2}, {"192.168.1.10", 255}, {"", 255}, {"error", 255}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.local);
+        IPaddress destination{};
+        ASSERT_TRUE(CArtNetOutput::ResolveDefaultDestination(test.local, destination));
+        // SDL_net keeps the host and the port in network byte order.
+        const uint8_t* host = reinterpret_cast<const uint8_t*>(&destination.host);
+        EXPECT_EQ((Bytes{test.first, 255, 255, 255}), Bytes(host, host + 4));
+        EXPECT_EQ(6454, ntohs(destination.port));
+    }
+    SDLNet_Quit();
+}
+
 TEST_F(ArtNetOutputTest, SendsNothingUntilEnabled)
 {
     universe->SetChannel(0, 10);

@@ -179,3 +179,20 @@ TEST(DateAndTime, TextAndParse)
     EXPECT_EQ(CDate(2010, 5, 17), dateOnly.GetDate());
     EXPECT_EQ(eight, dateOnly.GetTime());
 }
+
+TEST(DateAndTime, PatternTimeReadsBackAsWritten)
+{
+    for (const char* text : {"XXXX-12-25 XX:30:00", "2010-05-17 08:XX:XX", "XXXX-XX-XX XX:XX:XX"})
+    {
+        CDateAndTime read;
+        CTimeValue earlier;
+        earlier.SetSeconds(5 * 3600 + 6 * 60 + 7.25);
+        read.SetTime(earlier);
+        read.Parse(text);
+        EXPECT_EQ(text, read.GetText());
+        EXPECT_EQ(0, read.GetTime().GetMillisecondsField()) << text;
+        CDateAndTime again;
+        again.Parse(read.GetText().c_str());
+        EXPECT_TRUE(again.GetDate() == read.GetDate() && again.GetTime() == read.GetTime()) << text;
+    }
+}

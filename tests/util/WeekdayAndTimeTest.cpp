@@ -78,15 +78,29 @@ TEST(WeekdayAndTime, ParseDays)
     }
 }
 
-TEST(WeekdayAndTime, PatternTimeIsWrittenButNotReadBack)
+TEST(WeekdayAndTime, PatternTimeReadsBackAsWritten)
 {
-    CTimeValue pattern = Clock(24, 30, 0);
-    const CWeekdayAndTime value = Make(2, pattern);
-    EXPECT_EQ("Monday XX:30:00", value.GetText());
-    CWeekdayAndTime read = Make(0, Clock(5, 6, 7));
-    read.Parse(value.GetText().c_str());
-    EXPECT_EQ(2, read.GetMask());
-    EXPECT_EQ(Clock(5, 6, 7), read.GetTime());
+    // A schedule "every hour at half past" survives a save and reload; the
+    // time read before does not leak into it.
+    const struct
+    {
+        CTimeValue pattern;
+        const char* text;
+    } cases[] = {{Clock(24, 30, 0), "Monday XX:30:00"},
+                 {Clock(7, 60, 60), "Monday 07:XX:XX"},
+                 {Clock(24, 60, 60), "Monday XX:XX:XX"}};
+    for (const auto& test : cases)
+    {
+        const CWeekdayAndTime value = Make(2, test.pattern);
+        EXPECT_EQ(test.text, value.GetText());
+        CTimeValue earlier = Clock(5, 6, 7);
+        earlier.SetHundredths(12);
+        CWeekdayAndTime read = Make(0, earlier);
+        read.Parse(value.GetText().c_str());
+        EXPECT_EQ(2, read.GetMask()) << test.text;
+        EXPECT_EQ(test.pattern, read.GetTime()) << test.text;
+        EXPECT_EQ(test.text, read.GetText());
+    }
 }
 
 TEST(WeekdayAndTime, Matches)

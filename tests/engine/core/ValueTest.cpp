@@ -429,6 +429,50 @@ TEST(Value, XmlRoundTripOfEveryKindWithAReader)
     }
 }
 
+TEST(Value, SchedulesReadIntoAFreshValueKeepTheirTimeThroughSaves)
+{
+    // Arguments are read into fresh values; their zeroed payload must not
+    // turn the time of day negative, or the next load no longer reads it.
+    const struct
+    {
+        const char* type;
+        const char* text;
+    } cases[] = {{"Date and Time", "2025-06-30 21:15:05"},
+                 {"Weekday and Time", "Weekdays 06:05:00"},
+                 {"Time", "00-01-30-50"}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.type);
+        std::string xml =
+            std::string("<root><argument type=\"") + test.type + "\">" + test.text + "</argument></root>";
+        for (int save = 0; save < 3; ++save)
+        {
+            CValue fresh;
+            ASSERT_TRUE(ReadDocument(xml, fresh)) << xml;
+            EXPECT_EQ(test.text, fresh.GetStorageText()) << "after " << save << " saves";
+            EXPECT_TRUE(fresh.GetTime().IsPositive());
+            xml = WriteDocument(fresh);
+        }
+    }
+}
+
+TEST(Value, AnEmptyDmxAddressIsTheFirstChannelAndReadsBack)
+{
+    CValue empty(vtDmxAddress);
+    EXPECT_EQ("1:1", empty.GetStorageText());
+    CValue read;
+    ASSERT_TRUE(ReadDocument(WriteDocument(empty), read));
+    EXPECT_EQ(empty, read);
+
+    // A universe without a channel, read into a fresh value, is channel 1.
+    CValue universeOnly;
+    ASSERT_TRUE(ReadDocument("<root><argument type=\"DmxAddress\">3</argument></root>", universeOnly));
+    EXPECT_EQ("3:1", universeOnly.GetStorageText());
+    CValue again;
+    EXPECT_TRUE(ReadDocument(WriteDocument(universeOnly), again));
+    EXPECT_EQ(universeOnly, again);
+}
+
 TEST(Value, XmlElementShape)
 {
     TiXmlElement parent("task");
