@@ -4,29 +4,24 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
-# any report fails the test. Each test program runs once, as a whole, and
-# line tables are all the debug information the reports need: both keep the
-# build and the run quick.
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the libFuzzer harnesses of fuzz/, from one second build folder built
+# with clang: the project is compiled once for both. Any sanitizer report
+# fails the test. Each test program runs once, as a whole, and line tables
+# are all the debug information the reports need: both keep CI quick.
 ASAN_BUILD_DIR ?= build-asan
 ASAN_OPT ?= -O1
-ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$(ASAN_OPT) -g1" \
-	-DCMAKE_C_FLAGS_DEBUG="$(ASAN_OPT) -g1" -DTAVRIK_SANITIZE=ON -DTAVRIK_BUILD_BENCH=OFF \
-	-DTAVRIK_TESTS_PER_PROGRAM=ON
-ASAN_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-
-# The libFuzzer harnesses of fuzz/, built with clang (see fuzz/README.md).
-FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 5
-FUZZ_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-	-DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
-	-DTAVRIK_FUZZ=ON -DTAVRIK_BUILD_TESTS=OFF -DTAVRIK_BUILD_BENCH=OFF -DTAVRIK_FUZZ_SECONDS=$(FUZZ_SECONDS)
+ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$(ASAN_OPT) -gline-tables-only" \
+	-DCMAKE_C_FLAGS_DEBUG="$(ASAN_OPT) -gline-tables-only" -DTAVRIK_FUZZ=ON -DTAVRIK_BUILD_BENCH=OFF \
+	-DTAVRIK_TESTS_PER_PROGRAM=ON -DTAVRIK_FUZZ_SECONDS=$(FUZZ_SECONDS)
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Compiler caches hit across clones of the same tree.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure build build-program test test-asan fuzz fuzz-check run bench clean format
+.PHONY: all deps configure configure-asan build build-program test test-asan fuzz fuzz-check run bench clean format
 
 all: build
 
@@ -46,20 +41,21 @@ build-program: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) --timeout 300
 
-test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD_DIR) $(ASAN_CMAKE_FLAGS) > /dev/null
-	@cmake --build $(ASAN_BUILD_DIR) --parallel $(JOBS)
-	@cd $(ASAN_BUILD_DIR) && $(ASAN_ENV) ctest --output-on-failure --parallel $(JOBS) --timeout 600
-
-fuzz:
+configure-asan:
 	@./tools/install-deps.sh fuzz
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) $(FUZZ_CMAKE_FLAGS) > /dev/null
-	@cmake --build $(FUZZ_BUILD_DIR) --parallel $(JOBS) --target fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD_DIR) $(ASAN_CMAKE_FLAGS) > /dev/null
+
+test-asan: configure-asan
+	@cmake --build $(ASAN_BUILD_DIR) --parallel $(JOBS)
+	@cd $(ASAN_BUILD_DIR) && $(ASAN_ENV) ctest --output-on-failure --parallel $(JOBS) --timeout 900 -LE fuzz
+
+fuzz: configure-asan
+	@cmake --build $(ASAN_BUILD_DIR) --parallel $(JOBS) --target fuzz
 
 # Replays every harness's seed corpus, then fuzzes each for FUZZ_SECONDS.
 fuzz-check: fuzz
-	@cd $(FUZZ_BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) -R '\.Replay$$'
-	@cd $(FUZZ_BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) -R '\.Run$$'
+	@cd $(ASAN_BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) -L fuzz -R '\.Replay$$'
+	@cd $(ASAN_BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) -L fuzz -R '\.Run$$'
 
 run: build-program
 	@./tools/run.sh $(BUILD_DIR)/tavrik
@@ -69,7 +65,7 @@ bench: configure
 	@$(BUILD_DIR)/bench/tavrik_bench
 
 format:
-	@find app engine net proxy ui util platform tests bench tools \( -name '*.cpp' -o -name '*.h' \) | xargs clang-format -i
+	@find app engine net proxy ui util platform tests bench tools fuzz \( -name '*.cpp' -o -name '*.h' \) | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(FUZZ_BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

@@ -6,7 +6,7 @@
 // holds all of the value and after one rounding for the others; the
 // "argument" element written to a file reads back as the same value.
 
-#include "FuzzCheck.h"
+#include "ValueChecks.h"
 
 #include "engine/core/Value.h"
 #include "util/Utf8.h"
@@ -40,30 +40,6 @@ bool RoundsInStorage(TValueType kind)
     default:
         return false;
     }
-}
-
-// Equal values; a number that is not a number equals itself here, as it
-// prints the same.
-bool Same(const CValue& a, const CValue& b)
-{
-    if (a == b)
-    {
-        return true;
-    }
-    const std::string text = a.GetStorageText();
-    return a.GetType() == b.GetType() && text == b.GetStorageText() && text.find("nan") != std::string::npos;
-}
-
-std::string Describe(const CValue& value)
-{
-    return CValue::GetTypeName(value.GetType()) + " " + Quoted(value.GetStorageText());
-}
-
-std::string PrintDocument(const TiXmlDocument& document)
-{
-    TiXmlPrinter printer;
-    document.Accept(&printer);
-    return printer.Str();
 }
 
 // Writes the value as the "argument" element of a document, prints it as a

@@ -4,7 +4,7 @@
 // again and reads back as the same value, and writing that gives the same
 // file text.
 
-#include "FuzzCheck.h"
+#include "ValueChecks.h"
 
 #include "engine/core/Value.h"
 #include "util/XmlFile.h"
@@ -17,30 +17,13 @@
 
 namespace
 {
-bool Same(const CValue& a, const CValue& b)
-{
-    if (a == b)
-    {
-        return true;
-    }
-    const std::string text = a.GetStorageText();
-    return a.GetType() == b.GetType() && text == b.GetStorageText() && text.find("nan") != std::string::npos;
-}
-
-std::string Describe(const CValue& value)
-{
-    return CValue::GetTypeName(value.GetType()) + " " + Quoted(value.GetStorageText());
-}
-
 std::string Write(const CValue& value)
 {
     TiXmlDocument document;
     TiXmlElement root("arguments");
     value.WriteXml(&root);
     document.InsertEndChild(root);
-    TiXmlPrinter printer;
-    document.Accept(&printer);
-    return printer.Str();
+    return PrintDocument(document);
 }
 
 CValue ReadBack(const std::string& file)

@@ -193,4 +193,8 @@ TEST(DeviceManager, UniversesFollowTheConnectedDevice)
     // Writing on after the drop touches no device.
     universe->SetChannel(4, 6);
     EXPECT_EQ(6, universe->GetChannel(4));
+
+    // The local device manager goes before the engine: the universes let go
+    // of it first, as the engine's own teardown does with its manager.
+    universes->Bind(nullptr, engine.GetFixtureManager());
 }
