@@ -37,6 +37,7 @@
 #include "net/ClientManager.h"
 #include "net/ServerUdp.h"
 #include "net/WebServer.h"
+#include "platform/ThreadName.h"
 #include "util/Log.h"
 
 #include <SDL.h>
@@ -1217,6 +1218,7 @@ void CEngine::BeepNegative()
 
 int CEngine::ThreadEntry(void* argument)
 {
+    SetCurrentThreadName("engine");
     if (argument)
     {
         static_cast<CEngine*>(argument)->Run();

@@ -2,6 +2,7 @@
 
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/personality/PersModel.h"
+#include "platform/ThreadName.h"
 #include "util/Log.h"
 
 #include <SDL_thread.h>
@@ -44,6 +45,7 @@ CPersLoader::~CPersLoader()
 
 int CPersLoader::ThreadEntry(void* loader)
 {
+    SetCurrentThreadName("pers-loader");
     static_cast<CPersLoader*>(loader)->Run();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/BootManager.h"
 #include "engine/core/EngineReceiver.h"
 #include "engine/core/Options.h"
+#include "support/ThreadNames.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,13 @@ TEST(Engine, QueuedBatchesAreDestroyedUnprocessed)
     engine->Post(DigestRequest(45));
     delete engine;
     SUCCEED();
+}
+
+TEST(Engine, TheEngineThreadCarriesItsName)
+{
+    ScopedLogger log;
+    CEngine engine;
+    EXPECT_TRUE(WaitForThreadName("engine", 10000));
 }
 
 TEST(Engine, RealThreadBootsAndStopsWithItsClosingLines)
