@@ -41,23 +41,44 @@ void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* cur
     }
     if (motion.mode >= 1 && motion.rotation != 0.0f)
     {
-        // The range of the rotation's direction; a wheel with one direction
-        // only turns that way whatever the sign.
         const ChannelFunction wanted = motion.rotation > 0.0f ? cfRotateCw : cfRotateCcw;
         const ChannelFunction other = motion.rotation > 0.0f ? cfRotateCcw : cfRotateCw;
-        CDmxFunction range = wheel.FindRange(wanted, 0);
-        if (!range.IsDefined())
+        if (motion.oneWayFallback)
         {
-            range = wheel.FindRange(other, 0);
+            CDmxFunction range = wheel.FindRange(wanted, 0);
+            if (!range.IsDefined())
+            {
+                range = wheel.FindRange(other, 0);
+            }
+            if (Claim(claimed, range))
+            {
+                sub.WriteFunctionValue(range, motion.rotation);
+            }
         }
-        if (Claim(claimed, range))
+        else
         {
-            sub.WriteFunctionValue(range, motion.rotation);
+            // The rotation channel is the wheel's, whichever way it turns:
+            // it is claimed even when the wheel cannot turn the way asked,
+            // and then nothing is written to it.
+            CDmxFunction channel = wheel.FindRange(cfRotateCw, 0);
+            if (!channel.IsDefined())
+            {
+                channel = wheel.FindRange(cfRotateCcw, 0);
+            }
+            if (Claim(claimed, channel))
+            {
+                const CDmxFunction range = wheel.FindRange(wanted, 0);
+                if (range.IsDefined())
+                {
+                    claimed.insert(static_cast<int>(range.GetOffset()));
+                    sub.WriteFunctionValue(range, motion.rotation);
+                }
+            }
         }
         if (current)
         {
             CDmxFunction slotRange = current->FindRange(wanted, 0);
-            if (!slotRange.IsDefined())
+            if (!slotRange.IsDefined() && motion.oneWayFallback)
             {
                 slotRange = current->FindRange(other, 0);
             }
