@@ -56,6 +56,9 @@ public:
     {
         CFixture* fixture = Add(text);
         EXPECT_NE(nullptr, fixture) << text;
+        // Nothing for the engine's autosave to write into the working folder
+        // when a test runs many seconds of ticks.
+        patch->SetModified(false);
         return fixture;
     }
     void Select(std::initializer_list<CFixtureSub*> subs)
