@@ -767,10 +767,10 @@ void CProgrammer::ApplyWheel(uint32_t wheel, WheelAction action, float level, in
     const UnitType kind = GetWheelUnitType(wheel);
     if (kind != utParked)
     {
-        float delta = kWheelStep * static_cast<float>(steps);
+        SWheelTouch touch{wheel, action, level, kWheelStep * static_cast<float>(steps)};
         if (m_fine)
         {
-            delta /= kFineDivisor;
+            touch.delta /= kFineDivisor;
         }
         for (CFixtureSub* sub : GetSelectedSubs())
         {
@@ -779,166 +779,8 @@ void CProgrammer::ApplyWheel(uint32_t wheel, WheelAction action, float level, in
                 continue;
             }
             CProgrammerChange* change = WheelChange(sub, kind);
-            const CValue current = change->GetValue();
             CValue next;
-            bool changed = true;
-            switch (WheelRule(kind))
-            {
-            case TWheelRule::Plain:
-            case TWheelRule::Rotation:
-            {
-                const float low = WheelRule(kind) == TWheelRule::Rotation ? -1.0f : 0.0f;
-                float result = 0.0f;
-                if (action == WheelAction::Level)
-                {
-                    result = level;
-                }
-                else if (action == WheelAction::Step)
-                {
-                    result = current.GetFloat() + delta;
-                }
-                next = CValue(ClampLevel(result, low, 1.0f));
-                break;
-            }
-            case TWheelRule::Position:
-            {
-                CCoordinate coordinate = current.GetCoordinate();
-                const float now = wheel == 0 ? coordinate.GetX() : coordinate.GetY();
-                float result = 0.0f;
-                if (action == WheelAction::Level)
-                {
-                    result = 2.0f * level - 1.0f;
-                }
-                else if (action == WheelAction::Step)
-                {
-                    result = ClampLevel(now, -1.0f, 1.0f) + delta;
-                }
-                if (wheel == 0)
-                {
-                    coordinate.SetX(result);
-                }
-                else
-                {
-                    coordinate.SetY(result);
-                }
-                next = CValue(coordinate);
-                break;
-            }
-            case TWheelRule::ColourRgb:
-            {
-                // Wheels 0 to 3 are the red, green, blue and cold-white channels.
-                CColour16 colour = current.GetColourAt(0);
-                const int channel = static_cast<int>(wheel);
-                float result = 0.0f;
-                if (action == WheelAction::Level)
-                {
-                    result = level;
-                }
-                else if (action == WheelAction::Step)
-                {
-                    result = static_cast<float>(colour.GetChannel(channel)) / 65535.0f + delta;
-                }
-                colour.SetChannel(channel, CColour16::LevelToChannel(ClampLevel(result, 0.0f, 1.0f)));
-                next = CValue(colour);
-                break;
-            }
-            case TWheelRule::Frame:
-            {
-                CFrame frame = current.GetFrame();
-                float result = 0.0f;
-                if (action == WheelAction::Level)
-                {
-                    result = level;
-                }
-                else if (action == WheelAction::Step)
-                {
-                    result = GetBlade(frame, wheel) + delta;
-                }
-                SetBlade(frame, wheel, ClampLevel(result, 0.0f, 1.0f));
-                next = CValue(frame);
-                break;
-            }
-            case TWheelRule::SlotByIndex:
-            {
-                if (action == WheelAction::Push)
-                {
-                    next = CValue(0u);
-                    break;
-                }
-                const CPersWheel* slots = sub->FindWheel(kind);
-                const uint32_t count = slots ? slots->GetCountSlot() : 0;
-                if (count == 0)
-                {
-                    changed = false;
-                    break;
-                }
-                uint32_t index = 0;
-                if (action == WheelAction::Level)
-                {
-                    index = SlotOfLevel(count, level);
-                }
-                else
-                {
-                    // One slot per call whatever the step; only its sign counts.
-                    const uint32_t now = current.GetUnsigned();
-                    if (delta > 0.0f ? now >= count - 1 : (now == 0 || now > count))
-                    {
-                        changed = false;
-                        break;
-                    }
-                    index = delta > 0.0f ? now + 1 : now - 1;
-                }
-                next = CValue(index);
-                break;
-            }
-            case TWheelRule::SlotByValue:
-            {
-                if (action == WheelAction::Push && kind == utPrism)
-                {
-                    next = CValue(0u);
-                    break;
-                }
-                const CPersWheel* slots = sub->FindWheel(kind);
-                const uint32_t count = slots ? slots->GetCountSlot() : 0;
-                if (count == 0)
-                {
-                    changed = false;
-                    break;
-                }
-                if (action == WheelAction::Push)
-                {
-                    next = slots->GetSlot(0)->GetValue();
-                    break;
-                }
-                const CPersSlot* match = slots->FindSlotByValue(current);
-                if (!match)
-                {
-                    // A prism whose value is no facet count of the wheel
-                    // starts again from the plain beam.
-                    changed = kind == utPrism;
-                    next = CValue(1u);
-                    break;
-                }
-                const int matched = slots->IndexOfSlot(match);
-                int index = 0;
-                if (action == WheelAction::Level)
-                {
-                    index = static_cast<int>(SlotOfLevel(count, level));
-                }
-                else
-                {
-                    index = delta > 0.0f ? matched + 1 : matched - 1;
-                }
-                const CPersSlot* target = slots->GetSlot(index);
-                changed = target != nullptr;
-                if (target)
-                {
-                    next = target->GetValue();
-                }
-                break;
-            }
-            }
-            if (changed)
+            if (NextWheelValue(*sub, kind, touch, change->GetValue(), next))
             {
                 change->SetValue(next);
             }
@@ -948,6 +790,149 @@ void CProgrammer::ApplyWheel(uint32_t wheel, WheelAction action, float level, in
     {
         SetFine(!m_fine);
     }
+}
+
+bool CProgrammer::NextWheelValue(const CFixtureSub& sub, UnitType kind, const SWheelTouch& touch,
+                                 const CValue& current, CValue& next)
+{
+    // The new level of a plain number: the touch's level, the current level
+    // moved by the step, or the rest position of a push.
+    const auto level = [&touch](float now, float low)
+    {
+        if (touch.action == WheelAction::Level)
+        {
+            return ClampLevel(touch.level, low, 1.0f);
+        }
+        if (touch.action == WheelAction::Step)
+        {
+            return ClampLevel(now + touch.delta, low, 1.0f);
+        }
+        return 0.0f;
+    };
+    switch (WheelRule(kind))
+    {
+    case TWheelRule::Plain:
+        next = CValue(level(current.GetFloat(), 0.0f));
+        return true;
+    case TWheelRule::Rotation:
+        next = CValue(level(current.GetFloat(), -1.0f));
+        return true;
+    case TWheelRule::Position:
+    {
+        // Wheel 0 pans, wheel 1 tilts; a level spreads over -1..1.
+        CCoordinate coordinate = current.GetCoordinate();
+        const float now = touch.wheel == 0 ? coordinate.GetX() : coordinate.GetY();
+        const float result = touch.action == WheelAction::Level ? 2.0f * touch.level - 1.0f
+                                                                : level(ClampLevel(now, -1.0f, 1.0f), -1.0f);
+        if (touch.wheel == 0)
+        {
+            coordinate.SetX(result);
+        }
+        else
+        {
+            coordinate.SetY(result);
+        }
+        next = CValue(coordinate);
+        return true;
+    }
+    case TWheelRule::ColourRgb:
+    {
+        // Wheels 0 to 3 are the red, green, blue and cold-white channels.
+        CColour16 colour = current.GetColourAt(0);
+        const int channel = static_cast<int>(touch.wheel);
+        const float now = static_cast<float>(colour.GetChannel(channel)) / 65535.0f;
+        colour.SetChannel(channel, CColour16::LevelToChannel(level(now, 0.0f)));
+        next = CValue(colour);
+        return true;
+    }
+    case TWheelRule::Frame:
+    {
+        CFrame frame = current.GetFrame();
+        SetBlade(frame, touch.wheel, level(GetBlade(frame, touch.wheel), 0.0f));
+        next = CValue(frame);
+        return true;
+    }
+    case TWheelRule::SlotByIndex:
+        return NextSlotByIndex(sub, kind, touch, current, next);
+    case TWheelRule::SlotByValue:
+        return NextSlotByValue(sub, kind, touch, current, next);
+    }
+    return false;
+}
+
+bool CProgrammer::NextSlotByIndex(const CFixtureSub& sub, UnitType kind, const SWheelTouch& touch,
+                                  const CValue& current, CValue& next)
+{
+    if (touch.action == WheelAction::Push)
+    {
+        next = CValue(0u);
+        return true;
+    }
+    const CPersWheel* wheel = sub.FindWheel(kind);
+    const uint32_t count = wheel ? wheel->GetCountSlot() : 0;
+    if (count == 0)
+    {
+        return false;
+    }
+    if (touch.action == WheelAction::Level)
+    {
+        next = CValue(SlotOfLevel(count, touch.level));
+        return true;
+    }
+    // One slot per call whatever the step; only its sign counts.
+    const uint32_t now = current.GetUnsigned();
+    if (touch.delta > 0.0f ? now >= count - 1 : (now == 0 || now > count))
+    {
+        return false;
+    }
+    next = CValue(touch.delta > 0.0f ? now + 1 : now - 1);
+    return true;
+}
+
+bool CProgrammer::NextSlotByValue(const CFixtureSub& sub, UnitType kind, const SWheelTouch& touch,
+                                  const CValue& current, CValue& next)
+{
+    if (touch.action == WheelAction::Push && kind == utPrism)
+    {
+        next = CValue(0u);
+        return true;
+    }
+    const CPersWheel* wheel = sub.FindWheel(kind);
+    const uint32_t count = wheel ? wheel->GetCountSlot() : 0;
+    if (count == 0)
+    {
+        return false;
+    }
+    if (touch.action == WheelAction::Push)
+    {
+        next = wheel->GetSlot(0)->GetValue();
+        return true;
+    }
+    const CPersSlot* match = wheel->FindSlotByValue(current);
+    if (!match)
+    {
+        // A prism whose value is no facet count of its wheel starts again
+        // from the plain beam; a colour that is on no slot stays.
+        next = CValue(1u);
+        return kind == utPrism;
+    }
+    int index = 0;
+    if (touch.action == WheelAction::Level)
+    {
+        index = static_cast<int>(SlotOfLevel(count, touch.level));
+    }
+    else
+    {
+        const int matched = wheel->IndexOfSlot(match);
+        index = touch.delta > 0.0f ? matched + 1 : matched - 1;
+    }
+    const CPersSlot* target = wheel->GetSlot(index);
+    if (!target)
+    {
+        return false;
+    }
+    next = target->GetValue();
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -138,8 +138,25 @@ private:
     CFixtureSub* FindSub(int32_t fixture, int32_t cell, bool fallBackToFixture) const;
     std::vector<CFixtureSub*> GetSelectedSubs() const;
     void SetFlag(bool& flag, bool on, uint32_t code);
+    // One touch of a wheel: its number, what was done, the level given and
+    // the step it makes.
+    struct SWheelTouch
+    {
+        uint32_t wheel;
+        WheelAction action;
+        float level;
+        float delta;
+    };
+
     void ApplyWheel(uint32_t wheel, WheelAction action, float level, int32_t steps);
     CProgrammerChange* WheelChange(CFixtureSub* sub, UnitType unitType);
+    // The value a touch makes of the current one; false when it makes none.
+    static bool NextWheelValue(const CFixtureSub& sub, UnitType kind, const SWheelTouch& touch,
+                               const CValue& current, CValue& next);
+    static bool NextSlotByIndex(const CFixtureSub& sub, UnitType kind, const SWheelTouch& touch,
+                                const CValue& current, CValue& next);
+    static bool NextSlotByValue(const CFixtureSub& sub, UnitType kind, const SWheelTouch& touch,
+                                const CValue& current, CValue& next);
 
     CEngineServices* m_engine = nullptr;
     CFixtureManager* m_fixtureManager = nullptr;

@@ -5,8 +5,10 @@
 #include "support/EngineFakes.h"
 #include "support/ProgrammerTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace
@@ -405,6 +407,60 @@ TEST(Programmer, APageChosenInDeleteModeRemovesThatPagesAttributes)
         EXPECT_EQ(4u, bench.programmer->FindStreamBySub(other)->GetCountChange());
     }
     EXPECT_EQ(1u, bench.programmer->GetCountStream());
+}
+
+TEST(Programmer, EachPageInDeleteModeRemovesExactlyItsKinds)
+{
+    CProgrammerBench bench;
+    CFixture* spot = bench.Patch(kGenericSpot);
+    bench.Select({spot});
+    const std::set<UnitType> supported = spot->GetSupportedTypes();
+    const std::vector<std::set<uint32_t>> pages = {
+        {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+        {0, 1},
+        {14, 15, 16},
+        {17, 18, 19, 20, 21, 22, 23, 24},
+        {27, 28, 29, 30, 31, 32, 33, 34, 35},
+        {52, 53, 54, 55, 56, 57, 58, 59},
+        {36, 37, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50},
+        {51},
+    };
+    for (uint32_t page = 0; page < pages.size(); ++page)
+    {
+        SCOPED_TRACE(page);
+        bench.programmer->ClearAll();
+        for (UnitType type : supported)
+        {
+            bench.programmer->SetSubValue(spot, type, CValue(0.5f));
+        }
+        bench.programmer->SetDeleteMode(true);
+        bench.programmer->SetPage(page);
+        std::set<uint32_t> left;
+        for (unsigned int i = 0; i < bench.programmer->GetStream(0)->GetCountChange(); ++i)
+        {
+            left.insert(bench.programmer->GetStream(0)->GetChange(static_cast<int>(i))->GetUnitType());
+        }
+        std::set<uint32_t> expected;
+        for (UnitType type : supported)
+        {
+            if (pages[page].count(type) == 0)
+            {
+                expected.insert(type);
+            }
+        }
+        EXPECT_EQ(expected, left);
+        EXPECT_EQ(0u, bench.programmer->GetPage());
+    }
+    // Speed, Colour 3 random, Ctc, Prism shake and Fan are on no page.
+    for (uint32_t type : {2u, 25u, 26u, 38u, 45u})
+    {
+        for (uint32_t page = 0; page < CProgrammer::kPageCount; ++page)
+        {
+            const std::vector<UnitType>& kinds = CProgrammer::GetPageKinds(page);
+            EXPECT_EQ(kinds.end(), std::find(kinds.begin(), kinds.end(), type)) << type;
+        }
+    }
+    EXPECT_TRUE(CProgrammer::GetPageKinds(8).empty());
 }
 
 TEST(Programmer, ValuesGoToTheSelectionOrToOneEntryAndDeleteModeRemovesInstead)
