@@ -431,7 +431,12 @@ void CEngine::Notify(const CMacro& macro)
         }
         break;
     case TCmdClass::Programmer:
-        FireProgrammerTriggers(code);
+        // The programmer also publishes its stream count and new streams;
+        // only its Notify messages carry change codes.
+        if (macro.GetCommand() == TCmdCommand::Notify)
+        {
+            FireProgrammerTriggers(code);
+        }
         break;
     case TCmdClass::PlaybackManager:
         FirePlaybackManagerTriggers(code);

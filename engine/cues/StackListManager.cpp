@@ -36,6 +36,8 @@ CStackList* CStackListManager::GetStackList(int) const
 
 void CStackListManager::RemoveCueList(CCueList*) {}
 
+void CStackListManager::FireStackBuffer() {}
+
 void CStackListManager::WriteXml(TiXmlElement*)
 {
     m_modified = false;

@@ -22,6 +22,8 @@ public:
     virtual CStackList* GetStackList(int index) const;
     // Every stack drops its items that start the cue list.
     virtual void RemoveCueList(CCueList* list);
+    // Starts the cue lists gathered in the stack buffer together and empties it.
+    virtual void FireStackBuffer();
 
     // The manager's section of the show file.
     void WriteXml(TiXmlElement* section);

@@ -58,6 +58,8 @@ void CPlaybackManager::ForgetStackList(CStackList*) {}
 
 void CPlaybackManager::SetBeatPeriod(float) {}
 
+void CPlaybackManager::ReleaseAll() {}
+
 void CPlaybackManager::OnBeatStep(float, int32_t) {}
 
 void CPlaybackManager::OnBeatMarkedStep() {}

@@ -54,6 +54,8 @@ public:
     virtual void SetBeatPeriod(float eighthSeconds);
     virtual void OnBeatStep(float eighthSeconds, int32_t step);
     virtual void OnBeatMarkedStep();
+    // Releases every playback that is not a background playback.
+    virtual void ReleaseAll();
 
 private:
     bool m_modified = false;

@@ -2,6 +2,8 @@
 
 #include "engine/core/EnginePart.h"
 
+#include <vector>
+
 class CEngineServices;
 class CFixtureSub;
 
@@ -22,6 +24,16 @@ public:
     virtual void SyncGroups();
     virtual unsigned int GetCount() const;
 
+    // Appends the fixture or cell unless it is selected already.
+    void Add(CFixtureSub* fixture);
+    // The fixture or cell of an entry, none past the last.
+    CFixtureSub* GetFixtureSub(unsigned int index) const;
+    std::vector<CFixtureSub*> GetFixtureSubs() const;
+    bool IsSelected(const CFixtureSub* fixture) const;
+
 private:
+    void PublishCount();
+
     CEngineServices* m_engine = nullptr;
+    std::vector<CFixtureSub*> m_entries;
 };
