@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CClientMessage;
+class CClientMessageSink;
 class CCueList;
 class CCueListManager;
 class CEngineServices;
@@ -54,8 +56,17 @@ public:
     virtual void SetBeatPeriod(float eighthSeconds);
     virtual void OnBeatStep(float eighthSeconds, int32_t step);
     virtual void OnBeatMarkedStep();
+    // Every playback lets go of its target.
+    virtual void ReleaseAll();
+
+    // Remote records of the client registry, on the engine thread.
+    virtual void HandleClientMessage(const CClientMessage& message);
+    // Sends a record to the remote clients when their registry is known.
+    void Broadcast(const CClientMessage& message);
+    void SetClientMessageSink(CClientMessageSink* sink) { m_clients = sink; }
 
 private:
     bool m_modified = false;
     CEngineServices* m_engine = nullptr;
+    CClientMessageSink* m_clients = nullptr;
 };
