@@ -143,7 +143,12 @@ void CEngine::Construct(bool startThread)
     m_stop.store(false);
     m_options->Load();
     BindManagers();
-    m_serverUdp->SetRunning(true);
+    // A stepped engine serves no network: tests start the server themselves
+    // on a port of their own.
+    if (startThread)
+    {
+        m_serverUdp->SetRunning(true);
+    }
     m_receivedCount.store(0);
     LogMessage("EngineThread", "Open");
     if (!startThread)
@@ -335,6 +340,11 @@ TAVRIK_ENGINE_ACCESSOR(CSelectionFixture, GetSelectionFixture, m_selectionFixtur
 CIntensityMaster* CEngine::GetIntensityMaster() const
 {
     return GetGroupManager();
+}
+
+CClientMessageSink* CEngine::GetClientMessageSink() const
+{
+    return m_clientManager;
 }
 
 const CUnitFactory* CEngine::GetUnitFactory() const

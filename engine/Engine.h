@@ -126,6 +126,7 @@ public:
     COptions* GetOptions() const override { return m_options; }
     CServerUdp* GetIdentifyServer() const override { return m_serverUdp; }
     CClientManager* GetClientManager() const override { return m_clientManager; }
+    CClientMessageSink* GetClientMessageSink() const override;
     CBootManager* GetBootManager() const override { return m_bootManager; }
     CSyncClient* GetSyncClient() const override { return m_syncClient; }
     CFileManager* GetFileManager() const override { return m_fileManager; }

@@ -9,6 +9,7 @@ class CArtNetOutput;
 class CBeatSynthesiser;
 class CBootManager;
 class CClientManager;
+class CClientMessageSink;
 class CColourManager;
 class CCueList;
 class CCueListManager;
@@ -71,6 +72,8 @@ public:
     virtual CArtNetOutput* GetArtNetOutput() const = 0;
     virtual CServerUdp* GetIdentifyServer() const = 0;
     virtual CClientManager* GetClientManager() const = 0;
+    // The client registry as the playbacks reach it.
+    virtual CClientMessageSink* GetClientMessageSink() const = 0;
 
     // Operator feedback for the interface.
     virtual void ClearUndoHistory() = 0;

@@ -525,7 +525,7 @@ void COptions::HandleMacro(const CMacro& macro)
         Answer(macro, CValue(m_tabPlay));
         break;
     case static_cast<int32_t>(TCmdCommand::ccGetEnableWebServer):
-        Answer(macro, CValue(m_enableWebServer));
+        Answer(macro, CValue(m_enableWebServer.load()));
         break;
     case static_cast<int32_t>(TCmdCommand::ccGetWebServerPort):
         Answer(macro, CValue(m_webServerPort));
@@ -880,7 +880,7 @@ std::string COptions::GetXmlText() const
     AddKey(options, "check_updates", OnOff(m_checkUpdates));
     AddKey(options, "check_data", OnOff(m_checkData));
     AddKey(options, "url_sync_server", m_urlSyncServer);
-    AddKey(options, "enable_webserver", OnOff(m_enableWebServer));
+    AddKey(options, "enable_webserver", OnOff(m_enableWebServer.load()));
     AddKey(options, "colour_mix_htp", OnOff(m_colourMixHtp));
     AddKey(options, "clock_24hours", OnOff(m_clock24Hours));
     AddKey(options, "webserver_port", UnsignedText(m_webServerPort));

@@ -55,7 +55,7 @@ public:
     std::string GetLanguage() const { return m_language; }
     std::string GetDataServerUrl() const { return m_urlSyncServer; }
     bool GetEnableArtnet() const { return m_enableArtnet; }
-    bool GetEnableWebServer() const { return m_enableWebServer; }
+    bool GetEnableWebServer() const { return m_enableWebServer.load(); }
     bool GetCheckData() const { return m_checkData; }
     bool GetEnableSounds() const { return m_enableSounds.load(); }
     bool GetColourMixHtp() const { return m_colourMixHtp; }
@@ -130,7 +130,8 @@ private:
     bool m_checkData = true;
     std::atomic<bool> m_enableSounds{true};
     bool m_enableArtnet = false;
-    bool m_enableWebServer = false;
+    // Read by the UDP server's thread.
+    std::atomic<bool> m_enableWebServer{false};
     bool m_modified = false;
     bool m_colourMixHtp = true;
     bool m_clock24Hours = true;

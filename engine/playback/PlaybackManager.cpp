@@ -1,5 +1,7 @@
 #include "engine/playback/PlaybackManager.h"
 
+#include "engine/core/ClientMessage.h"
+#include "engine/core/ClientMessageSink.h"
 #include "engine/core/EngineServices.h"
 
 CPlaybackManager::CPlaybackManager(CEngineServices* engine, CGroupManager* groups, CCueListManager* cueLists, CStackListManager* stackLists, COptions* options, CProgrammer* programmer) : CEnginePart(engine, TCmdClass::PlaybackManager)
@@ -19,10 +21,15 @@ void CPlaybackManager::HandleMacro(const CMacro& macro)
 
 void CPlaybackManager::Bind()
 {
+    if (m_engine)
+    {
+        m_clients = m_engine->GetClientMessageSink();
+    }
 }
 
 void CPlaybackManager::Unbind()
 {
+    m_clients = nullptr;
 }
 
 void CPlaybackManager::Advance(float seconds, bool breakFlag)
@@ -74,3 +81,34 @@ void CPlaybackManager::ReadXml(const TiXmlElement*) {}
 void CPlaybackManager::Clear() {}
 
 void CPlaybackManager::BindTargets() {}
+
+
+void CPlaybackManager::HandleClientMessage(const CClientMessage& message)
+{
+    CClientMessage copy(message);
+    switch (copy.GetClassId())
+    {
+    case 41:
+    case 43:
+        // The button playback at the first index answers; without one,
+        // nothing happens.
+        break;
+    case 40:
+        if (copy.GetAttribute() == 66)
+        {
+            ReleaseAll();
+        }
+        Broadcast(copy);
+        break;
+    default:
+        break;
+    }
+}
+
+void CPlaybackManager::Broadcast(const CClientMessage& message)
+{
+    if (m_clients)
+    {
+        m_clients->Broadcast(message);
+    }
+}

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CClientMessage;
+class CClientMessageSink;
 class CCueList;
 class CCueListManager;
 class CEngineServices;
@@ -57,7 +59,14 @@ public:
     // Releases every playback that is not a background playback.
     virtual void ReleaseAll();
 
+    // Remote records of the client registry, on the engine thread.
+    virtual void HandleClientMessage(const CClientMessage& message);
+    // Sends a record to the remote clients when their registry is known.
+    void Broadcast(const CClientMessage& message);
+    void SetClientMessageSink(CClientMessageSink* sink) { m_clients = sink; }
+
 private:
     bool m_modified = false;
     CEngineServices* m_engine = nullptr;
+    CClientMessageSink* m_clients = nullptr;
 };
