@@ -57,22 +57,14 @@ void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* cur
         }
         else
         {
-            // The rotation channel is the wheel's, whichever way it turns:
-            // it is claimed even when the wheel cannot turn the way asked,
-            // and then nothing is written to it.
-            CDmxFunction channel = wheel.FindRange(cfRotateCw, 0);
-            if (!channel.IsDefined())
+            // Only the range of the direction asked is ever written. A wheel
+            // that cannot turn that way is left unclaimed, so the idle fill
+            // rests it as if it stood still: keeping the last byte would go
+            // on turning it the other way.
+            const CDmxFunction range = wheel.FindRange(wanted, 0);
+            if (range.IsDefined() && Claim(claimed, range))
             {
-                channel = wheel.FindRange(cfRotateCcw, 0);
-            }
-            if (Claim(claimed, channel))
-            {
-                const CDmxFunction range = wheel.FindRange(wanted, 0);
-                if (range.IsDefined())
-                {
-                    claimed.insert(static_cast<int>(range.GetOffset()));
-                    sub.WriteFunctionValue(range, motion.rotation);
-                }
+                sub.WriteFunctionValue(range, motion.rotation);
             }
         }
         if (current)

@@ -63,16 +63,17 @@ TEST_F(UnitGoboTest, GoboSelectionInBytesOut)
 TEST_F(UnitGoboTest, RotationNeverTurnsTheOtherWay)
 {
     // Rotation on channel 1: clockwise 128-191 and counter-clockwise
-    // 192-255, or only one of them with Idle left below.
+    // 192-255, or only one of them with Idle left below. A direction the
+    // wheel lacks rests the channel (0) instead of keeping a turn.
     const struct
     {
         bool cw;
         bool ccw;
         float rotation;
-        int expected; // -1: the channel is claimed but not written
+        int expected;
     } cases[] = {
-        {true, true, 0.5f, 159},  {true, true, -0.5f, 223},  {true, false, 0.5f, 191},
-        {true, false, -0.5f, -1}, {false, true, -0.5f, 191}, {false, true, 0.5f, -1},
+        {true, true, 0.5f, 159}, {true, true, -0.5f, 223}, {true, false, 0.5f, 191},
+        {true, false, -0.5f, 0}, {false, true, -0.5f, 191}, {false, true, 0.5f, 0},
     };
     for (const auto& c : cases)
     {
@@ -91,14 +92,12 @@ TEST_F(UnitGoboTest, RotationNeverTurnsTheOtherWay)
         CUnitGobo gobo(&goboSub, &rotating.libraries.gobos);
         gobo.AddWheel(goboWheel);
         ASSERT_TRUE(gobo.Supports(utGobo1Rotation));
-        goboSub.Fill(77);
+        // Turning the way it can first, so a kept byte would show.
+        gobo.SetValue(utGobo1Rotation, CValue(c.cw ? 0.25f : -0.25f));
         goboSub.ClearRecord();
         gobo.SetValue(utGobo1Rotation, CValue(c.rotation));
         EXPECT_EQ(std::vector<uint32_t>({528}), goboSub.codes);
-        const bool written =
-            std::find(goboSub.writes.begin(), goboSub.writes.end(), 1u) != goboSub.writes.end();
-        EXPECT_EQ(c.expected >= 0, written) << c.cw << c.ccw << " " << c.rotation;
-        EXPECT_EQ(c.expected >= 0 ? c.expected : 77, goboSub.At(1)) << c.cw << c.ccw << " " << c.rotation;
+        EXPECT_EQ(c.expected, goboSub.At(1)) << c.cw << c.ccw << " " << c.rotation;
         gobo.SetValue(utGobo1Rotation, CValue(0.0f));
         if (!(c.cw && c.ccw))
         {
