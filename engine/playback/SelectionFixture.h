@@ -23,7 +23,7 @@ class CSelectionFixture : public CEnginePart
 {
 public:
     // The main list takes no more entries than this.
-    static const unsigned int kMainListLimit = 3500;
+    static constexpr unsigned int kMainListLimit = 3500;
     // A press held longer than this turns highlight off again on release.
     static constexpr double kHighlightHoldSeconds = 0.5;
     // The time of day; false when there is no clock to tell it.

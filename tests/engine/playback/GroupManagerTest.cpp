@@ -467,3 +467,81 @@ TEST(GroupManager, WorksWithoutAnEngine)
     groups.Unbind();
     EXPECT_EQ(0u, groups.GetCountGroup());
 }
+
+TEST(GroupManager, ARemovedGroupLeavesTheSelectionFirst)
+{
+    CGroupBench bench;
+    CFixture* dimmer = bench.Dimmer();
+    CFixture* other = bench.Dimmer();
+    CGroup* front = bench.groups->AddGroup("Front", -1, true);
+    front->AddMember(dimmer->GetName(), -1, true);
+    CGroup* back = bench.groups->AddGroup("Back", -1, true);
+    back->AddMember(other->GetName(), -1, true);
+    front->SetSelection(true);
+    back->SetSelection(true);
+    ASSERT_EQ(2u, bench.selection->GetCount());
+    bench.Exchange(CGroupBench::Message(TCmdClass::GroupManager, 20, -1, -1, CValue(0u)));
+    EXPECT_EQ(std::vector<CFixtureSub*>{other}, bench.selection->GetFixtureSubs());
+    bench.groups->Clear();
+    EXPECT_EQ(0u, bench.selection->GetCount()) << "clearing deselects too";
+}
+
+TEST(GroupManager, NoRelayReachesAGroupOnItsWayOut)
+{
+    CGroupBench bench;
+    CallLog log;
+    CFakePlaybackManager playbacks(&bench.engine, log);
+    CSwap<CPlaybackManager> swap(CEngineTestAccess::PlaybackManager(bench.engine), &playbacks);
+    CFixture* dimmer = bench.Dimmer();
+    std::vector<uintptr_t> addresses;
+    for (const char* label : {"a", "b", "c"})
+    {
+        CGroup* group = bench.groups->AddGroup(label, -1, true);
+        group->AddMember(dimmer->GetName(), -1, true);
+        group->SetLevel(0.5f);
+        addresses.push_back(reinterpret_cast<uintptr_t>(group));
+    }
+    log.clear();
+    bench.groups->RemoveGroup(bench.groups->GetGroup(1));
+    bench.Exchange(CGroupBench::Message(TCmdClass::GroupManager, 10));
+    // Each destroyed group raised its level change on the way out; none of
+    // those reached the playbacks as a change of a listed group.
+    for (const Call& call : log)
+    {
+        EXPECT_NE("Playbacks.RefreshGroup", call.what) << call;
+        EXPECT_NE("Playbacks.OnGroupChanged", call.what) << call;
+    }
+    CallLog forgotten;
+    for (const Call& call : log)
+    {
+        if (call.what == "Playbacks.ForgetGroup")
+        {
+            forgotten.push_back(call);
+        }
+    }
+    EXPECT_EQ((CallLog{{"Playbacks.ForgetGroup", addresses[1]},
+                       {"Playbacks.ForgetGroup", addresses[2]},
+                       {"Playbacks.ForgetGroup", addresses[0]}}),
+              forgotten);
+    EXPECT_EQ(0, bench.Render(dimmer));
+}
+
+TEST(GroupManager, LoopsOverTheGroupsSurviveReactionsThatRemoveGroups)
+{
+    CGroupBench bench;
+    CFakeActionListManager actions(&bench.engine);
+    CSwap<CActionListManager> swap(CEngineTestAccess::ActionListManager(bench.engine), &actions);
+    CFixture* dimmer = bench.Dimmer();
+    for (const char* label : {"a", "b", "c"})
+    {
+        CGroup* group = bench.groups->AddGroup(label, -1, true);
+        group->AddMember(dimmer->GetName(), -1, true);
+        group->SetSelection(true);
+    }
+    // An action on "Selection Active" clears the groups while the first
+    // group is being deselected.
+    actions.onFire = [&](const Fired&) { bench.groups->Clear(); };
+    bench.groups->DeselectAll();
+    EXPECT_EQ(0u, bench.groups->GetCountGroup());
+    EXPECT_EQ(0u, bench.selection->GetCount());
+}
