@@ -25,7 +25,8 @@ constexpr TCmdCommand kCommandToggleSelection = static_cast<TCmdCommand>(312);
 const int kMaxMemberPlaces = 511;
 } // namespace
 
-CGroup::CGroup(CEngineServices* engine, CGroupManager* manager, CFixtureManager* fixtures, const std::string& label)
+CGroup::CGroup(CEngineServices* engine, CGroupManager* manager, CFixtureManager* fixtures,
+               const std::string& label)
     : CEnginePart(manager, TCmdClass::Group), m_engine(engine), m_label(label), m_manager(manager),
       m_fixtures(fixtures)
 {
@@ -101,7 +102,7 @@ unsigned int CGroup::GetCountMember() const
 CGroupMember* CGroup::GetMember(int index) const
 {
     return index >= 0 && static_cast<size_t>(index) < m_members.size() ? m_members[static_cast<size_t>(index)]
-                                                                         : nullptr;
+                                                                       : nullptr;
 }
 
 int CGroup::IndexOfMember(const CGroupMember* member) const
@@ -460,10 +461,16 @@ void CGroup::HandleCommand(const CMacro& macro)
         break;
     }
     case TCmdCommand::Add:
-        AddMember(ToValidUtf8(value.GetString()), macro.GetIndex1(), false);
+        if (value.GetType() == vtString)
+        {
+            AddMember(ToValidUtf8(value.GetString()), macro.GetIndex1(), false);
+        }
         break;
     case TCmdCommand::Remove:
-        RemoveMember(value.GetString());
+        if (value.GetType() == vtString)
+        {
+            RemoveMember(value.GetString());
+        }
         break;
     case TCmdCommand::Move:
         if (m_manager && value.GetType() == vtUnsigned)

@@ -22,7 +22,8 @@ class CGroup : public CEnginePart
 {
 public:
     // Only the group manager creates groups.
-    CGroup(CEngineServices* engine, CGroupManager* manager, CFixtureManager* fixtures, const std::string& label);
+    CGroup(CEngineServices* engine, CGroupManager* manager, CFixtureManager* fixtures,
+           const std::string& label);
     // Releases the members' Dimmer source and tells the engine on the way
     // out, so no playback keeps the group.
     ~CGroup() override;

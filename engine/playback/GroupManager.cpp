@@ -27,14 +27,19 @@ constexpr TCmdCommand kCommandAddFixtureToGroup = static_cast<TCmdCommand>(275);
 constexpr TCmdCommand kCommandSetButtonBlackout = static_cast<TCmdCommand>(457);
 } // namespace
 
-CGroupManager::CGroupManager(CEngineServices* engine) : CEnginePart(engine, TCmdClass::GroupManager), m_engine(engine)
+CGroupManager::CGroupManager(CEngineServices* engine)
+    : CEnginePart(engine, TCmdClass::GroupManager), m_engine(engine)
 {
 }
 
 CGroupManager::~CGroupManager()
 {
     Notify(NOTIFY_RELEASE);
-    Clear();
+    if (!m_groups.empty())
+    {
+        DeleteGroups();
+        Notify(NOTIFY_LIST);
+    }
 }
 
 void CGroupManager::Bind()
@@ -44,7 +49,14 @@ void CGroupManager::Bind()
 
 void CGroupManager::Unbind()
 {
-    Clear();
+    // The engine is stopping and the selection goes next: the groups are
+    // not deselected one by one, which would only stir the selection and
+    // its triggers on the way out.
+    if (!m_groups.empty())
+    {
+        DeleteGroups();
+        Notify(NOTIFY_LIST);
+    }
     m_fixtures = nullptr;
 }
 
@@ -96,7 +108,7 @@ void CGroupManager::OnFixtureDeleted(const CFixtureSub* fixture)
 CGroup* CGroupManager::GetGroup(int index) const
 {
     return index >= 0 && static_cast<size_t>(index) < m_groups.size() ? m_groups[static_cast<size_t>(index)]
-                                                                        : nullptr;
+                                                                      : nullptr;
 }
 
 int CGroupManager::IndexOfGroup(const CGroup* group) const
@@ -187,8 +199,8 @@ void CGroupManager::MoveGroup(CGroup* group, int places)
     }
     // A step past either end is skipped, so more steps than places in the
     // list change nothing further.
-    const int64_t steps = std::min<int64_t>(std::llabs(static_cast<long long>(places)),
-                                            static_cast<int64_t>(m_groups.size()));
+    const int64_t steps =
+        std::min<int64_t>(std::llabs(static_cast<long long>(places)), static_cast<int64_t>(m_groups.size()));
     bool moved = false;
     for (int64_t step = 0; step < steps; ++step)
     {
@@ -215,6 +227,12 @@ void CGroupManager::Clear()
         return;
     }
     DeselectAll();
+    DeleteGroups();
+    Notify(NOTIFY_LIST);
+}
+
+void CGroupManager::DeleteGroups()
+{
     // Each group leaves the list before it is destroyed, so that nothing it
     // raises on the way out finds it by its index.
     while (!m_groups.empty())
@@ -223,7 +241,6 @@ void CGroupManager::Clear()
         m_groups.pop_back();
         delete group;
     }
-    Notify(NOTIFY_LIST);
 }
 
 void CGroupManager::DeselectAll()
@@ -290,8 +307,9 @@ void CGroupManager::AddFixtureToGroup(int32_t flatIndex, const std::string& labe
     {
         group = AddGroup(label, -1, false);
     }
-    CFixtureSub* sub = m_fixtures && flatIndex >= 0 ? m_fixtures->GetSubByFlatIndex(static_cast<uint32_t>(flatIndex))
-                                                    : nullptr;
+    CFixtureSub* sub = m_fixtures && flatIndex >= 0
+                           ? m_fixtures->GetSubByFlatIndex(static_cast<uint32_t>(flatIndex))
+                           : nullptr;
     if (sub)
     {
         group->AddMember(sub->GetName(), -1, false);

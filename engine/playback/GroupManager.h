@@ -54,7 +54,8 @@ public:
     // A label no group but the excepted one has, compared without regard to
     // case: the wanted one, else its copies; without one, the prefix and the
     // first free two-digit number.
-    std::string MakeUniqueLabel(const std::string& wanted, const CGroup* except, const std::string& prefix) const;
+    std::string MakeUniqueLabel(const std::string& wanted, const CGroup* except,
+                                const std::string& prefix) const;
     // A negative position, or one at or past the count, appends.
     CGroup* AddGroup(const std::string& label, int position, bool silent);
     void RemoveGroup(CGroup* group);
@@ -99,6 +100,7 @@ public:
 private:
     void HandleCommand(const CMacro& macro);
     void AutoCreate(bool byModel);
+    void DeleteGroups();
     void AddFixtureToGroup(int32_t flatIndex, const std::string& label);
 
     std::vector<CGroup*> m_groups;

@@ -56,7 +56,9 @@ void CSelectionFixture::Bind()
 
 void CSelectionFixture::Unbind()
 {
-    Clear();
+    // The engine is stopping: the entries go without announcing counts,
+    // which would only fire the selection's triggers on the way out.
+    DeleteMain();
     DeleteGroupEntries();
     m_lit.clear();
     m_fixtures = nullptr;

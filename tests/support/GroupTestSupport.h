@@ -60,7 +60,8 @@ public:
     }
 
     // The messages of one class and command, in order.
-    static std::vector<CMacro> Messages(const std::vector<CMacro>& macros, TCmdClass classId, TCmdCommand command)
+    static std::vector<CMacro> Messages(const std::vector<CMacro>& macros, TCmdClass classId,
+                                        TCmdCommand command)
     {
         std::vector<CMacro> found;
         for (const CMacro& macro : macros)

@@ -66,7 +66,8 @@ TEST(GroupManager, NewLabelsAreUniqueWithoutRegardToCase)
     groups.AddGroup("front", -1, true);
     groups.RemoveGroupByLabel("group02");
     groups.AddGroup("", -1, true);
-    EXPECT_EQ((std::vector<std::string>{"Group01", "Group03", "Front", "FRONT - Copy", "front - Copy (2)", "Group02"}),
+    EXPECT_EQ((std::vector<std::string>{"Group01", "Group03", "Front", "FRONT - Copy", "front - Copy (2)",
+                                        "Group02"}),
               Labels(groups));
     EXPECT_EQ(groups.GetGroup(3), groups.FindByLabel("front - copy"));
     EXPECT_EQ(nullptr, groups.FindByLabel("Fron"));
@@ -78,8 +79,11 @@ TEST(GroupManager, AddPositions)
     {
         int position;
         std::vector<std::string> expected;
-    } cases[] = {{0, {"new", "a", "b"}}, {1, {"a", "new", "b"}}, {2, {"a", "b", "new"}},
-                 {9, {"a", "b", "new"}}, {-1, {"a", "b", "new"}}};
+    } cases[] = {{0, {"new", "a", "b"}},
+                 {1, {"a", "new", "b"}},
+                 {2, {"a", "b", "new"}},
+                 {9, {"a", "b", "new"}},
+                 {-1, {"a", "b", "new"}}};
     for (const auto& item : cases)
     {
         CGroupManager groups(nullptr);
@@ -103,8 +107,8 @@ TEST(GroupManager, ListMessages)
     send(16, -1, CValue("Back"));
     send(16, 0, CValue("Front"));
     EXPECT_EQ((std::vector<std::string>{"Front", "Group01", "Back"}), bench.GroupLabels());
-    const std::vector<CMacro> count = CGroupBench::Messages(send(1, -1, CValue()), TCmdClass::GroupManager,
-                                                            TCmdCommand::GetCount);
+    const std::vector<CMacro> count =
+        CGroupBench::Messages(send(1, -1, CValue()), TCmdClass::GroupManager, TCmdCommand::GetCount);
     ASSERT_EQ(1u, count.size());
     EXPECT_EQ(CValue(3u), count[0].GetValue());
 
@@ -118,7 +122,8 @@ TEST(GroupManager, ListMessages)
     EXPECT_EQ(std::vector<std::string>{"Front"}, bench.GroupLabels());
 
     // Clear.
-    EXPECT_EQ(std::vector<uint32_t>{NOTIFY_LIST}, CGroupBench::Codes(send(10, -1, CValue()), TCmdClass::GroupManager));
+    EXPECT_EQ(std::vector<uint32_t>{NOTIFY_LIST},
+              CGroupBench::Codes(send(10, -1, CValue()), TCmdClass::GroupManager));
     EXPECT_EQ(0u, bench.groups->GetCountGroup());
     EXPECT_TRUE(send(10, -1, CValue()).empty()) << "clearing nothing raises nothing";
 
@@ -164,7 +169,8 @@ TEST(GroupManager, MovesStopAtTheEndsAndMovesByMessageRejectNonFiniteValues)
     for (const auto& item : cases)
     {
         const auto started = std::chrono::steady_clock::now();
-        bench.Exchange(CGroupBench::Message(TCmdClass::GroupManager, 45, item.group, -1, CValue(item.places)));
+        bench.Exchange(
+            CGroupBench::Message(TCmdClass::GroupManager, 45, item.group, -1, CValue(item.places)));
         EXPECT_EQ(item.expected, bench.GroupLabels()) << item.places;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << item.places;
     }
@@ -205,7 +211,8 @@ TEST(GroupManager, MasterAndBlackout)
     EXPECT_EQ(0, bench.Level(dimmer->GetAddress().GetChannel())) << "no shutter: no intensity";
     EXPECT_EQ(51, bench.Level(barStart)) << "the shutter takes the blackout";
     EXPECT_EQ(0, bench.Level(barStart + 1));
-    EXPECT_EQ(std::vector<uint32_t>{NOTIFY_SHUTTER}, CGroupBench::Codes(bench.Outgoing(), TCmdClass::GroupManager));
+    EXPECT_EQ(std::vector<uint32_t>{NOTIFY_SHUTTER},
+              CGroupBench::Codes(bench.Outgoing(), TCmdClass::GroupManager));
     bench.groups->SetBlackout(true);
     EXPECT_TRUE(bench.Outgoing().empty());
     bench.groups->ToggleBlackout();
@@ -222,8 +229,8 @@ TEST(GroupManager, TheBlackoutButtonTogglesOnEveryPress)
         bool pressed;
         bool blackout;
         bool raised;
-    } steps[] = {{true, true, true},   {true, true, false},   {false, true, false},
-                 {false, true, false}, {true, false, true},   {false, false, false}};
+    } steps[] = {{true, true, true},   {true, true, false}, {false, true, false},
+                 {false, true, false}, {true, false, true}, {false, false, false}};
     for (const auto& step : steps)
     {
         const std::vector<CMacro> out =
@@ -249,7 +256,8 @@ TEST(GroupManager, AttributeMessages)
 
     EXPECT_EQ(std::vector<uint32_t>{NOTIFY_INTENSITY},
               CGroupBench::Codes(set(utDimmer, CValue(0.3f)), TCmdClass::GroupManager));
-    EXPECT_EQ(std::vector<uint32_t>{NOTIFY_SHUTTER}, CGroupBench::Codes(set(utShutter, CValue(true)), TCmdClass::GroupManager));
+    EXPECT_EQ(std::vector<uint32_t>{NOTIFY_SHUTTER},
+              CGroupBench::Codes(set(utShutter, CValue(true)), TCmdClass::GroupManager));
     EXPECT_EQ(CValue(0.3f), get(utDimmer));
     EXPECT_EQ(CValue(true), get(utShutter));
     EXPECT_EQ(CValue(), get(utIris)) << "other kinds get no answer";
@@ -319,7 +327,8 @@ TEST(GroupManager, AutomaticGroupsByModelAndByClass)
     // By class the cells go to the group of their cell class; the existing
     // groups are kept.
     bench.Exchange(CGroupBench::Message(TCmdClass::GroupManager, 86));
-    EXPECT_EQ((std::vector<std::string>{"Dimmers", "LED Bars", "Leds", "Pixels", "Unknowns"}), bench.GroupLabels());
+    EXPECT_EQ((std::vector<std::string>{"Dimmers", "LED Bars", "Leds", "Pixels", "Unknowns"}),
+              bench.GroupLabels());
     EXPECT_EQ(std::vector<std::string>{bar->GetName()}, CGroupBench::MemberLabels(bench.groups->GetGroup(2)));
     EXPECT_EQ(4u, bench.groups->GetGroup(3)->GetCountMember());
     EXPECT_EQ(std::vector<std::string>{"Lost"}, CGroupBench::MemberLabels(bench.groups->GetGroup(4)));
@@ -377,7 +386,8 @@ TEST(GroupManager, ReadingToleratesOlderAndHandWrittenForms)
                          "<set label=\"\" />"
                          "<group />"
                          "</groups>");
-    EXPECT_EQ((std::vector<std::string>{"Taken", "taken - Copy", "Group01", "01", "Group02"}), Labels(groups));
+    EXPECT_EQ((std::vector<std::string>{"Taken", "taken - Copy", "Group01", "01", "Group02"}),
+              Labels(groups));
     EXPECT_EQ((std::vector<std::string>{"Attr", "b", "a"}), CGroupBench::MemberLabels(groups.GetGroup(1)))
         << "the attribute wins over the text; members of one name once; empty elements skipped";
     EXPECT_EQ(0u, groups.GetGroup(2)->GetCountMember()) << "the comment became an empty group";
@@ -531,13 +541,13 @@ TEST(GroupManager, LoopsOverTheGroupsSurviveReactionsThatRemoveGroups)
     CGroupBench bench;
     CFakeActionListManager actions(&bench.engine);
     CSwap<CActionListManager> swap(CEngineTestAccess::ActionListManager(bench.engine), &actions);
-    CFixture* dimmer = bench.Dimmer();
     for (const char* label : {"a", "b", "c"})
     {
         CGroup* group = bench.groups->AddGroup(label, -1, true);
-        group->AddMember(dimmer->GetName(), -1, true);
+        group->AddMember(bench.Dimmer()->GetName(), -1, true);
         group->SetSelection(true);
     }
+    ASSERT_EQ(3u, bench.selection->GetCount());
     // An action on "Selection Active" clears the groups while the first
     // group is being deselected.
     actions.onFire = [&](const Fired&) { bench.groups->Clear(); };

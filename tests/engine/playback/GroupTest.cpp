@@ -68,8 +68,9 @@ TEST_F(GroupLevels, LevelsAreClampedAndOnlyChangesAreRaised)
         bool raised;
         int dmx;
     } cases[] = {
-        {0.5f, 0.5f, true, 127},  {0.5f, 0.5f, false, 127}, {1.5f, 1.0f, true, 255},
-        {2.0f, 1.0f, false, 255}, {-0.2f, 0.0f, true, 0},   {std::numeric_limits<float>::quiet_NaN(), 0.0f, false, 0},
+        {0.5f, 0.5f, true, 127}, {0.5f, 0.5f, false, 127},
+        {1.5f, 1.0f, true, 255}, {2.0f, 1.0f, false, 255},
+        {-0.2f, 0.0f, true, 0},  {std::numeric_limits<float>::quiet_NaN(), 0.0f, false, 0},
     };
     for (const auto& item : cases)
     {
@@ -152,7 +153,8 @@ TEST_F(GroupLevels, RemovingOrClearingMembersDarkensWhatTheyDrove)
     group->RemoveMember(third->GetName());
     EXPECT_EQ(0, bench.Render(third));
     EXPECT_EQ(204, bench.Level(first->GetAddress().GetChannel()));
-    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_LIST, NOTIFY_LIST}), bench.Codes(bench.Outgoing(), TCmdClass::Group));
+    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_LIST, NOTIFY_LIST}),
+              bench.Codes(bench.Outgoing(), TCmdClass::Group));
     group->RemoveMember("nobody");
     EXPECT_TRUE(bench.Codes(bench.Outgoing(), TCmdClass::Group).empty());
 
@@ -208,7 +210,7 @@ TEST(Group, MemberPositions)
         int position;
         std::vector<std::string> expected;
     } cases[] = {
-        {0, {"new", "a", "b", "c"}},  {1, {"a", "new", "b", "c"}}, {2, {"a", "b", "new", "c"}},
+        {0, {"new", "a", "b", "c"}},  {1, {"a", "new", "b", "c"}},  {2, {"a", "b", "new", "c"}},
         {3, {"a", "b", "c", "new"}},  {99, {"a", "b", "c", "new"}}, {-1, {"a", "b", "c", "new"}},
         {-7, {"a", "b", "c", "new"}},
     };
@@ -398,7 +400,8 @@ TEST(Group, Messages)
     {
         const TCmdClass classId = member < 0 ? TCmdClass::Group : TCmdClass::GroupMember;
         const std::vector<CMacro> out = bench.Exchange(CGroupBench::Message(classId, command, 1, member));
-        const std::vector<CMacro> answers = CGroupBench::Messages(out, classId, static_cast<TCmdCommand>(command));
+        const std::vector<CMacro> answers =
+            CGroupBench::Messages(out, classId, static_cast<TCmdCommand>(command));
         return answers.size() == 1 ? answers[0].GetValue() : CValue();
     };
     EXPECT_EQ(CValue(2u), answer(1));
@@ -468,7 +471,8 @@ TEST(Group, MoveByMessageTakesATargetIndex)
         EXPECT_EQ(item.expected, bench.GroupLabels()) << item.group << " to " << item.target;
     }
     bench.Exchange(CGroupBench::Message(TCmdClass::Group, 45, 0, -1, CValue(1.0f)));
-    EXPECT_EQ((std::vector<std::string>{"b", "c", "a", "d"}), bench.GroupLabels()) << "a Float is not a target";
+    EXPECT_EQ((std::vector<std::string>{"b", "c", "a", "d"}), bench.GroupLabels())
+        << "a Float is not a target";
 }
 
 TEST(Group, DigestFollowsLabelsOnly)

@@ -51,7 +51,8 @@ protected:
     static std::vector<uint32_t> Counts(const std::vector<CMacro>& out)
     {
         std::vector<uint32_t> counts;
-        for (const CMacro& macro : CGroupBench::Messages(out, TCmdClass::SelectionFixture, TCmdCommand::GetCount))
+        for (const CMacro& macro :
+             CGroupBench::Messages(out, TCmdClass::SelectionFixture, TCmdCommand::GetCount))
         {
             counts.push_back(macro.GetValue().GetUnsigned());
         }
@@ -80,7 +81,8 @@ protected:
 TEST_F(Selection, AddingTwiceKeepsOneEntryButStillClearsTheGroups)
 {
     selection->Add(d1);
-    EXPECT_EQ(std::vector<uint32_t>{kAppended}, CGroupBench::Codes(bench.Outgoing(), TCmdClass::SelectionFixture));
+    EXPECT_EQ(std::vector<uint32_t>{kAppended},
+              CGroupBench::Codes(bench.Outgoing(), TCmdClass::SelectionFixture));
     CGroup* group = bench.groups->AddGroup("G", -1, true);
     group->SetSelection(true);
     selection->Add(d1);
@@ -120,7 +122,8 @@ TEST_F(Selection, SelectingEverything)
         Select({c[1]});
         const std::vector<CMacro> out = Send(item.command);
         EXPECT_EQ(item.expected, Selected()) << item.command;
-        EXPECT_EQ(std::vector<uint32_t>{static_cast<uint32_t>(item.expected.size())}, Counts(out)) << item.command;
+        EXPECT_EQ(std::vector<uint32_t>{static_cast<uint32_t>(item.expected.size())}, Counts(out))
+            << item.command;
         EXPECT_TRUE(CGroupBench::Codes(out, TCmdClass::SelectionFixture).size() <= 1) << "no 103 for each";
     }
 }
@@ -218,11 +221,12 @@ TEST_F(Selection, MessagesByName)
     Send(20, CValue(c[2]->GetName()));
     EXPECT_EQ(std::vector<CFixtureSub*>{d2}, Selected());
 
-    const std::vector<CMacro> count = CGroupBench::Messages(Send(1), TCmdClass::SelectionFixture, TCmdCommand::GetCount);
+    const std::vector<CMacro> count =
+        CGroupBench::Messages(Send(1), TCmdClass::SelectionFixture, TCmdCommand::GetCount);
     ASSERT_EQ(1u, count.size());
     EXPECT_EQ(CValue(1u), count[0].GetValue());
-    const std::vector<CMacro> label = bench.Exchange(
-        CGroupBench::Message(TCmdClass::SelectionFixtureItem, 13, 0));
+    const std::vector<CMacro> label =
+        bench.Exchange(CGroupBench::Message(TCmdClass::SelectionFixtureItem, 13, 0));
     ASSERT_EQ(1u, label.size());
     EXPECT_EQ(CValue(d2->GetName()), label[0].GetValue());
     EXPECT_TRUE(bench.Exchange(CGroupBench::Message(TCmdClass::SelectionFixtureItem, 13, 1)).empty());
@@ -256,7 +260,8 @@ TEST_F(Selection, SelectedGroupsFeedTheGroupList)
     // The interface toggles a group's selection by message; the engine
     // passes the change on to the selection.
     const std::vector<CMacro> out = bench.Exchange(CGroupBench::Message(TCmdClass::Group, 312, 0));
-    EXPECT_EQ((std::vector<CFixtureSub*>{d2, d1, c[0], c[1]}), Selected()) << "the main list lost c1 to the group";
+    EXPECT_EQ((std::vector<CFixtureSub*>{d2, d1, c[0], c[1]}), Selected())
+        << "the main list lost c1 to the group";
     EXPECT_EQ(1u, selection->GetCountMain());
     const std::vector<CMacro> labels =
         CGroupBench::Messages(out, TCmdClass::SelectionFixtureItem, TCmdCommand::GetLabel);
@@ -264,7 +269,8 @@ TEST_F(Selection, SelectedGroupsFeedTheGroupList)
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(i + 1, labels[static_cast<size_t>(i)].GetIndex(0)) << "published under the index it keeps";
-        EXPECT_EQ(CValue(Selected()[static_cast<size_t>(i + 1)]->GetName()), labels[static_cast<size_t>(i)].GetValue());
+        EXPECT_EQ(CValue(Selected()[static_cast<size_t>(i + 1)]->GetName()),
+                  labels[static_cast<size_t>(i)].GetValue());
     }
     EXPECT_EQ(std::vector<uint32_t>{4u}, Counts(out));
     EXPECT_TRUE(selection->IsSelected(c[1]));
