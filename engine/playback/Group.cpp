@@ -469,7 +469,7 @@ void CGroup::HandleCommand(const CMacro& macro)
     case TCmdCommand::Remove:
         if (value.GetType() == vtString)
         {
-            RemoveMember(value.GetString());
+            RemoveMember(ToValidUtf8(value.GetString()));
         }
         break;
     case TCmdCommand::Move:

@@ -577,7 +577,7 @@ void CGroupManager::HandleCommand(const CMacro& macro)
         }
         else if (value.GetType() == vtString)
         {
-            RemoveGroupByLabel(value.GetString());
+            RemoveGroupByLabel(ToValidUtf8(value.GetString()));
         }
         break;
     case TCmdCommand::Move:

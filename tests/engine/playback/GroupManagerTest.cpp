@@ -412,6 +412,12 @@ TEST(GroupManager, HostileTextRoundTrips)
     EXPECT_EQ(group->GetLabel(), copy.GetGroup(0)->GetLabel());
     EXPECT_EQ(CGroupBench::MemberLabels(group), CGroupBench::MemberLabels(copy.GetGroup(0)));
     EXPECT_EQ(written, WriteSection(&copy));
+
+    // Removing by the same Latin-1 bytes finds what they were stored as.
+    bench.Exchange(CGroupBench::Message(TCmdClass::Group, 20, 0, -1, CValue("\xe9t\xe9")));
+    EXPECT_EQ(std::vector<std::string>{hostile}, CGroupBench::MemberLabels(group));
+    bench.Exchange(CGroupBench::Message(TCmdClass::GroupManager, 20, -1, -1, CValue("caf\xe9 &<>\"'")));
+    EXPECT_EQ(0u, bench.groups->GetCountGroup());
 }
 
 TEST(GroupManager, ModifiedFlags)
