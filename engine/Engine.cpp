@@ -476,7 +476,10 @@ void CEngine::Notify(const CMacro& macro)
         OnBeatSynthesiserNotify(code);
         break;
     case TCmdClass::SelectionFixture:
-        FireSelectionTriggers(code);
+        // Only its change codes: the count it publishes as command GetCount
+        // carries a number that is not a code.
+        if (macro.GetCommand() == TCmdCommand::Notify)
+            FireSelectionTriggers(code);
         break;
     case TCmdClass::StackList:
         if (m_stackListManager)

@@ -176,7 +176,7 @@ private:
 class CTestGroup : public CGroup
 {
 public:
-    CTestGroup(CEngine* engine, CEnginePart* manager) : CGroup(engine, manager) {}
+    CTestGroup(CEngine* engine, CGroupManager* manager) : CGroup(engine, manager, nullptr, std::string()) {}
     unsigned int GetCountMember() const override { return static_cast<unsigned int>(members.size()); }
     CGroupMember* GetMember(int index) const override
     {
