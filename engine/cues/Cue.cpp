@@ -225,6 +225,7 @@ void CCue::SetWait(const CTimeValue& time)
         member = value;                                                                                      \
         if (silent)                                                                                          \
         {                                                                                                    \
+            Invalidate();                                                                                    \
             return;                                                                                          \
         }                                                                                                    \
         SetModified(true);                                                                                   \
@@ -306,6 +307,7 @@ CCueStream* CCue::AddStream(bool silent)
     CCueStream* stream = new CCueStream(this, m_notifyClass == TCmdClass::Cue ? TCmdClass::CueStream
                                                                               : TCmdClass::CueStreamGlobal);
     m_streams.push_back(stream);
+    Invalidate();
     if (!silent)
     {
         Notify(NOTIFY_LIST);
@@ -348,6 +350,7 @@ void CCue::ClearStreams(bool silent)
         m_streams.pop_back();
     }
     UpdateAttributes();
+    Invalidate();
     if (!silent)
     {
         Notify(NOTIFY_LIST);
@@ -670,4 +673,5 @@ void CCue::ReadXml(const TiXmlElement* element)
     // A loaded cue waits before its first run as it does before every later
     // one.
     m_position = GetStartPosition();
+    Invalidate();
 }

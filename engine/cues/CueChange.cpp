@@ -446,4 +446,5 @@ void CCueChange::ReadXml(const TiXmlElement* element)
             LogMessage(kSource, "A cue change holds an unreadable value; it keeps the one it had");
         }
     }
+    Invalidate();
 }

@@ -166,6 +166,7 @@ CCue* CCueList::InsertCue(int position, bool record, bool silent)
     {
         m_cues.insert(m_cues.begin() + position, cue);
     }
+    Invalidate();
     if (!silent)
     {
         Notify(NOTIFY_LIST);
@@ -222,6 +223,7 @@ CCueTarget* CCueList::AddTarget(const std::string& label, bool silent)
     CCueTarget* target = new CCueTarget(this, label, GetTargetNotifyClass(), m_fixtures);
     m_targets.push_back(target);
     target->Bind(false);
+    Invalidate();
     if (!silent)
     {
         Notify(NOTIFY_TARGET);

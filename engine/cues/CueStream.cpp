@@ -53,6 +53,8 @@ CCueChange* CCueStream::GetChange(UnitType attribute, bool silent)
     CCueChange* change = new CCueChange(this, attribute, GetChangeNotifyClass());
     m_changes.push_back(change);
     UpdateAttributes();
+    // Silent or not, the interface's mirror must see the new change.
+    Invalidate();
     if (!silent)
     {
         Notify(NOTIFY_LIST);
@@ -398,9 +400,13 @@ void CCueStream::ReadXml(const TiXmlElement* element)
         {
             continue;
         }
-        // A change that names no attribute is read again by the next one;
-        // the attribute set is rebuilt once, after the last.
-        CCueChange* change = FindChange(utParked);
+        // A change that names no attribute is overwritten by the next one
+        // that names none either; a change that names one always starts
+        // afresh, so it never inherits the times or value of a broken one.
+        // The attribute set is rebuilt once, after the last.
+        const char* name = child->Attribute("attribute");
+        const bool named = name && ParseUnitType(name) != utParked;
+        CCueChange* change = named ? nullptr : FindChange(utParked);
         if (!change)
         {
             change = new CCueChange(this, utParked, GetChangeNotifyClass());
@@ -409,4 +415,5 @@ void CCueStream::ReadXml(const TiXmlElement* element)
         change->ReadXml(child);
     }
     UpdateAttributes();
+    Invalidate();
 }

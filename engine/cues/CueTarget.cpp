@@ -51,18 +51,43 @@ int CCueTarget::GetIndex() const
     return m_cueList ? m_cueList->IndexOfTarget(this) : -1;
 }
 
+bool CCueTarget::IsLabelTaken(const std::string& label) const
+{
+    for (uint32_t i = 0; m_cueList && i < m_cueList->GetCountTarget(); ++i)
+    {
+        const CCueTarget* other = m_cueList->GetTarget(static_cast<int>(i));
+        if (other != this && IsSameNameIgnoringCase(other->GetLabel(), label))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CCueTarget::SetLabel(const std::string& label, bool silent)
 {
     if (label == m_label)
     {
         return;
     }
-    m_label = label;
-    if (!silent)
+    if (silent)
     {
-        Notify(NOTIFY_LABEL);
-        SetModified(true);
+        // A reader's label: a repeated one is dropped by the list's bind.
+        m_label = label;
+        Invalidate();
+        return;
     }
+    // Two targets of one list with one name would leave the next bind to
+    // drop one of them, and its changes in every cue with it.
+    if (IsLabelTaken(label))
+    {
+        LogMessage(kSource, "A cue target keeps its name \"" + m_label +
+                                "\": another target of the list has the name \"" + label + "\"");
+        return;
+    }
+    m_label = label;
+    Notify(NOTIFY_LABEL);
+    SetModified(true);
 }
 
 void CCueTarget::SetModified(bool modified)
@@ -228,16 +253,12 @@ void CCueTarget::HandleMacro(const CMacro& macro)
     case TCmdCommand::SetLabel:
     {
         const std::string label = macro.GetValue().GetText();
-        // Two targets of one list with one name would leave the next bind
-        // to drop one of them, and its changes in every cue with it.
-        for (uint32_t i = 0; m_cueList && i < m_cueList->GetCountTarget(); ++i)
+        // Refused before anything moves: the target stays where it is.
+        if (IsLabelTaken(label))
         {
-            const CCueTarget* other = m_cueList->GetTarget(static_cast<int>(i));
-            if (other != this && IsSameNameIgnoringCase(other->GetLabel(), label))
-            {
-                LogMessage(kSource, "A cue target was not renamed: another target of the list has that name");
-                return;
-            }
+            LogMessage(kSource, "A cue target keeps its name \"" + m_label +
+                                    "\": another target of the list has the name \"" + label + "\"");
+            return;
         }
         // The values move from the old fixture to the one of the new name.
         if (m_sub)

@@ -60,6 +60,9 @@ public:
     void Notify(uint32_t code);
 
 private:
+    // Whether another target of the list has the label, in any letter case.
+    bool IsLabelTaken(const std::string& label) const;
+
     bool m_modified = true;
     CCueList* m_cueList;
     std::string m_label;
