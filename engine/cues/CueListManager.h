@@ -2,9 +2,16 @@
 
 #include "engine/core/EnginePart.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CCue;
 class CCueList;
 class CEngineServices;
+class CFixtureManager;
 class CFixtureSub;
+class COptions;
 class TiXmlElement;
 
 // Owner of every cue list, the three global lists included.
@@ -28,6 +35,16 @@ public:
     // The global list 0, 1 or 2, or none for any other index.
     virtual CCueList* GetGlobalCueList(int index) const;
 
+    // The ordinary lists, in the order of the interface's list.
+    uint32_t GetCountCueList() const { return static_cast<uint32_t>(m_cueLists.size()); }
+    int IndexOfCueList(const CCueList* list) const;
+    int IndexOfGlobalList(const CCueList* list) const;
+    // A new list before the one at the position; at the end for -1 or a
+    // position past the last.
+    CCueList* AddCueList(const std::string& label, int position, bool silent);
+    // Lets the programmer record into a new cue.
+    void RecordIntoCue(CCue* cue, bool merge);
+
     // The manager's section of the show file.
     void WriteXml(TiXmlElement* section);
     void ReadXml(const TiXmlElement* section);
@@ -36,6 +53,9 @@ public:
     void Clear();
 
 private:
+    std::vector<CCueList*> m_cueLists;
     bool m_modified = false;
     CEngineServices* m_engine = nullptr;
+    CFixtureManager* m_fixtureManager = nullptr;
+    COptions* m_options = nullptr;
 };

@@ -269,7 +269,7 @@ private:
 class CTestCueList : public CCueList
 {
 public:
-    CTestCueList(CEngine* engine, CEnginePart* manager, unsigned int cues) : CCueList(engine, manager)
+    CTestCueList(CEngine* engine, CCueListManager* manager, unsigned int cues) : CCueList(engine, manager)
     {
         for (unsigned int i = 0; i < cues; ++i)
         {
