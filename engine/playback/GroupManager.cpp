@@ -61,6 +61,15 @@ void CGroupManager::Clear() {}
 
 void CGroupManager::SetMasterLevel(float level)
 {
+    // Kept within 0..1 whatever the caller sends; NaN fails both tests.
+    if (!(level > 0.0f))
+    {
+        level = 0.0f;
+    }
+    else if (level > 1.0f)
+    {
+        level = 1.0f;
+    }
     if (level == m_masterLevel)
     {
         return;
@@ -77,6 +86,19 @@ void CGroupManager::SetBlackout(bool blackout)
     }
     m_blackout = blackout;
     RenderAllFixtures(utShutter);
+}
+
+void CGroupManager::SetBlackoutButton(bool pressed)
+{
+    if (pressed == m_blackoutButton)
+    {
+        return;
+    }
+    m_blackoutButton = pressed;
+    if (pressed)
+    {
+        SetBlackout(!m_blackout);
+    }
 }
 
 void CGroupManager::ApplyMaster(CFixtureSub*, float& level, bool shutterHandlesBlackout) const

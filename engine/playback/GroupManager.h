@@ -41,6 +41,8 @@ public:
     // Shutter (blackout) of every fixture and cell.
     void SetMasterLevel(float level);
     void SetBlackout(bool blackout);
+    // The blackout button: each press toggles the blackout.
+    void SetBlackoutButton(bool pressed);
     // Scales a level by the master; during blackout the level goes to 0
     // unless the fixture's shutter closes for the blackout instead.
     void ApplyMaster(CFixtureSub* sub, float& level, bool shutterHandlesBlackout) const override;
@@ -51,6 +53,7 @@ private:
 
     float m_masterLevel = 1.0f;
     bool m_blackout = false;
+    bool m_blackoutButton = false;
     bool m_modified = false;
     CEngineServices* m_engine = nullptr;
 };

@@ -68,3 +68,27 @@ void CProgrammer::RecordIntoCue(CCue*, bool) {}
 void CProgrammer::RecordWithMethod(CCueList*, int32_t, uint32_t) {}
 
 void CProgrammer::Clear() {}
+
+void CProgrammer::SetStackButton(bool) {}
+
+void CProgrammer::SetRecordButton(bool) {}
+
+void CProgrammer::SetLoadButton(bool) {}
+
+void CProgrammer::SetDeleteButton(bool) {}
+
+void CProgrammer::SetReleaseButton(bool) {}
+
+void CProgrammer::SetClearButton(bool) {}
+
+void CProgrammer::SetWheelValue(uint32_t, float) {}
+
+void CProgrammer::StepWheel(uint32_t, int32_t) {}
+
+void CProgrammer::PushWheel(uint32_t) {}
+
+void CProgrammer::SetPage(uint32_t) {}
+
+void CProgrammer::NextPage() {}
+
+void CProgrammer::PreviousPage() {}

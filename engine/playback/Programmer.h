@@ -34,6 +34,23 @@ public:
     virtual void RecordWithMethod(CCueList* list, int32_t cue, uint32_t method);
     void Clear();
 
+    // The mode buttons, pressed or released.
+    virtual void SetStackButton(bool pressed);
+    virtual void SetRecordButton(bool pressed);
+    virtual void SetLoadButton(bool pressed);
+    virtual void SetDeleteButton(bool pressed);
+    virtual void SetReleaseButton(bool pressed);
+    virtual void SetClearButton(bool pressed);
+    // The attribute wheels of the current page: an absolute value, a
+    // number of steps, and the push that sends the attribute home.
+    virtual void SetWheelValue(uint32_t wheel, float value);
+    virtual void StepWheel(uint32_t wheel, int32_t steps);
+    virtual void PushWheel(uint32_t wheel);
+    // The attribute page, kept modulo 8.
+    virtual void SetPage(uint32_t page);
+    virtual void NextPage();
+    virtual void PreviousPage();
+
 private:
     CEngineServices* m_engine = nullptr;
 };

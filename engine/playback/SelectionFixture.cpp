@@ -37,3 +37,23 @@ unsigned int CSelectionFixture::GetCount() const
 {
     return 0;
 }
+
+std::vector<CFixtureSub*> CSelectionFixture::GetItems() const
+{
+    return std::vector<CFixtureSub*>();
+}
+
+bool CSelectionFixture::IsSelected(const CFixtureSub*) const
+{
+    return false;
+}
+
+void CSelectionFixture::SelectAll() {}
+
+void CSelectionFixture::SelectNext() {}
+
+void CSelectionFixture::SelectPrevious() {}
+
+void CSelectionFixture::SetHighlightButton(bool) {}
+
+void CSelectionFixture::SetWiggleButton(bool) {}

@@ -2,6 +2,8 @@
 
 #include "engine/core/EnginePart.h"
 
+#include <vector>
+
 class CEngineServices;
 class CFixtureSub;
 
@@ -21,6 +23,15 @@ public:
     // Brings the selection in line with the groups' selected state.
     virtual void SyncGroups();
     virtual unsigned int GetCount() const;
+    // The fixtures and cells of both item lists, first list first.
+    virtual std::vector<CFixtureSub*> GetItems() const;
+    virtual bool IsSelected(const CFixtureSub* fixture) const;
+    virtual void SelectAll();
+    virtual void SelectNext();
+    virtual void SelectPrevious();
+    // The highlight and wiggle buttons, pressed or released.
+    virtual void SetHighlightButton(bool pressed);
+    virtual void SetWiggleButton(bool pressed);
 
 private:
     CEngineServices* m_engine = nullptr;
