@@ -9,16 +9,30 @@ CMidiManager::CMidiManager(CEngineServices* engine)
 
 CMidiManager::~CMidiManager() = default;
 
-void CMidiManager::HandleMessage(const CMacro& macro) {}
+void CMidiManager::HandleMessage(const CMacro& macro)
+{
+}
 
-void CMidiManager::Bind() {}
+void CMidiManager::Bind()
+{
+}
 
-void CMidiManager::Unbind() {}
+void CMidiManager::Unbind()
+{
+}
 
-void CMidiManager::Tick(float seconds) {}
+void CMidiManager::Tick(float seconds)
+{
+}
 
-void CMidiManager::LoadMaps() {}
+void CMidiManager::LoadMaps()
+{
+}
 
-void CMidiManager::RefreshFactoryMaps() {}
+void CMidiManager::RefreshFactoryMaps()
+{
+}
 
-void CMidiManager::Send(const CMidiEvent&) {}
+void CMidiManager::Send(const CMidiEvent&)
+{
+}
