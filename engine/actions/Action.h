@@ -26,10 +26,10 @@ class CAction
 {
 public:
     // Nested runs deeper than this do nothing.
-    static const uint32_t kMaxDepth = 4;
+    static constexpr uint32_t kMaxDepth = 4;
     // Ticks an action shows that it ran.
-    static const uint32_t kFlashTicks = 10;
-    static const int kIconSide = 16;
+    static constexpr uint32_t kFlashTicks = 10;
+    static constexpr int kIconSide = 16;
 
     CAction(CActionList* list, const CActionLinks& links);
     ~CAction();

@@ -280,8 +280,9 @@ void CActionListManager::ReadXml(const TiXmlNode* node)
     CActionList* list = CreateList(source, false);
     if (!list)
     {
-        LogMessage("ActionListManager", std::string("Action list with source \"") +
-                                            (sourceName ? sourceName : "") + "\" skipped: no such source");
+        LogMessage("ActionListManager", sourceName ? std::string("Action list with source \"") + sourceName +
+                                                         "\" skipped: no such source"
+                                                   : std::string("Action list without a source skipped"));
         return;
     }
     list->ReadXml(element);

@@ -7,7 +7,7 @@
 class CActionListMidi : public CActionList
 {
 public:
-    static const uint8_t kLastChannel = 15;
+    static constexpr uint8_t kLastChannel = 15;
 
     CActionListMidi(CActionListManager* manager, const CActionLinks& links);
 

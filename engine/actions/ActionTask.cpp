@@ -45,7 +45,7 @@ void CActionTask::ReadXml(const TiXmlElement* element)
     }
     if (const char* function = element->Attribute("function"))
     {
-        SetFunction(ParseTaskFunction(function));
+        SetFunction(ActionCodeOf(function, ParseTaskFunction(function), tfUnknown));
     }
     // Arguments count by position, also one that does not read: a stored
     // placeholder keeps a lone second argument in second place.
@@ -72,7 +72,8 @@ void CActionTask::WriteXml(TiXmlElement* element)
         return;
     }
     element->SetAttribute("type", GetTaskTypeName(m_type));
-    element->SetAttribute("function", GetTaskFunctionName(m_function));
+    const std::string function = GetTaskFunctionName(m_function);
+    element->SetAttribute("function", ActionCodeText(m_function, function, ParseTaskFunction(function)));
     const bool first = m_arguments[0].GetType() != vtUnknown;
     const bool second = m_arguments[1].GetType() != vtUnknown;
     if (first)
@@ -82,8 +83,10 @@ void CActionTask::WriteXml(TiXmlElement* element)
     else if (second)
     {
         // Without the first argument the second would read back as the
-        // first; an Unknown placeholder holds its place.
-        CValue().WriteXml(element);
+        // first; an empty Unknown placeholder holds its place.
+        TiXmlElement placeholder("argument");
+        placeholder.SetAttribute("type", CValue::GetTypeName(vtUnknown));
+        element->InsertEndChild(placeholder);
     }
     if (second)
     {

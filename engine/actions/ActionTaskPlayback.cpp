@@ -97,7 +97,7 @@ void CActionTaskPlayback::ReadXml(const TiXmlElement* element)
     // before the stored function and arguments are read over them.
     if (const char* feature = element->Attribute("feature"))
     {
-        SetFeature(ParsePlaybackFeature(feature));
+        SetFeature(ActionCodeOf(feature, ParsePlaybackFeature(feature), pbfUnknown));
     }
     CActionTask::ReadXml(element);
 }
@@ -109,7 +109,10 @@ void CActionTaskPlayback::WriteXml(TiXmlElement* element)
         return;
     }
     CActionTask::WriteXml(element);
-    element->SetAttribute("feature", GetPlaybackFeatureName(m_feature));
+    // The features without a name but the first are written as numbers,
+    // so that they read back as themselves.
+    const std::string name = GetPlaybackFeatureName(m_feature);
+    element->SetAttribute("feature", ActionCodeText(m_feature, name, ParsePlaybackFeature(name)));
 }
 
 void CActionTaskPlayback::CopyFrom(const CActionTask& other)

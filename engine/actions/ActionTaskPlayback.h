@@ -13,9 +13,9 @@ class CPlaybackManager;
 class CActionTaskPlayback : public CActionTask
 {
 public:
-    static const int32_t kKindFader = 0;
-    static const int32_t kKindButton = 1;
-    static const int32_t kKindGlobal = 2;
+    static constexpr int32_t kKindFader = 0;
+    static constexpr int32_t kKindButton = 1;
+    static constexpr int32_t kKindGlobal = 2;
 
     CActionTaskPlayback(CAction* action, CPlaybackManager* playbacks, uint32_t type, int32_t kind);
     ~CActionTaskPlayback() override;

@@ -35,7 +35,7 @@ void CActionTaskSelection::ReadXml(const TiXmlElement* element)
     }
     if (const char* command = element->Attribute("feature"))
     {
-        SetCommand(ParseSelectionCommand(command));
+        SetCommand(ActionCodeOf(command, ParseSelectionCommand(command), scUnknown));
     }
     CActionTask::ReadXml(element);
 }
@@ -47,7 +47,8 @@ void CActionTaskSelection::WriteXml(TiXmlElement* element)
         return;
     }
     CActionTask::WriteXml(element);
-    element->SetAttribute("feature", GetSelectionCommandName(m_command));
+    const std::string name = GetSelectionCommandName(m_command);
+    element->SetAttribute("feature", ActionCodeText(m_command, name, ParseSelectionCommand(name)));
 }
 
 void CActionTaskSelection::CopyFrom(const CActionTask& other)

@@ -50,7 +50,7 @@ void CActionTaskSpecial::ReadXml(const TiXmlElement* element)
     }
     if (const char* feature = element->Attribute("feature"))
     {
-        SetFeature(ParseSpecialFeature(feature));
+        SetFeature(ActionCodeOf(feature, ParseSpecialFeature(feature), sfUnknown));
     }
     CActionTask::ReadXml(element);
 }
@@ -62,7 +62,8 @@ void CActionTaskSpecial::WriteXml(TiXmlElement* element)
         return;
     }
     CActionTask::WriteXml(element);
-    element->SetAttribute("feature", GetSpecialFeatureName(m_feature));
+    const std::string name = GetSpecialFeatureName(m_feature);
+    element->SetAttribute("feature", ActionCodeText(m_feature, name, ParseSpecialFeature(name)));
 }
 
 void CActionTaskSpecial::CopyFrom(const CActionTask& other)

@@ -16,8 +16,8 @@ class CActionTaskSpecial : public CActionTask
 {
 public:
     // The tempo controls' range in beats per minute.
-    static const uint32_t kMinimumBpm = 1;
-    static const uint32_t kMaximumBpm = 300;
+    static constexpr uint32_t kMinimumBpm = 1;
+    static constexpr uint32_t kMaximumBpm = 300;
 
     CActionTaskSpecial(CAction* action, CEngineServices* engine, CGroupManager* groups,
                        CBeatSynthesiser* beat, COptions* options, CProgrammer* programmer,

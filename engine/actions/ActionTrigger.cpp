@@ -7,54 +7,6 @@
 
 #include <cstdio>
 
-namespace
-{
-// A decimal number with an optional sign, blanks around it allowed. False
-// for anything else and for numbers outside 0..4294967295, so a broken
-// file never wraps a value round.
-bool ParseDecimal(const std::string& text, uint32_t& value)
-{
-    const char* const blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-    {
-        return false;
-    }
-    const size_t last = text.find_last_not_of(blanks);
-    size_t pos = first;
-    bool negative = false;
-    if (text[pos] == '+' || text[pos] == '-')
-    {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    if (pos > last)
-    {
-        return false;
-    }
-    uint64_t number = 0;
-    for (; pos <= last; ++pos)
-    {
-        const char c = text[pos];
-        if (c < '0' || c > '9')
-        {
-            return false;
-        }
-        number = number * 10 + static_cast<uint64_t>(c - '0');
-        if (number > 0xFFFFFFFFull)
-        {
-            return false;
-        }
-    }
-    if (negative && number != 0)
-    {
-        return false;
-    }
-    value = static_cast<uint32_t>(number);
-    return true;
-}
-} // namespace
-
 CActionTrigger::CActionTrigger(const CMidiMessage& message) : m_type(ttMidi), m_message(message) {}
 
 CActionTrigger::CActionTrigger(const CClock& clock) : m_type(ttClock)
@@ -290,8 +242,11 @@ void CActionTrigger::WriteXml(TiXmlElement* element)
     {
         return;
     }
-    element->SetAttribute("type", GetTriggerTypeName(m_type));
-    element->SetAttribute("specifier", GetTriggerSpecifierName(m_specifier));
+    const std::string type = GetTriggerTypeName(m_type);
+    const std::string specifier = GetTriggerSpecifierName(m_specifier);
+    element->SetAttribute("type", ActionCodeText(m_type, type, ParseTriggerType(type)));
+    element->SetAttribute("specifier",
+                          ActionCodeText(m_specifier, specifier, ParseTriggerSpecifier(specifier)));
     element->InsertEndChild(TiXmlText(GetValueText()));
     SetModified(false);
 }
@@ -308,7 +263,7 @@ void CActionTrigger::ReadValueText(const std::string& text)
         {
             SetValue(feature);
         }
-        else if (ParseDecimal(text, number))
+        else if (ParseActionNumber(text, number))
         {
             SetValue(number);
         }
@@ -361,11 +316,11 @@ void CActionTrigger::ReadXml(const TiXmlNode* node)
     }
     if (const char* type = element->Attribute("type"))
     {
-        SetType(ParseTriggerType(type));
+        SetType(ActionCodeOf(type, ParseTriggerType(type), ttUnknown));
     }
     if (const char* specifier = element->Attribute("specifier"))
     {
-        SetSpecifier(ParseTriggerSpecifier(specifier));
+        SetSpecifier(ActionCodeOf(specifier, ParseTriggerSpecifier(specifier), tsUnknown));
     }
     const char* text = element->GetText();
     ReadValueText(text ? text : "");

@@ -3,6 +3,7 @@
 #include <boost/regex.hpp>
 
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -250,6 +251,63 @@ uint32_t LayerNumber(const std::string& text)
     return 0;
 }
 } // namespace
+
+bool ParseActionNumber(const std::string& text, uint32_t& value)
+{
+    const char* const blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+    {
+        return false;
+    }
+    const size_t last = text.find_last_not_of(blanks);
+    size_t pos = first;
+    bool negative = false;
+    if (text[pos] == '+' || text[pos] == '-')
+    {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    if (pos > last)
+    {
+        return false;
+    }
+    uint64_t number = 0;
+    for (; pos <= last; ++pos)
+    {
+        const char c = text[pos];
+        if (c < '0' || c > '9')
+        {
+            return false;
+        }
+        number = number * 10 + static_cast<uint64_t>(c - '0');
+        if (number > 0xFFFFFFFFull)
+        {
+            return false;
+        }
+    }
+    if (negative && number != 0)
+    {
+        return false;
+    }
+    value = static_cast<uint32_t>(number);
+    return true;
+}
+
+std::string ActionCodeText(uint32_t code, const std::string& name, uint32_t nameReadsAs)
+{
+    return nameReadsAs == code ? name : std::to_string(code);
+}
+
+uint32_t ActionCodeOf(const std::string& text, uint32_t parsed, uint32_t unknown)
+{
+    uint32_t number = 0;
+    if (parsed == unknown && ParseActionNumber(text, number))
+    {
+        return number;
+    }
+    return parsed;
+}
 
 std::string ActionUpperCase(const std::string& text)
 {

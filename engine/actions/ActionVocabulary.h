@@ -259,6 +259,16 @@ SpecialFeature ParseSpecialFeature(const std::string& text);
 std::string GetSelectionCommandName(uint32_t command);
 SelectionCommand ParseSelectionCommand(const std::string& text);
 
+// A decimal number with an optional sign, blanks around it allowed; false
+// for anything else and for numbers outside 0..4294967295.
+bool ParseActionNumber(const std::string& text, uint32_t& value);
+// The stored text of a code: its name when the name reads back to it, else
+// the code as a decimal (codes without a name, codes beyond Unknown).
+std::string ActionCodeText(uint32_t code, const std::string& name, uint32_t nameReadsAs);
+// The code of a stored text: what the parse function gave, unless that is
+// Unknown and the text is a decimal number.
+uint32_t ActionCodeOf(const std::string& text, uint32_t parsed, uint32_t unknown);
+
 // Names and labels of this subsystem compare by ASCII upper case: equal
 // length and equal characters after upper-casing.
 std::string ActionUpperCase(const std::string& text);
