@@ -48,8 +48,8 @@ private:
     uint32_t m_feature = sfGrandMaster;
     CBeatSynthesiser* m_beat = nullptr;
     // Held for the features that have nothing to drive yet.
-    COptions* m_options = nullptr;
-    CDeviceManager* m_devices = nullptr;
+    [[maybe_unused]] COptions* m_options = nullptr;
+    [[maybe_unused]] CDeviceManager* m_devices = nullptr;
     CProgrammer* m_programmer = nullptr;
-    CEngineServices* m_engine = nullptr;
+    [[maybe_unused]] CEngineServices* m_engine = nullptr;
 };
