@@ -32,3 +32,7 @@ void CMidiManager::LoadMaps()
 void CMidiManager::RefreshFactoryMaps()
 {
 }
+
+void CMidiManager::Send(const CMidiEvent&)
+{
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Macro.h"
+#include "engine/core/MidiEvent.h"
 
 class CEngineServices;
 
@@ -9,7 +10,7 @@ class CMidiManager
 {
 public:
     explicit CMidiManager(CEngineServices* engine);
-    ~CMidiManager();
+    virtual ~CMidiManager();
     CMidiManager(const CMidiManager&) = delete;
     CMidiManager& operator=(const CMidiManager&) = delete;
     void HandleMessage(const CMacro& macro);
@@ -18,6 +19,9 @@ public:
     void Tick(float seconds);
     void LoadMaps();
     void RefreshFactoryMaps();
+    // Writes the event to the selected output port at once; nothing when no
+    // port is open.
+    virtual void Send(const CMidiEvent& event);
 
 private:
     CEngineServices* m_engine = nullptr;

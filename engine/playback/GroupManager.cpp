@@ -348,12 +348,14 @@ bool CGroupManager::GetBlackout() const
 
 void CGroupManager::SetMasterLevel(float level)
 {
-    if (!std::isfinite(level))
+    // Kept within 0..1 whatever the caller sends; NaN fails both tests.
+    if (!(level > 0.0f))
     {
-        // Such a level would never compare equal to itself and would scale
-        // every fixture into nonsense.
-        LogMessage(kLogSource, "A master level that is not a finite number was ignored");
-        return;
+        level = 0.0f;
+    }
+    else if (level > 1.0f)
+    {
+        level = 1.0f;
     }
     if (level == m_masterLevel)
     {

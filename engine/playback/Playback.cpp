@@ -46,3 +46,25 @@ CRgba CPlayback::GetColour() const
 {
     return CRgba();
 }
+
+void CPlayback::SetLevel(float, bool) {}
+
+void CPlayback::SetSpeed(float, bool) {}
+
+void CPlayback::SetAttack(float, bool) {}
+
+void CPlayback::SetFlash(bool, bool) {}
+
+void CPlayback::SetButtonGo(bool, bool) {}
+
+void CPlayback::SetButtonBack(bool, bool) {}
+
+void CPlayback::SetButtonRelease(bool, bool) {}
+
+void CPlayback::Go() {}
+
+void CPlayback::GoBack() {}
+
+void CPlayback::Pause() {}
+
+void CPlayback::Release() {}

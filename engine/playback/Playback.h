@@ -23,6 +23,21 @@ public:
     virtual bool IsTargetIdle() const;
     virtual CRgba GetColour() const;
 
+    // Level, speed and attack, each clamped to 0..1; unless silent the
+    // change is notified.
+    virtual void SetLevel(float level, bool silent);
+    virtual void SetSpeed(float speed, bool silent);
+    virtual void SetAttack(float attack, bool silent);
+    // The flash, go, back and release buttons, pressed or released.
+    virtual void SetFlash(bool pressed, bool silent);
+    virtual void SetButtonGo(bool pressed, bool silent);
+    virtual void SetButtonBack(bool pressed, bool silent);
+    virtual void SetButtonRelease(bool pressed, bool silent);
+    virtual void Go();
+    virtual void GoBack();
+    virtual void Pause();
+    virtual void Release();
+
 private:
     int32_t m_kind = 0;
 };

@@ -4,6 +4,16 @@
 #include "engine/core/ClientMessageSink.h"
 #include "engine/core/EngineServices.h"
 
+namespace
+{
+const int32_t kPlaybacksPerKind = 64;
+// The banks the bank buttons step through.
+const int32_t kBanks = 8;
+// Change codes of the two banks.
+const uint32_t kNotifyFaderBank = 298;
+const uint32_t kNotifyButtonBank = 299;
+} // namespace
+
 CPlaybackManager::CPlaybackManager(CEngineServices* engine, CGroupManager* groups, CCueListManager* cueLists, CStackListManager* stackLists, COptions* options, CProgrammer* programmer) : CEnginePart(engine, TCmdClass::PlaybackManager)
 {
     m_engine = engine;
@@ -43,6 +53,49 @@ void CPlaybackManager::StartFlagged()
 CPlayback* CPlaybackManager::GetPlayback(int32_t, int32_t) const
 {
     return nullptr;
+}
+
+CPlayback* CPlaybackManager::GetPlaybackInBank(int32_t kind, int32_t position) const
+{
+    if (kind == 2)
+    {
+        return GetPlayback(kind, position);
+    }
+    if ((kind != 0 && kind != 1) || position < 0)
+    {
+        return nullptr;
+    }
+    return GetPlayback(kind, (position + GetBank(kind) * GetBankSize()) % kPlaybacksPerKind);
+}
+
+void CPlaybackManager::SetBank(int32_t kind, int32_t bank)
+{
+    if (kind != 0 && kind != 1)
+    {
+        return;
+    }
+    bank %= kPlaybacksPerKind;
+    if (bank < 0)
+    {
+        bank += kPlaybacksPerKind;
+    }
+    int32_t& current = kind == 0 ? m_faderBank : m_buttonBank;
+    if (bank == current)
+    {
+        return;
+    }
+    current = bank;
+    NotifyCode(kind == 0 ? kNotifyFaderBank : kNotifyButtonBank);
+}
+
+void CPlaybackManager::NextBank(int32_t kind)
+{
+    SetBank(kind, (GetBank(kind) + 1) % kBanks);
+}
+
+void CPlaybackManager::PreviousBank(int32_t kind)
+{
+    SetBank(kind, (GetBank(kind) + kBanks - 1) % kBanks);
 }
 
 void CPlaybackManager::RebindGroup(CGroup*) {}

@@ -40,6 +40,15 @@ public:
 
     // The playback of the kind (0 fader, 1 button, 2 global) and index, or none.
     virtual CPlayback* GetPlayback(int32_t kind, int32_t index) const;
+    // Faders and buttons by position from the first playback of the current
+    // bank of their kind, (position + bank * 8) modulo 64; globals by
+    // position; none for another kind.
+    virtual CPlayback* GetPlaybackInBank(int32_t kind, int32_t position) const;
+    // The fader (0) or button (1) bank, kept modulo 64; a change is notified.
+    virtual void SetBank(int32_t kind, int32_t bank);
+    // One bank on or back, wrapping within the first eight.
+    virtual void NextBank(int32_t kind);
+    virtual void PreviousBank(int32_t kind);
     // Every playback looks its target up again by its label.
     virtual void BindTargets();
     // Group playbacks of the group, or without a group, look it up again;

@@ -89,26 +89,26 @@ public:
     bool IsStackButton() const { return m_stackButton; }
     bool IsReleaseButton() const { return m_releaseButton; }
     bool IsClearButton() const { return m_clearButton; }
-    void SetRecordButton(bool pressed);
-    void SetLoadButton(bool pressed);
-    void SetDeleteButton(bool pressed);
-    void SetStackButton(bool pressed);
-    void SetReleaseButton(bool pressed);
-    void SetClearButton(bool pressed);
+    virtual void SetRecordButton(bool pressed);
+    virtual void SetLoadButton(bool pressed);
+    virtual void SetDeleteButton(bool pressed);
+    virtual void SetStackButton(bool pressed);
+    virtual void SetReleaseButton(bool pressed);
+    virtual void SetClearButton(bool pressed);
 
     // Pages.
     uint32_t GetPage() const { return m_page; }
-    void SetPage(uint32_t page);
-    void NextPage();
-    void PreviousPage();
+    virtual void SetPage(uint32_t page);
+    virtual void NextPage();
+    virtual void PreviousPage();
     // The attribute kinds of a page, ascending; empty past the last page.
     static const std::vector<UnitType>& GetPageKinds(uint32_t page);
 
     // Wheels, acting on the current page's attributes of the selection.
     UnitType GetWheelUnitType(uint32_t wheel) const;
-    void SetWheelValue(uint32_t wheel, float value);
-    void StepWheel(uint32_t wheel, int32_t steps);
-    void PushWheel(uint32_t wheel);
+    virtual void SetWheelValue(uint32_t wheel, float value);
+    virtual void StepWheel(uint32_t wheel, int32_t steps);
+    virtual void PushWheel(uint32_t wheel);
 
     // Notifications of class Programmer.
     using CEnginePart::Notify;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include <vector>
+
 class CEngineServices;
 class CFixture;
 class CFixtureManager;
@@ -45,8 +47,8 @@ public:
     // The n-th entry that is a whole fixture; cells are skipped.
     CFixtureSub* GetWholeFixture(unsigned int n) const;
     std::vector<CFixtureSub*> GetFixtureSubs() const;
-    std::vector<CFixtureSub*> GetItems() const { return GetFixtureSubs(); }
-    bool IsSelected(const CFixtureSub* sub) const;
+    virtual std::vector<CFixtureSub*> GetItems() const { return GetFixtureSubs(); }
+    virtual bool IsSelected(const CFixtureSub* sub) const;
     int IndexOfItem(const CSelectionFixtureItem* item) const;
     CSelectionFixtureItem* GetItem(unsigned int index) const;
     unsigned int GetCountMain() const { return static_cast<unsigned int>(m_main.size()); }
@@ -60,11 +62,11 @@ public:
     void SetSubs(CFixture* fixture);
     virtual void Clear();
     void ClearSubs();
-    void SelectAll();
+    virtual void SelectAll();
     void SelectAllFixtures();
     void SelectAllSubs();
-    void SelectPrevious();
-    void SelectNext();
+    virtual void SelectPrevious();
+    virtual void SelectNext();
     void SelectPreviousFixture();
     void SelectNextFixture();
     // The group list again from the groups whose selection flag is set.
@@ -79,11 +81,11 @@ public:
     void OnFixtureRenamed(const CFixtureSub* fixture);
 
     // Highlight and wiggle.
-    void SetHighlightButton(bool pressed);
+    virtual void SetHighlightButton(bool pressed);
     bool GetHighlight() const { return m_highlight; }
     void UpdateHighlight();
     void SetWiggle(bool wiggle);
-    void SetWiggleButton(bool pressed) { SetWiggle(pressed); }
+    virtual void SetWiggleButton(bool pressed) { SetWiggle(pressed); }
     bool GetWiggle() const { return m_wiggle; }
     void UpdateWiggle();
     // Where the time of day comes from; by default the application clock.

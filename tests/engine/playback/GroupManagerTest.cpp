@@ -202,10 +202,16 @@ TEST(GroupManager, MasterAndBlackout)
         EXPECT_EQ(item.dmx, bench.Level(barStart)) << item.master;
     }
     EXPECT_EQ(0.25f, bench.groups->GetMasterLevel());
-    EXPECT_EQ(5u, CGroupBench::Codes(bench.Outgoing(), TCmdClass::GroupManager).size());
+    // 1.5 is kept at full, which the master already was.
+    EXPECT_EQ(3u, CGroupBench::Codes(bench.Outgoing(), TCmdClass::GroupManager).size());
     bench.groups->SetMasterLevel(0.25f);
+    EXPECT_TRUE(bench.Outgoing().empty()) << "the same level changes nothing";
+    // No number is no light.
     bench.groups->SetMasterLevel(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_TRUE(bench.Outgoing().empty()) << "the same level, or no number, changes nothing";
+    EXPECT_EQ(0.0f, bench.groups->GetMasterLevel());
+    EXPECT_EQ(0, bench.Level(dimmer->GetAddress().GetChannel()));
+    bench.groups->SetMasterLevel(0.25f);
+    bench.Outgoing();
 
     bench.groups->SetBlackout(true);
     EXPECT_EQ(0, bench.Level(dimmer->GetAddress().GetChannel())) << "no shutter: no intensity";
@@ -264,8 +270,9 @@ TEST(GroupManager, AttributeMessages)
     EXPECT_TRUE(set(utIris, CValue(0.5f)).empty());
     EXPECT_TRUE(set(utDimmer, CValue(true)).empty()) << "a master level is a Float";
     EXPECT_TRUE(set(utShutter, CValue(0.0f)).empty()) << "blackout is a Bool";
-    EXPECT_TRUE(set(utDimmer, CValue(std::numeric_limits<float>::infinity())).empty());
-    EXPECT_EQ(CValue(0.3f), get(utDimmer));
+    // Any level is kept within 0..1.
+    set(utDimmer, CValue(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(CValue(1.0f), get(utDimmer));
 }
 
 TEST(GroupManager, MasterAndBlackoutFireTheirSystemTriggers)
