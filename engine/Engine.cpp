@@ -342,6 +342,21 @@ CIntensityMaster* CEngine::GetIntensityMaster() const
     return GetGroupManager();
 }
 
+CGroupDirectory* CEngine::GetGroupDirectory() const
+{
+    return GetGroupManager();
+}
+
+CFixtureSelectionView* CEngine::GetSelectionView() const
+{
+    return GetSelectionFixture();
+}
+
+CCueRecorder* CEngine::GetCueRecorder() const
+{
+    return GetProgrammer();
+}
+
 CClientMessageSink* CEngine::GetClientMessageSink() const
 {
     return m_clientManager;

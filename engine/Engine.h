@@ -108,6 +108,9 @@ public:
     CGroupManager* GetGroupManager() const override;
     CIntensityMaster* GetIntensityMaster() const override;
     const CUnitFactory* GetUnitFactory() const override;
+    CGroupDirectory* GetGroupDirectory() const override;
+    CFixtureSelectionView* GetSelectionView() const override;
+    CCueRecorder* GetCueRecorder() const override;
     CColourManager* GetColourManager() const override;
     CGoboManager* GetGoboManager() const override;
     CPersManager* GetPersManager() const override;

@@ -57,6 +57,15 @@ enum GeneratorOrder : uint32_t
     goUnknown = 5,
 };
 
+// The three global cue lists, and the global playbacks of the same number
+// that play them.
+enum GlobalListKind : uint32_t
+{
+    glkFog = 0,
+    glkStrobe = 1,
+    glkBlinder = 2,
+};
+
 // Every name function gives the text of the value, "Unknown" for the value
 // that stands for no match, and an empty text for any larger number. Every
 // parse function takes the whole text, ignoring letter case, and gives the

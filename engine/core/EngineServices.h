@@ -13,13 +13,16 @@ class CClientMessageSink;
 class CColourManager;
 class CCueList;
 class CCueListManager;
+class CCueRecorder;
 class CDeviceManager;
 class CFileBrowser;
 class CFileManager;
 class CFixtureManager;
+class CFixtureSelectionView;
 class CFixtureSub;
 class CGoboManager;
 class CGroup;
+class CGroupDirectory;
 class CGroupManager;
 class CIntensityMaster;
 class CMidiManager;
@@ -61,6 +64,10 @@ public:
     virtual CSelectionFixture* GetSelectionFixture() const = 0;
     virtual CSyncClient* GetSyncClient() const = 0;
     virtual CProgrammer* GetProgrammer() const = 0;
+    // The groups, the selection and the programmer as the cue lists reach them.
+    virtual CGroupDirectory* GetGroupDirectory() const = 0;
+    virtual CFixtureSelectionView* GetSelectionView() const = 0;
+    virtual CCueRecorder* GetCueRecorder() const = 0;
     virtual CCueListManager* GetCueListManager() const = 0;
     virtual CStackListManager* GetStackListManager() const = 0;
     virtual CPlaybackManager* GetPlaybackManager() const = 0;

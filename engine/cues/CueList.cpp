@@ -5,21 +5,48 @@
 #include "engine/core/Options.h"
 #include "engine/cues/Cue.h"
 #include "engine/cues/CueListManager.h"
+#include "engine/cues/CueStream.h"
+#include "engine/cues/CueChange.h"
 #include "engine/cues/CueTarget.h"
+#include "engine/cues/CueTimeText.h"
 #include "engine/patch/FixtureSub.h"
+#include "engine/personality/UnitDefaults.h"
+#include "util/ItemList.h"
+#include "util/Log.h"
+#include "util/Utf8.h"
+
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
 // Change codes of a list that have no name of their own.
+const uint32_t kNotifyRead = 0;
 const uint32_t kNotifyAttack = 66;
+const uint32_t kNotifyCurrentCue = 92;
 const uint32_t kNotifyChase = 109;
 const uint32_t kNotifyTempoDivider = 116;
 const uint32_t kNotifyFlash = 151;
+const uint32_t kNotifyReleaseTime = 196;
 const uint32_t kNotifyLevel = 300;
 const int kHolderFader = 0;
+const char* const kSource = "CueList";
+
+// The places of a move request: a finite number truncated toward zero.
+// Anything that does not fit the move's range is refused.
+bool TakePlaces(const CValue& value, int& places)
+{
+    const float given = value.GetFloat();
+    if (!std::isfinite(given) || std::fabs(given) >= 512.0f)
+    {
+        return false;
+    }
+    places = static_cast<int>(given);
+    return true;
+}
 } // namespace
 
 CCueList::CCueList(CEngineServices* engine, CCueListManager* manager, CFixtureManager* fixtures,
@@ -37,6 +64,7 @@ CCueList::~CCueList()
 {
     Notify(NOTIFY_RELEASE);
     m_running.clear();
+    DeleteReleaseCue();
     // Each cue and target is still in its list while it announces its
     // release, so its notification carries its index.
     while (!m_cues.empty())
@@ -49,6 +77,9 @@ CCueList::~CCueList()
         delete m_targets.back();
         m_targets.pop_back();
     }
+    // The engine unbinds the list from its playbacks, whose last holder
+    // stops it: by now there is nothing left for the stop to touch.
+    m_attributes.clear();
     if (m_engine)
     {
         m_engine->OnCueListDeleted(this);
@@ -158,14 +189,7 @@ int CCueList::IndexOfCue(const CCue* cue) const
 CCue* CCueList::InsertCue(int position, bool record, bool silent)
 {
     CCue* cue = new CCue(this, GetCountTarget(), GetCueNotifyClass(), m_options);
-    if (position < 0 || position >= static_cast<int>(m_cues.size()))
-    {
-        m_cues.push_back(cue);
-    }
-    else
-    {
-        m_cues.insert(m_cues.begin() + position, cue);
-    }
+    InsertItemAt(m_cues, cue, position);
     Invalidate();
     if (!silent)
     {
@@ -177,6 +201,53 @@ CCue* CCueList::InsertCue(int position, bool record, bool silent)
         m_manager->RecordIntoCue(cue, false);
     }
     return cue;
+}
+
+void CCueList::RemoveCue(CCue* cue)
+{
+    const int index = IndexOfCue(cue);
+    if (index < 0)
+    {
+        return;
+    }
+    Stop();
+    // A Paused list may still name the cue as running.
+    RemoveRunning(cue);
+    m_cues.erase(m_cues.begin() + index);
+    delete cue;
+    UpdateAttributes();
+    Notify(NOTIFY_LIST);
+    SetModified(true);
+}
+
+void CCueList::MoveCue(CCue* cue, int places)
+{
+    if (IndexOfCue(cue) < 0 || !MoveItemBy(m_cues, cue, places))
+    {
+        return;
+    }
+    // The order of first use decides the attribute set's order.
+    UpdateAttributes();
+    SetModified(true);
+    Notify(NOTIFY_LIST);
+}
+
+void CCueList::ClearCues()
+{
+    if (m_cues.empty())
+    {
+        return;
+    }
+    Stop();
+    m_running.clear();
+    while (!m_cues.empty())
+    {
+        delete m_cues.back();
+        m_cues.pop_back();
+    }
+    UpdateAttributes();
+    Notify(NOTIFY_LIST);
+    SetModified(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -231,7 +302,11 @@ CCueTarget* CCueList::AddTarget(const std::string& label, bool silent)
     }
     for (CCue* cue : m_cues)
     {
-        cue->AddStream(false);
+        cue->AddStream(silent);
+    }
+    if (m_releaseCue)
+    {
+        m_releaseCue->AddStream(true);
     }
     return target;
 }
@@ -254,6 +329,34 @@ void CCueList::RemoveTarget(CCueTarget* target)
     {
         cue->RemoveStreamAt(index);
     }
+    if (m_releaseCue)
+    {
+        m_releaseCue->RemoveStreamAt(index);
+    }
+    Notify(NOTIFY_TARGET);
+    SetModified(true);
+}
+
+void CCueList::ClearTargets()
+{
+    if (m_targets.empty())
+    {
+        return;
+    }
+    while (!m_targets.empty())
+    {
+        delete m_targets.back();
+        m_targets.pop_back();
+    }
+    for (CCue* cue : m_cues)
+    {
+        cue->ClearStreams(false);
+    }
+    if (m_releaseCue)
+    {
+        m_releaseCue->ClearStreams(true);
+    }
+    Invalidate();
     Notify(NOTIFY_TARGET);
     SetModified(true);
 }
@@ -267,7 +370,8 @@ void CCueList::BindTargets(CFixtureSub* sub, bool silent)
             target->Bind(silent);
         }
     }
-    // One target per name: the last of each name survives.
+    // One target per name: the last of each name survives, and its stream
+    // goes from every cue with it.
     std::vector<std::string> seen;
     for (size_t i = m_targets.size(); i-- > 0;)
     {
@@ -291,6 +395,35 @@ void CCueList::UnbindSub(const CFixtureSub* sub)
         {
             target->Unbind();
         }
+    }
+}
+
+void CCueList::FitStreamsToTargets()
+{
+    const uint32_t targets = GetCountTarget();
+    std::vector<CCue*> cues = m_cues;
+    if (m_releaseCue)
+    {
+        cues.push_back(m_releaseCue);
+    }
+    bool fitted = false;
+    for (CCue* cue : cues)
+    {
+        while (cue->GetCountStream() < targets)
+        {
+            cue->AddStream(true);
+            fitted = true;
+        }
+        while (cue->GetCountStream() > targets)
+        {
+            cue->RemoveStreamAt(static_cast<int>(cue->GetCountStream()) - 1);
+            fitted = true;
+        }
+    }
+    if (fitted)
+    {
+        LogMessage(kSource, "Cue list \"" + m_label +
+                                "\": cues whose streams did not match the targets were given one per target");
     }
 }
 
@@ -346,7 +479,285 @@ UnitType CCueList::GetPrimaryAttribute()
 }
 
 // ---------------------------------------------------------------------------
-// Run state
+// Running
+
+void CCueList::Update(float seconds, bool breakFlag)
+{
+    if (m_advanced)
+    {
+        return;
+    }
+    m_advanced = true;
+    switch (m_state)
+    {
+    case clsPlaying:
+        // A chase keeps the beat: during a break it stands still.
+        if (breakFlag && m_chase)
+        {
+            return;
+        }
+        break;
+    case clsReleasing:
+        break;
+    default:
+        return;
+    }
+    if (!m_chase)
+    {
+        // From standing still at speed 0 through normal time at 0.5 to ten
+        // times as fast at 1.
+        if (m_speed > 0.5f)
+        {
+            const float k = 2.0f * (m_speed - 0.5f);
+            seconds *= 1.0f + 9.0f * k;
+        }
+        else if (m_speed < 0.5f)
+        {
+            seconds *= 2.0f * m_speed;
+        }
+    }
+    if (m_running.empty())
+    {
+        return;
+    }
+    // From the last to the first, so a finished cue can leave during the
+    // visit; a cue started during the visit waits for the next tick. A stop
+    // or release during the visit replaces the running cues, so every index
+    // is checked again before it is used.
+    CCue* next = nullptr;
+    for (size_t i = m_running.size(); i-- > 0;)
+    {
+        if (i >= m_running.size())
+        {
+            continue;
+        }
+        CCue* cue = m_running[i];
+        cue->Advance(seconds);
+        const CueState state = cue->GetState();
+        if (state == csStarted)
+        {
+            if (m_state != clsReleasing)
+            {
+                next = GetSuccessor(cue);
+            }
+            if (next && !m_chase && next->GetCondition() == ccondWait &&
+                std::find(m_running.begin(), m_running.end(), next) == m_running.end())
+            {
+                m_running.push_back(next);
+            }
+        }
+        else if (state == csFinished)
+        {
+            RemoveRunning(cue);
+            cue->Reset();
+            if (m_state != clsReleasing)
+            {
+                next = GetSuccessor(cue);
+            }
+            if (!next)
+            {
+                // The end of the release stops the list. The end of the last
+                // cue releases it, also after a go during an earlier release
+                // whose cue the list still keeps.
+                if (cue == m_releaseCue)
+                {
+                    Stop();
+                }
+                else
+                {
+                    Release();
+                }
+            }
+            else if (std::find(m_running.begin(), m_running.end(), next) != m_running.end())
+            {
+                // Already started, by the condition Wait.
+            }
+            else if ((next->GetCondition() == ccondFollow || next->GetCondition() == ccondWait || m_chase) &&
+                     !m_followOnSuppressed)
+            {
+                m_running.push_back(next);
+                SetCurrentCue((m_currentCue + 1) % static_cast<int>(m_cues.size()));
+            }
+            else if (m_running.empty())
+            {
+                Pause();
+                m_followOnSuppressed = false;
+            }
+        }
+    }
+}
+
+CCue* CCueList::GetSuccessor(const CCue* cue) const
+{
+    const int index = cue ? cue->GetIndex() : -1;
+    if (index < 0)
+    {
+        return nullptr;
+    }
+    if (index + 1 < static_cast<int>(m_cues.size()))
+    {
+        return m_cues[static_cast<size_t>(index) + 1];
+    }
+    return m_loop || m_chase ? GetCue(0) : nullptr;
+}
+
+void CCueList::RemoveRunning(const CCue* cue)
+{
+    m_running.erase(std::remove(m_running.begin(), m_running.end(), cue), m_running.end());
+}
+
+CCue* CCueList::GetRunningCue(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_running.size()) ? m_running[static_cast<size_t>(index)]
+                                                                    : nullptr;
+}
+
+void CCueList::JumpTo(uint32_t index)
+{
+    const uint32_t count = GetCountCue();
+    if (index >= count)
+    {
+        return;
+    }
+    SetCurrentCue(static_cast<int>(index));
+    // The cues that ran keep where they got to: a cue started again later
+    // carries on from there.
+    m_running.clear();
+    for (uint32_t n = 0; n < count; ++n)
+    {
+        CCue* cue = m_cues[(index + n) % count];
+        cue->SetPosition(cue->GetEffectiveDelay());
+        m_running.push_back(cue);
+        if (cue->GetCondition() != ccondWait)
+        {
+            break;
+        }
+    }
+    SetState(clsPlaying);
+    // The list's values become the newest of their attributes.
+    for (CCueTarget* target : m_targets)
+    {
+        target->RenewSources();
+    }
+    m_followOnSuppressed = true;
+}
+
+void CCueList::Go()
+{
+    const int last = static_cast<int>(m_cues.size()) - 1;
+    if (m_state == clsStopped)
+    {
+        JumpTo(0);
+    }
+    else if (m_currentCue >= last && m_loop)
+    {
+        JumpTo(0);
+    }
+    else
+    {
+        JumpTo(static_cast<uint32_t>(m_currentCue + 1));
+    }
+    m_followOnSuppressed = false;
+}
+
+void CCueList::GoBack()
+{
+    if (m_currentCue > 0)
+    {
+        JumpTo(static_cast<uint32_t>(m_currentCue - 1));
+    }
+    else if (m_loop && !m_cues.empty())
+    {
+        JumpTo(GetCountCue() - 1);
+    }
+}
+
+void CCueList::Pause()
+{
+    SetState(clsPaused);
+}
+
+void CCueList::Release()
+{
+    if (m_state == clsStopped)
+    {
+        return;
+    }
+    m_running.clear();
+    DeleteReleaseCue();
+    m_releaseCue = BuildReleaseCue();
+    m_running.push_back(m_releaseCue);
+    SetState(clsReleasing);
+}
+
+CCue* CCueList::BuildReleaseCue()
+{
+    CCue* cue = new CCue(this, GetCountTarget(), GetCueNotifyClass(), m_options);
+    cue->SetDelay(CTimeValue(), true);
+    cue->SetFadeIn(m_releaseTime, true);
+    cue->SetFadeOut(m_releaseTime, true);
+    for (uint32_t i = 0; i < GetCountTarget(); ++i)
+    {
+        CCueStream* stream = cue->GetStream(static_cast<int>(i));
+        for (UnitType attribute : m_attributes)
+        {
+            CValue value;
+            GetDefaultUnitValue(fcUnknown, attribute, value);
+            stream->GetChange(attribute, true)->SetArgument(value);
+        }
+    }
+    return cue;
+}
+
+void CCueList::DeleteReleaseCue()
+{
+    if (!m_releaseCue)
+    {
+        return;
+    }
+    CCue* cue = m_releaseCue;
+    m_releaseCue = nullptr;
+    RemoveRunning(cue);
+    delete cue;
+}
+
+void CCueList::Stop()
+{
+    DeleteReleaseCue();
+    if (m_state == clsStopped)
+    {
+        return;
+    }
+    m_currentCue = 0;
+    m_running.clear();
+    SetState(clsStopped);
+    for (CCueTarget* target : m_targets)
+    {
+        target->Clear();
+    }
+    for (CCue* cue : m_cues)
+    {
+        cue->Reset();
+    }
+}
+
+void CCueList::RestartChase()
+{
+    if (m_state != clsPlaying || !m_chase)
+    {
+        return;
+    }
+    // Unlike a stop, the targets keep their values and the release cue
+    // stays: the chase only starts again from its first cue.
+    SetState(clsStopped);
+    m_currentCue = 0;
+    m_running.clear();
+    for (CCue* cue : m_cues)
+    {
+        cue->Reset();
+    }
+    Go();
+}
 
 void CCueList::SetState(CueListState state)
 {
@@ -358,27 +769,94 @@ void CCueList::SetState(CueListState state)
     Notify(NOTIFY_STATE);
 }
 
-void CCueList::Stop()
+void CCueList::SetCurrentCue(int index)
 {
-    if (m_state == clsStopped)
+    if (index == m_currentCue)
     {
         return;
     }
-    SetState(clsStopped);
-    m_currentCue = 0;
-    m_running.clear();
-    for (CCueTarget* target : m_targets)
+    m_currentCue = index;
+    Notify(kNotifyCurrentCue);
+}
+
+void CCueList::SetLoop(bool loop)
+{
+    if (loop == m_loop)
     {
-        target->Clear();
+        return;
     }
-    for (CCue* cue : m_cues)
+    m_loop = loop;
+    Notify(NOTIFY_LOOP);
+    SetModified(true);
+}
+
+void CCueList::SetReleaseTime(const CTimeValue& time, bool silent)
+{
+    const CTimeValue value = time.IsPositive() ? time : CTimeValue();
+    if (!(value != m_releaseTime))
     {
-        cue->Reset();
+        return;
+    }
+    m_releaseTime = value;
+    Invalidate();
+    if (silent)
+    {
+        return;
+    }
+    SetModified(true);
+    Notify(kNotifyReleaseTime);
+    // The lists created later start with it.
+    if (m_options)
+    {
+        m_options->SetRelease(value);
     }
 }
 
 // ---------------------------------------------------------------------------
-// Chase timing
+// Speed and chase timing
+
+void CCueList::SetSpeed(float speed)
+{
+    if (!std::isfinite(speed))
+    {
+        return;
+    }
+    const float clamped = std::min(1.0f, std::max(0.0f, speed));
+    if (clamped == m_speed)
+    {
+        return;
+    }
+    m_speed = clamped;
+    // A chase follows the speed through the length of its steps.
+    uint32_t divider = tdEighth;
+    if (clamped > 0.9f)
+    {
+        divider = tdEightPerBeat;
+    }
+    else if (clamped > 0.75f)
+    {
+        divider = tdFourPerBeat;
+    }
+    else if (clamped > 0.6f)
+    {
+        divider = tdTwoPerBeat;
+    }
+    else if (clamped >= 0.4f)
+    {
+        divider = tdOnePerBeat;
+    }
+    else if (clamped >= 0.25f)
+    {
+        divider = tdHalf;
+    }
+    else if (clamped >= 0.1f)
+    {
+        divider = tdQuarter;
+    }
+    SetTempoDivider(divider);
+    Notify(NOTIFY_SPEED);
+    SetModified(true);
+}
 
 void CCueList::SetChase(bool chase)
 {
@@ -418,6 +896,41 @@ void CCueList::SetBeatPeriod(float eighth)
     {
         m_stepTime = eighth * static_cast<float>(GetTempoDivisionFactor(m_tempoDivider));
     }
+}
+
+void CCueList::OnBeat(float eighth, uint32_t step)
+{
+    if (!std::isfinite(eighth))
+    {
+        return;
+    }
+    const int factor = GetTempoDivisionFactor(m_tempoDivider);
+    if (m_state != clsPlaying)
+    {
+        return;
+    }
+    m_stepTime = eighth * static_cast<float>(factor);
+    CCue* cue = GetCue(m_currentCue);
+    if (!m_chase || factor <= 0 || step % static_cast<uint32_t>(factor) != 0 || !cue)
+    {
+        return;
+    }
+    // At every step boundary the current cue is pulled toward the beat:
+    // halved in the first half of its step, pushed on by half its overshoot
+    // in the second.
+    const double position = cue->GetPosition().GetSeconds();
+    CTimeValue half;
+    half.SetSeconds(static_cast<double>(m_stepTime) / 2.0);
+    CTimeValue pulled;
+    if (cue->GetPosition() > half)
+    {
+        pulled.SetSeconds(position + (position - half.GetSeconds()) / 2.0);
+    }
+    else
+    {
+        pulled.SetSeconds(position / 2.0);
+    }
+    cue->SetPosition(pulled);
 }
 
 // ---------------------------------------------------------------------------
@@ -559,9 +1072,157 @@ void CCueList::HandleMacro(const CMacro& macro)
     }
 }
 
+std::string CCueList::MakeUniqueLabel(const std::string& wanted) const
+{
+    return m_manager ? m_manager->MakeUniqueLabel(wanted, this) : wanted;
+}
+
 void CCueList::HandleOwnMacro(const CMacro& macro)
 {
-    AnswerDigest(macro);
+    CMacro answer(macro);
+    answer.ClearValues();
+    CMacroList answers;
+    auto reply = [&](const CValue& result)
+    {
+        answer.SetValue(result);
+        answers.Add(answer);
+    };
+    const CValue& value = macro.GetValue();
+    switch (macro.GetCommand())
+    {
+    case TCmdCommand::GetCount:
+        reply(CValue(GetCountCue()));
+        break;
+    case TCmdCommand::Clear:
+        ClearCues();
+        break;
+    case TCmdCommand::GetLabel:
+        reply(CValue(m_label));
+        break;
+    case TCmdCommand::SetLabel:
+    {
+        // Unique among the lists, as a reload would make it: playbacks and
+        // stacks find their list by it.
+        const std::string wanted = ToValidUtf8(value.GetString());
+        if (wanted != m_label)
+        {
+            SetLabel(MakeUniqueLabel(wanted));
+        }
+        break;
+    }
+    case TCmdCommand::Add:
+        InsertCue(macro.GetIndex1(), value.GetBool(), false);
+        break;
+    case TCmdCommand::Remove:
+    {
+        const uint32_t index = value.GetUnsigned();
+        if (index < GetCountCue())
+        {
+            RemoveCue(m_cues[index]);
+        }
+        break;
+    }
+    case TCmdCommand::ccGetReleaseTime:
+        reply(CValue(m_releaseTime));
+        break;
+    case TCmdCommand::ccSetReleaseTime:
+    {
+        const CTimeValue time = value.GetTime();
+        if (IsUsableCueTime(time))
+        {
+            SetReleaseTime(time, false);
+        }
+        else
+        {
+            LogMessage(kSource, "A cue list ignored a release time that is not a duration");
+        }
+        break;
+    }
+    case TCmdCommand::Move:
+    {
+        int places = 0;
+        if (TakePlaces(value, places))
+        {
+            MoveCue(GetCue(macro.GetIndex1()), places);
+        }
+        break;
+    }
+    case TCmdCommand::GetState:
+        reply(CValue(m_state));
+        break;
+    case TCmdCommand::GetSpeed:
+        reply(CValue(m_speed));
+        break;
+    case TCmdCommand::SetSpeed:
+        SetSpeed(value.GetFloat());
+        break;
+    case TCmdCommand::GetAttack:
+        reply(CValue(m_attack));
+        break;
+    case TCmdCommand::SetAttack:
+        SetAttack(value.GetFloat());
+        break;
+    case TCmdCommand::GetCountTarget:
+        reply(CValue(GetCountTarget()));
+        break;
+    case TCmdCommand::ClearTarget:
+        ClearTargets();
+        break;
+    case TCmdCommand::AddTarget:
+    {
+        const std::string label = ToValidUtf8(value.GetText());
+        if (!FindTarget(label))
+        {
+            AddTarget(label, false);
+        }
+        break;
+    }
+    case TCmdCommand::RemoveTarget:
+        if (value.GetType() == vtString)
+        {
+            RemoveTarget(FindTarget(ToValidUtf8(value.GetText())));
+        }
+        else
+        {
+            const uint32_t index = value.GetUnsigned();
+            if (index < GetCountTarget())
+            {
+                RemoveTarget(m_targets[index]);
+            }
+        }
+        break;
+    case TCmdCommand::ccJump:
+        JumpTo(value.GetUnsigned());
+        break;
+    case TCmdCommand::ccGetIndex:
+        // Before the first jump -1 travels as 4294967295.
+        reply(CValue(static_cast<uint32_t>(m_currentCue)));
+        break;
+    case TCmdCommand::ccGetLoop:
+        reply(CValue(m_loop));
+        break;
+    case TCmdCommand::ccSetLoop:
+        SetLoop(value.GetBool());
+        break;
+    case TCmdCommand::ccGetChase:
+        reply(CValue(m_chase));
+        break;
+    case TCmdCommand::ccSetChase:
+        SetChase(value.GetBool());
+        break;
+    case TCmdCommand::ccGetTempoDivider:
+        reply(CValue(static_cast<TempoDivision>(m_tempoDivider)));
+        break;
+    case TCmdCommand::ccDigest:
+        reply(CValue(GetDigest()));
+        break;
+    default:
+        break;
+    }
+    if (answers.GetCount() > 0)
+    {
+        Post(answers);
+    }
 }
 
 CDigest CCueList::ComputeDigest()
@@ -580,4 +1241,122 @@ CDigest CCueList::ComputeDigest()
         builder.AddDigest(target->GetDigest());
     }
     return builder.GetDigest();
+}
+
+// ---------------------------------------------------------------------------
+// Show file
+
+void CCueList::WriteXml(TiXmlElement* element)
+{
+    if (!element)
+    {
+        return;
+    }
+    element->SetAttribute("label", m_label);
+    element->SetAttribute("loop", m_loop ? "true" : "false");
+    element->SetAttribute("chase", m_chase ? "true" : "false");
+    element->SetAttribute("release_time", m_releaseTime.GetStorageText());
+    TiXmlElement* targets = new TiXmlElement("targets");
+    element->LinkEndChild(targets);
+    for (const CCueTarget* target : m_targets)
+    {
+        TiXmlElement* child = new TiXmlElement("target");
+        targets->LinkEndChild(child);
+        target->WriteXml(child);
+    }
+    TiXmlElement* cues = new TiXmlElement("cues");
+    element->LinkEndChild(cues);
+    for (CCue* cue : m_cues)
+    {
+        TiXmlElement* child = new TiXmlElement("cue");
+        cues->LinkEndChild(child);
+        cue->WriteXml(child);
+    }
+}
+
+void CCueList::ReadXml(const TiXmlNode* node)
+{
+    const TiXmlElement* element = node ? node->ToElement() : nullptr;
+    if (!element)
+    {
+        return;
+    }
+    if (const char* text = element->Attribute("label"))
+    {
+        const std::string label = text;
+        if (label != m_label)
+        {
+            m_label = MakeUniqueLabel(label);
+        }
+    }
+    // Only the exact text counts as true: that is all the program writes.
+    if (const char* text = element->Attribute("loop"))
+    {
+        m_loop = std::string(text) == "true";
+    }
+    if (const char* text = element->Attribute("chase"))
+    {
+        m_chase = std::string(text) == "true";
+    }
+    CTimeValue release;
+    if (ReadCueTime(element, "release_time", release))
+    {
+        m_releaseTime = release.IsPositive() ? release : CTimeValue();
+    }
+    for (const TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling())
+    {
+        const TiXmlElement* section = child->ToElement();
+        if (!section)
+        {
+            continue;
+        }
+        if (section->ValueStr() == "targets")
+        {
+            ReadTargets(section);
+        }
+        else if (section->ValueStr() == "cues")
+        {
+            ReadCues(section);
+        }
+    }
+    // Repeated target names are dropped only now that the cues are there,
+    // so each dropped target takes its own stream with it.
+    BindTargets(nullptr, true);
+    FitStreamsToTargets();
+    Invalidate();
+    Notify(kNotifyRead);
+}
+
+void CCueList::ReadTargets(const TiXmlElement* element)
+{
+    if (!element)
+    {
+        return;
+    }
+    for (const TiXmlNode* node = element->FirstChild(); node; node = node->NextSibling())
+    {
+        // Comments and stray text name no fixture. A target binds by its
+        // name once every target and cue is read.
+        if (node->ToElement())
+        {
+            CCueTarget* target = AddTarget(std::string(), true);
+            target->Unbind();
+            target->ReadXml(node);
+        }
+    }
+}
+
+void CCueList::ReadCues(const TiXmlElement* element)
+{
+    if (!element)
+    {
+        return;
+    }
+    for (const TiXmlNode* node = element->FirstChild(); node; node = node->NextSibling())
+    {
+        if (const TiXmlElement* child = node->ToElement())
+        {
+            InsertCue(-1, false, true)->ReadXml(child);
+        }
+    }
 }

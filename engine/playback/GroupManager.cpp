@@ -9,6 +9,7 @@
 #include "engine/personality/PersModel.h"
 #include "engine/personality/PersRef.h"
 #include "engine/playback/Group.h"
+#include "engine/playback/GroupMember.h"
 #include "util/Log.h"
 #include "util/UniqueName.h"
 #include "util/Utf8.h"
@@ -127,6 +128,25 @@ CGroup* CGroupManager::FindByLabel(const std::string& label) const
         }
     }
     return nullptr;
+}
+
+bool CGroupManager::FindGroupMembers(const std::string& label, std::vector<CFixtureSub*>& members) const
+{
+    members.clear();
+    const CGroup* group = FindByLabel(label);
+    if (!group)
+    {
+        return false;
+    }
+    for (unsigned int i = 0; i < group->GetCountMember(); ++i)
+    {
+        const CGroupMember* member = group->GetMember(static_cast<int>(i));
+        if (CFixtureSub* sub = member ? member->GetFixtureSub() : nullptr)
+        {
+            members.push_back(sub);
+        }
+    }
+    return true;
 }
 
 std::string CGroupManager::MakeUniqueLabel(const std::string& wanted, const CGroup* except,

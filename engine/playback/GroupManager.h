@@ -2,6 +2,7 @@
 
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/core/EnginePart.h"
+#include "engine/cues/GroupDirectory.h"
 #include "engine/patch/IntensityMaster.h"
 
 #include <cstddef>
@@ -20,7 +21,7 @@ class CValue;
 // the two show-wide intensity controls: the grand master and blackout. The
 // intensity, colour and shutter units of every fixture consult those while
 // they render.
-class CGroupManager : public CEnginePart, public CIntensityMaster
+class CGroupManager : public CEnginePart, public CIntensityMaster, public CGroupDirectory
 {
 public:
     explicit CGroupManager(CEngineServices* engine);
@@ -51,6 +52,8 @@ public:
     int IndexOfGroup(const CGroup* group) const;
     // The first group whose label equals the text without regard to case.
     CGroup* FindByLabel(const std::string& label) const;
+    // The fixtures and cells of that group, for the global cue lists.
+    bool FindGroupMembers(const std::string& label, std::vector<CFixtureSub*>& members) const override;
     // A label no group but the excepted one has, compared without regard to
     // case: the wanted one, else its copies; without one, the prefix and the
     // first free two-digit number.

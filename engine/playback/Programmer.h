@@ -3,6 +3,7 @@
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/core/EnginePart.h"
 #include "engine/core/Value.h"
+#include "engine/cues/CueRecorder.h"
 
 #include <atomic>
 #include <cstdint>
@@ -26,7 +27,7 @@ class CStackListManager;
 // selected fixtures, which beat every other source at those fixtures until
 // they are cleared; the attribute pages and wheels that set them; and the
 // record, load, delete, stack and release modes with their buttons.
-class CProgrammer : public CEnginePart
+class CProgrammer : public CEnginePart, public CCueRecorder
 {
 public:
     static const uint32_t kPageCount = 8;
@@ -117,7 +118,7 @@ public:
 
     // Recording into and loading from cues.
     virtual void LoadFromCue(CCue* cue);
-    virtual void RecordIntoCue(CCue* cue, bool merge);
+    void RecordIntoCue(CCue* cue, bool merge) override;
     // Records by the method the operator chose (0 append, 1 insert,
     // 2 replace, 3 merge, 4 cancel); a null list only ends the record mode.
     virtual void RecordWithMethod(CCueList* list, int32_t cue, uint32_t method);

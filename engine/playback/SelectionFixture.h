@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/EnginePart.h"
+#include "engine/cues/FixtureSelectionView.h"
 #include "util/TimeValue.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ class CSelectionFixtureItem;
 // list), and those the selected groups bring in (the group list). Nothing
 // is ever in both; selecting one by one and selecting groups replace each
 // other.
-class CSelectionFixture : public CEnginePart
+class CSelectionFixture : public CEnginePart, public CFixtureSelectionView
 {
 public:
     // The main list takes no more entries than this.
@@ -47,7 +48,7 @@ public:
     // The n-th entry that is a whole fixture; cells are skipped.
     CFixtureSub* GetWholeFixture(unsigned int n) const;
     std::vector<CFixtureSub*> GetFixtureSubs() const;
-    virtual std::vector<CFixtureSub*> GetItems() const { return GetFixtureSubs(); }
+    std::vector<CFixtureSub*> GetItems() const override { return GetFixtureSubs(); }
     virtual bool IsSelected(const CFixtureSub* sub) const;
     int IndexOfItem(const CSelectionFixtureItem* item) const;
     CSelectionFixtureItem* GetItem(unsigned int index) const;
