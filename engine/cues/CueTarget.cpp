@@ -322,12 +322,16 @@ void CCueTarget::ReadXml(const TiXmlNode* node)
         return;
     }
     // Older files name the target in an attribute.
-    if (const char* label = element->Attribute("label"))
+    const char* label = element->Attribute("label");
+    if (!label)
+    {
+        label = element->GetText();
+    }
+    // The label is written as the element's text, which cannot hold nothing
+    // but white space: such a label reads as none, so it stays the same
+    // through every later save and load.
+    if (label && std::string(label).find_first_not_of(" \t\r\n") != std::string::npos)
     {
         SetLabel(label, true);
-    }
-    else if (const char* text = element->GetText())
-    {
-        SetLabel(text, true);
     }
 }

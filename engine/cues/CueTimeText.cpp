@@ -49,7 +49,9 @@ bool IsTimeText(const std::string& text)
 
 bool IsUsableCueTime(const CTimeValue& time)
 {
-    return time.GetHours() >= 0 && time.GetMinutes() >= 0 && time.GetMinutes() < 60 &&
+    // The hour 24 is the text form's "any hour": a time holding it would be
+    // saved as a pattern that no longer reads back as a time.
+    return time.GetHours() >= 0 && time.GetHours() != CTimeValue::kAnyHour && time.GetMinutes() >= 0 && time.GetMinutes() < 60 &&
            time.GetWholeSeconds() >= 0 && time.GetWholeSeconds() < 60 && time.GetMillisecondsField() < 1000 &&
            std::isfinite(time.GetSeconds());
 }

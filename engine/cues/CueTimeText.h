@@ -8,8 +8,8 @@ class TiXmlElement;
 
 // Times of cues and cue changes come from two outside sources, the show file
 // and the interface's messages. Both are checked here before they can reach
-// a running fade: a duration has no don't-care fields, so minutes and
-// seconds stay below 60 and the milliseconds below 1000.
+// a running fade: a duration has no don't-care fields, so the hours are
+// not 24, minutes and seconds stay below 60 and the milliseconds below 1000.
 
 // Whether a time from a message is a duration the cue engine can run with
 // (its sign is the caller's business).
