@@ -2,16 +2,27 @@
 
 #include "util/Utf8.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <tinyxml.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace
 {
 // Zero bytes after the text: the parser may look a few bytes ahead of a
 // multi-byte lead byte before it sees the end.
 const size_t kTrailingZeros = 8;
+
+// Loader threads read files while the engine thread writes them.
+std::atomic<size_t> g_maxXmlFileBytes{kMaxXmlFileBytes};
 
 void SetError(std::string* error, const std::string& text)
 {
@@ -20,7 +31,145 @@ void SetError(std::string* error, const std::string& text)
         *error = text;
     }
 }
+
+void MakeValid(std::string& text)
+{
+    if (!IsValidUtf8(text))
+    {
+        text = ToValidUtf8(text);
+    }
+}
+
+// Character references can still name what UTF-8 cannot hold (a surrogate,
+// say); the parser writes those as they come, so every name, value and text
+// is checked once more after parsing. A loop, not a recursion: the depth of
+// a document is the file's to choose.
+void MakeDocumentValid(TiXmlDocument& document)
+{
+    std::vector<TiXmlNode*> pending;
+    for (TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling())
+    {
+        pending.push_back(node);
+    }
+    while (!pending.empty())
+    {
+        TiXmlNode* node = pending.back();
+        pending.pop_back();
+        if (!IsValidUtf8(node->ValueStr()))
+        {
+            node->SetValue(ToValidUtf8(node->ValueStr()));
+        }
+        if (TiXmlElement* element = node->ToElement())
+        {
+            for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+                 attribute = attribute->Next())
+            {
+                std::string name = attribute->NameTStr();
+                std::string value = attribute->ValueStr();
+                if (!IsValidUtf8(name) || !IsValidUtf8(value))
+                {
+                    MakeValid(name);
+                    MakeValid(value);
+                    attribute->SetName(name);
+                    attribute->SetValue(value);
+                }
+            }
+        }
+        for (TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
+        {
+            pending.push_back(child);
+        }
+    }
+}
+
+// The document's declaration names UTF-8, keeping its version and its
+// standalone attribute; a document without one gets one.
+void DeclareUtf8(TiXmlDocument& document)
+{
+    TiXmlNode* first = document.FirstChild();
+    TiXmlDeclaration* declaration = first ? first->ToDeclaration() : nullptr;
+    if (!declaration)
+    {
+        TiXmlDeclaration added("1.0", "UTF-8", "");
+        if (first)
+        {
+            document.InsertBeforeChild(first, added);
+        }
+        else
+        {
+            document.InsertEndChild(added);
+        }
+        return;
+    }
+    if (std::strcmp(declaration->Encoding(), "UTF-8") == 0)
+    {
+        return;
+    }
+    const std::string version = *declaration->Version() ? declaration->Version() : "1.0";
+    const TiXmlDeclaration mended(version, "UTF-8", declaration->Standalone());
+    document.ReplaceChild(declaration, mended);
+}
+
+bool WriteAll(int file, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t count = ::write(file, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (count <= 0)
+        {
+            return false;
+        }
+        done += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+bool WriteTemporary(const boost::filesystem::path& temporary, const std::string& text, std::string* error)
+{
+    const int file = ::open(temporary.string().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
+    {
+        SetError(error,
+                 std::string("cannot create ") + temporary.string() + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    bool written = WriteAll(file, text);
+    int reason = written ? 0 : errno;
+    if (written && ::fsync(file) != 0)
+    {
+        written = false;
+        reason = errno;
+    }
+    if (::close(file) != 0 && written)
+    {
+        written = false;
+        reason = errno;
+    }
+    if (!written)
+    {
+        SetError(error,
+                 std::string("cannot write ") + temporary.string() + " (" + std::strerror(reason) + ")");
+        boost::system::error_code ignored;
+        boost::filesystem::remove(temporary, ignored);
+    }
+    return written;
+}
 } // namespace
+
+size_t GetMaxXmlFileBytes()
+{
+    return g_maxXmlFileBytes.load();
+}
+
+size_t SetMaxXmlFileBytes(size_t bytes)
+{
+    return g_maxXmlFileBytes.exchange(bytes);
+}
 
 bool ParseXmlText(const std::string& bytes, TiXmlDocument& document, std::string* error)
 {
@@ -31,8 +180,8 @@ bool ParseXmlText(const std::string& bytes, TiXmlDocument& document, std::string
     if (document.Error())
     {
         std::ostringstream reason;
-        reason << document.ErrorDesc() << " (line " << document.ErrorRow() << ", column " << document.ErrorCol()
-               << ")";
+        reason << document.ErrorDesc() << " (line " << document.ErrorRow() << ", column "
+               << document.ErrorCol() << ")";
         SetError(error, reason.str());
         document.Clear();
         return false;
@@ -43,6 +192,7 @@ bool ParseXmlText(const std::string& bytes, TiXmlDocument& document, std::string
         document.Clear();
         return false;
     }
+    MakeDocumentValid(document);
     return true;
 }
 
@@ -55,12 +205,13 @@ bool ReadXmlFile(const boost::filesystem::path& path, TiXmlDocument& document, s
         SetError(error, "cannot open the file");
         return false;
     }
+    const size_t limit = GetMaxXmlFileBytes();
     std::string bytes;
     char chunk[65536];
     while (in.read(chunk, sizeof(chunk)) || in.gcount() > 0)
     {
         bytes.append(chunk, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > kMaxXmlFileBytes)
+        if (bytes.size() > limit)
         {
             SetError(error, "the file is too large");
             return false;
@@ -76,5 +227,50 @@ bool ReadXmlFile(const boost::filesystem::path& path, TiXmlDocument& document, s
         return false;
     }
     document.SetValue(path.string());
+    return true;
+}
+
+std::string PrintXmlText(TiXmlDocument& document)
+{
+    DeclareUtf8(document);
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    document.Accept(&printer);
+    return ToValidUtf8(printer.Str());
+}
+
+bool WriteXmlFile(const boost::filesystem::path& path, TiXmlDocument& document, std::string* error,
+                  const std::function<void()>& beforeReplace)
+{
+    const std::string text = PrintXmlText(document);
+    const boost::filesystem::path temporary = path.string() + ".tmp";
+    boost::system::error_code ignored;
+    if (!WriteTemporary(temporary, text, error))
+    {
+        return false;
+    }
+    // What is on the disk now is what the next start reads; a file that
+    // would not load must never take the place of one that does.
+    TiXmlDocument check;
+    std::string reason;
+    if (!ReadXmlFile(temporary, check, &reason))
+    {
+        SetError(error, "the written file does not read back: " + reason);
+        boost::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    check.Clear();
+    if (beforeReplace)
+    {
+        beforeReplace();
+    }
+    boost::system::error_code renamed;
+    boost::filesystem::rename(temporary, path, renamed);
+    if (renamed)
+    {
+        SetError(error, "cannot replace " + path.string() + " (" + renamed.message() + ")");
+        boost::filesystem::remove(temporary, ignored);
+        return false;
+    }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <functional>
 #include <string>
 
 class TiXmlDocument;
@@ -18,5 +19,27 @@ bool ReadXmlFile(const boost::filesystem::path& path, TiXmlDocument& document, s
 // The same for text already in memory (a download, a test).
 bool ParseXmlText(const std::string& bytes, TiXmlDocument& document, std::string* error = nullptr);
 
-// The largest file ReadXmlFile takes.
+// The largest file ReadXmlFile takes by default.
 const size_t kMaxXmlFileBytes = 64u * 1024u * 1024u;
+
+// The largest file ReadXmlFile takes now. Tests lower it to see what a save
+// does with a file that would not read back; the setter returns the limit
+// it replaces.
+size_t GetMaxXmlFileBytes();
+size_t SetMaxXmlFileBytes(size_t bytes);
+
+// The text the program writes for a document: TinyXML's printer, four
+// blanks a level, a declaration that names UTF-8 (added or mended when the
+// document lacks it), and valid UTF-8 throughout (stray bytes taken as
+// Latin-1, as the reader takes them).
+std::string PrintXmlText(TiXmlDocument& document);
+
+// The one way the program writes XML files (settings, shows, personalities).
+// The text of PrintXmlText goes to the path plus ".tmp", is flushed to the
+// disk and read back with ReadXmlFile; only a file that reads back replaces
+// the one at the path, by a rename, so the previous file stays whole until
+// then. beforeReplace, when given, runs between that check and the rename.
+// False, with the reason in error, when anything fails: the file at the
+// path is then untouched and the temporary file is gone.
+bool WriteXmlFile(const boost::filesystem::path& path, TiXmlDocument& document, std::string* error = nullptr,
+                  const std::function<void()>& beforeReplace = std::function<void()>());

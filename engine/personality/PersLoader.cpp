@@ -3,6 +3,7 @@
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/personality/PersModel.h"
 #include "util/Log.h"
+#include "util/XmlFile.h"
 
 #include <SDL_thread.h>
 #include <tinyxml.h>
@@ -69,7 +70,7 @@ void CPersLoader::Run()
 void CPersLoader::Parse()
 {
     TiXmlDocument document;
-    if (!document.LoadFile(m_path.string().c_str()))
+    if (!ReadXmlFile(m_path, document))
     {
         return;
     }

@@ -4,6 +4,8 @@
 #include "engine/personality/PersManufacturer.h"
 #include "engine/personality/PersModel.h"
 #include "support/PersLibraryTestSupport.h"
+#include "support/XmlFileTestSupport.h"
+#include "util/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -398,4 +400,25 @@ TEST_F(PersLibraryTest, ExportsWriteChannelCodesOfEveryKind)
     manager->SetApplicationDataFolder(temp.Path() / "blocked");
     EXPECT_FALSE(manager->ExportUser());
     EXPECT_TRUE(LoggedContaining("PersonalityManufacturer: Failed to export "));
+}
+
+TEST_F(PersLibraryTest, ExportsOfHostileLabelsAreValidUtf8AndReadBack)
+{
+    CScopedWhiteSpaceKept whiteSpace;
+    CPersManufacturer* mine = manager->AddManufacturer("Mine \xE9 & <b>", true, true);
+    mine->SetState(1);
+    const std::string hostile = HostileText();
+    CPersModel* model = mine->AddModel(hostile, -1, true);
+    model->AddWheel(ucDimmer, -1, true);
+    ASSERT_TRUE(manager->ExportUser());
+
+    const std::string text = ReadText(AppData() / "user.personality");
+    EXPECT_TRUE(IsValidUtf8(text));
+    TiXmlDocument document;
+    ASSERT_TRUE(ReadXmlFile(AppData() / "user.personality", document));
+    const TiXmlElement* manufacturer = document.RootElement()->FirstChildElement("manufacturer");
+    ASSERT_NE(nullptr, manufacturer);
+    EXPECT_STREQ("Mine \xC3\xA9 & <b>", manufacturer->Attribute("label"));
+    ASSERT_NE(nullptr, manufacturer->FirstChildElement("model"));
+    EXPECT_EQ(ToValidUtf8(hostile), manufacturer->FirstChildElement("model")->Attribute("label"));
 }
