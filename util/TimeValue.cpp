@@ -345,7 +345,11 @@ void CTimeValue::Parse(const std::string& text)
     {
         return;
     }
-    m_milliseconds = ReadUnsigned(t.c_str() + third + 1, number) ? ClampMilliseconds(10LL * number) : 0;
+    // The text counts hundredths: more than 99 is held at 99, the most the
+    // storage text can give back, so a value saves as it was read.
+    m_milliseconds = ReadUnsigned(t.c_str() + third + 1, number)
+                         ? ClampMilliseconds(10LL * (number > 99u ? 99u : number))
+                         : 0;
 }
 
 namespace
