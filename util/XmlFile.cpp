@@ -110,6 +110,35 @@ void DeclareUtf8(TiXmlDocument& document)
     document.ReplaceChild(declaration, mended);
 }
 
+// The whole file, up to the reader's limit.
+bool ReadFileBytes(const boost::filesystem::path& path, std::string& bytes, std::string* error)
+{
+    bytes.clear();
+    std::ifstream in(path.string(), std::ios::binary);
+    if (!in)
+    {
+        SetError(error, "cannot open the file");
+        return false;
+    }
+    const size_t limit = g_maxXmlFileBytes.load();
+    char chunk[65536];
+    while (in.read(chunk, sizeof(chunk)) || in.gcount() > 0)
+    {
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > limit)
+        {
+            SetError(error, "the file is too large");
+            return false;
+        }
+    }
+    if (in.bad())
+    {
+        SetError(error, "cannot read the file");
+        return false;
+    }
+    return true;
+}
+
 bool WriteAll(int file, const std::string& text)
 {
     size_t done = 0;
@@ -199,30 +228,8 @@ bool ParseXmlText(const std::string& bytes, TiXmlDocument& document, std::string
 bool ReadXmlFile(const boost::filesystem::path& path, TiXmlDocument& document, std::string* error)
 {
     document.Clear();
-    std::ifstream in(path.string(), std::ios::binary);
-    if (!in)
-    {
-        SetError(error, "cannot open the file");
-        return false;
-    }
-    const size_t limit = GetMaxXmlFileBytes();
     std::string bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof(chunk)) || in.gcount() > 0)
-    {
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > limit)
-        {
-            SetError(error, "the file is too large");
-            return false;
-        }
-    }
-    if (in.bad())
-    {
-        SetError(error, "cannot read the file");
-        return false;
-    }
-    if (!ParseXmlText(bytes, document, error))
+    if (!ReadFileBytes(path, bytes, error) || !ParseXmlText(bytes, document, error))
     {
         return false;
     }
@@ -269,6 +276,30 @@ bool WriteXmlFile(const boost::filesystem::path& path, TiXmlDocument& document, 
     if (renamed)
     {
         SetError(error, "cannot replace " + path.string() + " (" + renamed.message() + ")");
+        boost::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool CopyXmlFile(const boost::filesystem::path& from, const boost::filesystem::path& to, std::string* error)
+{
+    std::string bytes;
+    if (!ReadFileBytes(from, bytes, error))
+    {
+        return false;
+    }
+    const boost::filesystem::path temporary = to.string() + ".tmp";
+    if (!WriteTemporary(temporary, bytes, error))
+    {
+        return false;
+    }
+    boost::system::error_code renamed;
+    boost::filesystem::rename(temporary, to, renamed);
+    if (renamed)
+    {
+        SetError(error, "cannot replace " + to.string() + " (" + renamed.message() + ")");
+        boost::system::error_code ignored;
         boost::filesystem::remove(temporary, ignored);
         return false;
     }

@@ -43,3 +43,12 @@ std::string PrintXmlText(TiXmlDocument& document);
 // path is then untouched and the temporary file is gone.
 bool WriteXmlFile(const boost::filesystem::path& path, TiXmlDocument& document, std::string* error = nullptr,
                   const std::function<void()>& beforeReplace = std::function<void()>());
+
+// Copies a file byte for byte the way WriteXmlFile writes one: beside the
+// target, flushed, then renamed over it, so the target is either the old
+// file or the whole copy. Works across file systems, where the file-system
+// library's own copy fails and leaves an empty target. False, with the
+// reason in error, when the source cannot be read (or is larger than the
+// reader takes) or the copy cannot be written; the target is then untouched.
+bool CopyXmlFile(const boost::filesystem::path& from, const boost::filesystem::path& to,
+                 std::string* error = nullptr);

@@ -185,11 +185,13 @@ bool CPersManager::InstallFactoryFiles()
     installed = installed && !failed;
     for (const boost::filesystem::path& file : files)
     {
-        boost::filesystem::copy_file(file, factory / file.filename(),
-                                     boost::filesystem::copy_option::overwrite_if_exists, error);
-        if (error)
+        // Our own copy: the library's fails between two file systems (the
+        // program's folder and the documents) and leaves an empty file.
+        std::string reason;
+        if (!CopyXmlFile(file, factory / file.filename(), &reason))
         {
             LogMessage(kLogSource, "Failed to copy file: " + file.string());
+            LogMessage(kLogSource, reason);
             installed = false;
         }
     }

@@ -263,22 +263,13 @@ bool CFileManager::MoveToHistory()
     }
     // The previous version is copied, not moved: the show file itself stays
     // in place until the new version has been written completely. The copy
-    // goes beside the old one first, so History is never left without one.
-    const fs::path temporary = copy.string() + ".tmp";
-    fs::remove(temporary, error);
-    error.clear();
-    fs::copy_file(current, temporary, error);
-    if (error)
+    // replaces the old one only once it is whole, so History is never left
+    // without one, also when the show lies on another drive.
+    std::string reason;
+    if (!CopyXmlFile(current, copy, &reason))
     {
-        fs::remove(temporary, error);
         LogFileManager("Failed to move file to history: " + m_historyFolder.string());
-        return false;
-    }
-    fs::rename(temporary, copy, error);
-    if (error)
-    {
-        fs::remove(temporary, error);
-        LogFileManager("Failed to delete file: " + copy.string());
+        LogFileManager(reason);
         return false;
     }
     return true;

@@ -2,7 +2,10 @@
 
 #include "util/XmlFile.h"
 
+#include <boost/filesystem.hpp>
 #include <tinyxml.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -58,3 +61,45 @@ inline std::string ReadGolden(const std::string& name)
     std::ifstream file(std::string(TAVRIK_TEST_DATA) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+// A fresh folder in memory (/dev/shm), removed again when the test ends. On
+// most machines that is another file system than the temporary folder, as a
+// show on a USB stick is. Path() is empty when there is no such folder or it
+// lies on the same file system as the given one.
+class COtherDriveFolder
+{
+public:
+    explicit COtherDriveFolder(const boost::filesystem::path& near)
+    {
+        struct stat memory = {};
+        struct stat other = {};
+        if (::stat("/dev/shm", &memory) != 0 || ::stat(near.string().c_str(), &other) != 0 ||
+            memory.st_dev == other.st_dev)
+        {
+            return;
+        }
+        m_path =
+            boost::filesystem::path("/dev/shm") / boost::filesystem::unique_path("tavrik-%%%%-%%%%-%%%%");
+        boost::system::error_code error;
+        boost::filesystem::create_directories(m_path, error);
+        if (error)
+        {
+            m_path.clear();
+        }
+    }
+    ~COtherDriveFolder()
+    {
+        if (!m_path.empty())
+        {
+            boost::system::error_code error;
+            boost::filesystem::remove_all(m_path, error);
+        }
+    }
+    COtherDriveFolder(const COtherDriveFolder&) = delete;
+    COtherDriveFolder& operator=(const COtherDriveFolder&) = delete;
+
+    const boost::filesystem::path& Path() const { return m_path; }
+
+private:
+    boost::filesystem::path m_path;
+};

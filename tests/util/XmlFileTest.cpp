@@ -9,6 +9,8 @@
 #include <boost/filesystem.hpp>
 #include <tinyxml.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 TEST(XmlFile, ReadsUtf8AndConvertsLatin1Text)
@@ -183,4 +185,33 @@ TEST(XmlFile, CharacterReferencesThatUtf8CannotHoldAreMadeValid)
     EXPECT_EQ('x', root->Attribute("b")[0]);
     EXPECT_TRUE(IsValidUtf8(root->FirstChildElement("c")->GetText()));
     EXPECT_STREQ("A\xC3\xA9", root->FirstChild()->NextSibling()->Value());
+}
+
+TEST(XmlFile, CopiesAreWholeByteForByteAndWorkAcrossDrives)
+{
+    CTempFolder folder;
+    COtherDriveFolder other(folder.Path());
+    const std::string bytes = std::string("<a>Caf\xE9</a>\r\n") + std::string(100000, 'x');
+    const boost::filesystem::path source = folder.Write("source.xml", bytes);
+    // Whatever the copy replaces stays until the copy is whole.
+    const boost::filesystem::path near = folder.Write("near.xml", "old");
+    std::string error;
+    ASSERT_TRUE(CopyXmlFile(source, near, &error)) << error;
+    EXPECT_EQ(bytes, folder.Read("near.xml"));
+    EXPECT_FALSE(boost::filesystem::exists(folder.Path() / "near.xml.tmp"));
+    if (!other.Path().empty())
+    {
+        ASSERT_TRUE(CopyXmlFile(source, other.Path() / "far.xml", &error)) << error;
+        std::ifstream far((other.Path() / "far.xml").string(), std::ios::binary);
+        EXPECT_EQ(bytes, std::string(std::istreambuf_iterator<char>(far), std::istreambuf_iterator<char>()));
+    }
+    EXPECT_FALSE(CopyXmlFile(folder.Path() / "missing.xml", near, &error));
+    EXPECT_EQ("cannot open the file", error);
+    EXPECT_EQ(bytes, folder.Read("near.xml"));
+    {
+        CScopedXmlLimit limit(1000);
+        EXPECT_FALSE(CopyXmlFile(source, near, &error));
+    }
+    EXPECT_EQ("the file is too large", error);
+    EXPECT_EQ(bytes, folder.Read("near.xml"));
 }

@@ -53,6 +53,27 @@ TEST_F(PersLibraryTest, FirstStartInstallsRecordsTheVersionAndReads)
     EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(), uint32_t(NOTIFY_LIST)));
 }
 
+TEST_F(PersLibraryTest, TheShippedFilesInstallFromAnotherDrive)
+{
+    // The program's folder and the documents often lie on different file
+    // systems; the copy must not come out empty there.
+    COtherDriveFolder program(temp.Path());
+    if (program.Path().empty())
+    {
+        GTEST_SKIP() << "no second file system to copy from";
+    }
+    const std::string acme = PersonalityFile({ManufacturerElement("Acme", DimmerModel("Par"))});
+    WriteText(program.Path() / "Acme.xml", acme);
+    manager->SetShippedFolder(program.Path());
+
+    manager->Load();
+
+    EXPECT_EQ(acme, ReadText(Factory() / "Acme.xml"));
+    EXPECT_FALSE(fs::exists(Factory() / "Acme.xml.tmp"));
+    EXPECT_EQ("2.1.0", ReadText(Library() / "version.txt"));
+    EXPECT_EQ((std::vector<std::string>{"F:Acme"}), Labels());
+}
+
 TEST_F(PersLibraryTest, SecondStartOfTheSameVersionLeavesFactoryAndUserAlone)
 {
     WriteText(Shipped() / "Acme.xml", PersonalityFile({ManufacturerElement("Acme", DimmerModel("Par"))}));

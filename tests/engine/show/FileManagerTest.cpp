@@ -287,3 +287,21 @@ TEST_F(FileManagerTest, AShowCutShortInsideACharacterLeavesTheCurrentShowAlone)
     EXPECT_TRUE(m_receiver.Saw(TCmdClass::Engine, TCmdCommand::ccBeepFailure));
     EXPECT_FALSE(m_receiver.Saw(TCmdClass::Engine, TCmdCommand::Clear));
 }
+
+TEST_F(FileManagerTest, HistoryKeepsTheLastVersionOfAShowOnAnotherDrive)
+{
+    COtherDriveFolder stick(m_folder.Path());
+    if (stick.Path().empty())
+    {
+        GTEST_SKIP() << "no second file system for the show";
+    }
+    const fs::path show = stick.Path() / "tour.xml";
+    const std::string previous = "<show application=\"Tavrik\" version=\"0.0.2\" />\n";
+    WriteFile(show, previous);
+    m_engine->GetOptions()->SetShowFile(show);
+    m_engine->GetFixtureManager()->SetModified(true);
+    Files().SaveIfModified();
+    EXPECT_EQ(kEmptyShow, ReadFile(show));
+    EXPECT_EQ(previous, ReadFile(Files().GetHistoryPath(show)));
+    EXPECT_FALSE(m_engine->GetFixtureManager()->IsModified());
+}
