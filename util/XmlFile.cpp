@@ -40,6 +40,79 @@ void MakeValid(std::string& text)
     }
 }
 
+// The parser and the document's own destructor recurse once per level of
+// nesting; a file nested some ten thousand levels deep would run them out of
+// stack. Counts start tags that are not empty-element tags against end tags,
+// stepping over comments, character data, declarations and quoted values.
+bool IsNestedDeeperThan(const std::string& text, size_t limit)
+{
+    const size_t size = text.size();
+    size_t depth = 0;
+    size_t at = 0;
+    auto skipPast = [&](const char* end)
+    {
+        const size_t found = text.find(end, at);
+        at = found == std::string::npos ? size : found + std::strlen(end);
+    };
+    while (at < size)
+    {
+        at = text.find('<', at);
+        if (at == std::string::npos)
+        {
+            break;
+        }
+        if (text.compare(at, 4, "<!--") == 0)
+        {
+            skipPast("-->");
+        }
+        else if (text.compare(at, 9, "<![CDATA[") == 0)
+        {
+            skipPast("]]>");
+        }
+        else if (text.compare(at, 2, "<?") == 0)
+        {
+            skipPast("?>");
+        }
+        else if (text.compare(at, 2, "<!") == 0)
+        {
+            skipPast(">");
+        }
+        else if (text.compare(at, 2, "</") == 0)
+        {
+            depth -= depth > 0 ? 1 : 0;
+            skipPast(">");
+        }
+        else
+        {
+            char quote = 0;
+            bool empty = false;
+            for (++at; at < size; ++at)
+            {
+                const char c = text[at];
+                if (quote)
+                {
+                    quote = c == quote ? 0 : quote;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    empty = text[at - 1] == '/';
+                    break;
+                }
+            }
+            ++at;
+            if (!empty && ++depth > limit)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Character references can still name what UTF-8 cannot hold (a surrogate,
 // say); the parser writes those as they come, so every name, value and text
 // is checked once more after parsing. A loop, not a recursion: the depth of
@@ -204,6 +277,11 @@ bool ParseXmlText(const std::string& bytes, TiXmlDocument& document, std::string
 {
     document.Clear();
     std::string buffer = ToValidUtf8(bytes);
+    if (IsNestedDeeperThan(buffer, kMaxXmlDepth))
+    {
+        SetError(error, "the document is nested more than " + std::to_string(kMaxXmlDepth) + " levels deep");
+        return false;
+    }
     buffer.append(kTrailingZeros, '\0');
     document.Parse(buffer.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error())

@@ -13,11 +13,17 @@ class TiXmlDocument;
 // ends inside a character; bytes that are not UTF-8 are taken as Latin-1 and
 // converted once, so everything in memory is valid UTF-8; the text is then
 // parsed as UTF-8. False, with the reason in error, when the file cannot be
-// read or does not parse; the document is then empty.
+// read, is nested deeper than kMaxXmlDepth or does not parse; the document
+// is then empty.
 bool ReadXmlFile(const boost::filesystem::path& path, TiXmlDocument& document, std::string* error = nullptr);
 
 // The same for text already in memory (a download, a test).
 bool ParseXmlText(const std::string& bytes, TiXmlDocument& document, std::string* error = nullptr);
+
+// The deepest nesting of elements the readers take. The program's own files
+// nest fewer than a dozen levels; far deeper ones would overrun the stack of
+// the parser.
+const size_t kMaxXmlDepth = 1000;
 
 // The largest file ReadXmlFile takes by default.
 const size_t kMaxXmlFileBytes = 64u * 1024u * 1024u;

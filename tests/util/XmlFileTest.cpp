@@ -215,3 +215,41 @@ TEST(XmlFile, CopiesAreWholeByteForByteAndWorkAcrossDrives)
     EXPECT_EQ("the file is too large", error);
     EXPECT_EQ(bytes, folder.Read("near.xml"));
 }
+
+TEST(XmlFile, DocumentsNestedBeyondTheLimitAreRefusedBeforeParsing)
+{
+    auto nested = [](size_t levels, const std::string& inner)
+    {
+        std::string text;
+        for (size_t i = 0; i < levels; ++i)
+        {
+            text += "<a x='>'>";
+        }
+        text += inner;
+        for (size_t i = 0; i < levels; ++i)
+        {
+            text += "</a>";
+        }
+        return text;
+    };
+    TiXmlDocument document;
+    std::string error;
+    // At the limit, with empty elements, comments, character data and
+    // quoted markup that do not nest.
+    EXPECT_TRUE(ParseXmlText(nested(kMaxXmlDepth, "<b/><!-- <c> --><![CDATA[<d>]]><e y=\"<f>\" />"), document,
+                             &error))
+        << error;
+    EXPECT_FALSE(ParseXmlText(nested(kMaxXmlDepth + 1, ""), document, &error));
+    EXPECT_NE(std::string::npos, error.find("nested")) << error;
+    // Deep enough to run the parser out of stack, and never closed.
+    CTempFolder folder;
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+    {
+        deep += "<a>";
+    }
+    folder.Write("deep.xml", deep);
+    EXPECT_FALSE(ReadXmlFile(folder.Path() / "deep.xml", document, &error));
+    EXPECT_NE(std::string::npos, error.find("nested")) << error;
+    EXPECT_EQ(nullptr, document.RootElement());
+}
