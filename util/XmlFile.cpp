@@ -287,8 +287,8 @@ bool ParseXmlText(const std::string& bytes, TiXmlDocument& document, std::string
     if (document.Error())
     {
         std::ostringstream reason;
-        reason << document.ErrorDesc() << " (line " << document.ErrorRow() << ", column "
-               << document.ErrorCol() << ")";
+        reason << document.ErrorDesc() << " (line " << document.ErrorRow() << ", column " << document.ErrorCol()
+               << ")";
         SetError(error, reason.str());
         document.Clear();
         return false;
