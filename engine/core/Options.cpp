@@ -9,13 +9,11 @@
 #include "util/Rgba.h"
 #include "util/ScreenSizes.h"
 #include "util/Version.h"
+#include "util/XmlFile.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <tinyxml.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -96,43 +94,6 @@ std::string UnsignedText(uint32_t value)
 bool EndsWithXml(const std::string& text)
 {
     return text.size() > 4 && CompareNoCase(text.substr(text.size() - 4), ".xml") == 0;
-}
-
-// Writes the text beside the target and renames it over the target, so a
-// failure at any point leaves the previous file whole.
-bool WriteFileAtomically(const fs::path& target, const std::string& text)
-{
-    const fs::path temporary = target.string() + ".tmp";
-    const int file = ::open(temporary.string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (file < 0)
-    {
-        return false;
-    }
-    bool written = true;
-    size_t done = 0;
-    while (written && done < text.size())
-    {
-        const ssize_t count = ::write(file, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        written = count > 0;
-        done += written ? static_cast<size_t>(count) : 0;
-    }
-    written = written && ::fsync(file) == 0;
-    written = ::close(file) == 0 && written;
-    boost::system::error_code error;
-    if (written)
-    {
-        fs::rename(temporary, target, error);
-        written = !error;
-    }
-    if (!written)
-    {
-        fs::remove(temporary, error);
-    }
-    return written;
 }
 
 void AddKey(TiXmlElement* options, const char* key, const std::string& text)
@@ -683,9 +644,11 @@ void COptions::Load()
         return;
     }
     TiXmlDocument document;
-    if (!document.LoadFile(m_filePath.string()))
+    std::string reason;
+    if (!ReadXmlFile(m_filePath, document, &reason))
     {
         LogMessage(kSource, "Failed to open file");
+        LogMessage(kSource, m_filePath.string() + ": " + reason);
         KeepUnreadableFile();
         return;
     }
@@ -861,9 +824,8 @@ void COptions::ApplyKey(const std::string& key, const std::string& text)
     }
 }
 
-std::string COptions::GetXmlText() const
+void COptions::BuildDocument(TiXmlDocument& document) const
 {
-    TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "no"));
     TiXmlElement* root = new TiXmlElement("kelmar");
     root->SetAttribute("application", GetProgramKindName());
@@ -909,11 +871,13 @@ std::string COptions::GetXmlText() const
     AddKey(options, "delay", m_delay.GetStorageText());
     AddKey(options, "fade_in", m_fadeIn.GetStorageText());
     AddKey(options, "fade_out", m_fadeOut.GetStorageText());
+}
 
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    document.Accept(&printer);
-    return printer.Str();
+std::string COptions::GetXmlText() const
+{
+    TiXmlDocument document;
+    BuildDocument(document);
+    return PrintXmlText(document);
 }
 
 void COptions::Save()
@@ -923,10 +887,20 @@ void COptions::Save()
         return;
     }
     const std::string path = m_filePath.string();
-    if (m_saveBlocked || !WriteFileAtomically(m_filePath, GetXmlText()))
+    std::string reason = "the unreadable file could not be kept aside";
+    bool saved = false;
+    if (!m_saveBlocked)
     {
-        // The flag stays set, so the next periodic save tries again.
+        TiXmlDocument document;
+        BuildDocument(document);
+        saved = WriteXmlFile(m_filePath, document, &reason);
+    }
+    if (!saved)
+    {
+        // The flag stays set, so the next periodic save tries again; the
+        // file on the disk is still the last one that read back.
         LogMessage(kSource, "Failed to save (" + path + ")");
+        LogMessage(kSource, path + ": " + reason);
         return;
     }
     LogMessage(kSource, "Saved (" + path + ")");

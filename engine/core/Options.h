@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class TiXmlDocument;
 class TiXmlElement;
 
 // The engine's settings: every program setting in a typed field, a change
@@ -119,6 +120,7 @@ private:
     void SetShowFileFromMessage(const std::string& text);
     void ApplyKey(const std::string& key, const std::string& text);
     void KeepUnreadableFile();
+    void BuildDocument(TiXmlDocument& document) const;
 
     std::string m_midiInput;
     std::string m_midiOutput;
