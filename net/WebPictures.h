@@ -18,16 +18,16 @@ class CWebPictures
 public:
     // Canvas of the seven-segment picture, the place of each character, and
     // the size the picture is scaled to.
-    static const int kSegmentCanvasWidth = 165;
-    static const int kSegmentCanvasHeight = 69;
-    static const int kSegmentStep = 55;
-    static const int kSegmentWidth = 94;
-    static const int kSegmentHeight = 42;
+    static constexpr int kSegmentCanvasWidth = 165;
+    static constexpr int kSegmentCanvasHeight = 69;
+    static constexpr int kSegmentStep = 55;
+    static constexpr int kSegmentWidth = 94;
+    static constexpr int kSegmentHeight = 42;
     // The ten switches sit this far from the right and bottom edges of the
     // DIP-switch canvas, one every kSwitchStep pixels.
-    static const int kSwitchRight = 114;
-    static const int kSwitchBottom = 30;
-    static const int kSwitchStep = 11;
+    static constexpr int kSwitchRight = 114;
+    static constexpr int kSwitchBottom = 30;
+    static constexpr int kSwitchStep = 11;
 
     CWebPictures();
     ~CWebPictures();

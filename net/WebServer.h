@@ -35,17 +35,17 @@ class CWebPictures;
 class CWebServer
 {
 public:
-    static const uint32_t kDefaultPort = 8888;
-    static const uint32_t kBankCount = 8;
-    static const uint32_t kButtonsPerBank = 8;
+    static constexpr uint32_t kDefaultPort = 8888;
+    static constexpr uint32_t kBankCount = 8;
+    static constexpr uint32_t kButtonsPerBank = 8;
     // Command codes: 0 to 7 press button 0 to 7 of the web bank.
-    static const uint32_t kCommandReleaseDown = 10;
-    static const uint32_t kCommandReleaseClick = 11;
+    static constexpr uint32_t kCommandReleaseDown = 10;
+    static constexpr uint32_t kCommandReleaseClick = 11;
     // Files larger than this are not served.
-    static const uintmax_t kMaxFileBytes = 16 * 1024 * 1024;
+    static constexpr uintmax_t kMaxFileBytes = 16 * 1024 * 1024;
     // How long a page waits for the engine to copy a fresh snapshot before
     // it is built from the last one.
-    static const int kSnapshotWaitMs = 250;
+    static constexpr int kSnapshotWaitMs = 250;
 
     // Serves from the program's "webserver" folder and draws into the data
     // folder's "Cache"; without settings, or when a folder is unknown, it

@@ -15,6 +15,7 @@
 #include <boost/filesystem.hpp>
 #include <gd.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -860,4 +861,81 @@ TEST(WebServerEngine, ServesThePatchAndPressesARealButtonPlayback)
     EXPECT_EQ(2, pressEdges) << "one complete press of button playback 2";
     options->SetEnableWebServer(false);
     EXPECT_FALSE(server->IsEnabled());
+}
+
+// Everything in the shipped web folder is read here, so a broken file fails
+// the build and not a show.
+TEST(WebServerShippedFiles, PageScriptStyleAndPictureParts)
+{
+    const fs::path shipped = fs::path(TAVRIK_SOURCE_DIR) / "data" / "webserver";
+    const std::string page = ReadFile(shipped / "index.html");
+    const std::string script = ReadFile(shipped / "tavrik.js");
+    const std::string style = ReadFile(shipped / "tavrik.css");
+    EXPECT_NE(std::string::npos, page.find("href=\"tavrik.css\""));
+    EXPECT_NE(std::string::npos, page.find("src=\"tavrik.js\""));
+    EXPECT_NE(std::string::npos, page.find("id=\"pbButtonsData\""));
+    EXPECT_NE(std::string::npos, page.find("id=\"patchData\""));
+    EXPECT_NE(std::string::npos, page.find("name=\"viewport\""));
+    for (const char* part :
+         {"function pbBClick(n)", "function pbBankUp()", "function pbBankDown()", "function release()",
+          "'pbButtonsData.xml'", "'patchData.xml'", "'Button' + n", "'BankUp'", "'BankDown'", "'ReleaseUp'"})
+    {
+        EXPECT_NE(std::string::npos, script.find(part)) << part;
+    }
+    // Every class the fragments use has a style.
+    for (const char* name :
+         {"pbButtonsContent", "pbBank",       "pbBankUp",   "pbBankLCD",  "pbBankDown",   "release",
+          "releaseLED",       "pbButtons",    "pbCuelist",  "pbGroup",    "pbStacklist",  "pbUnknown",
+          "pbLabel",          "pbLED",        "pbNum",      "LEDred",     "LEDblue",      "LEDbluedark",
+          "LEDgreen",         "LEDyellow",    "LEDmagenta", "LEDorange",  "LEDoff",       "LEDother",
+          "patchList",        "patchFixture", "patchTop",   "patchIndex", "patchSegment", "patchDipswitch",
+          "patchPersonality"})
+    {
+        bool styled = false;
+        const std::string selector = std::string(".") + name;
+        for (size_t at = style.find(selector); at != std::string::npos && !styled;
+             at = style.find(selector, at + 1))
+        {
+            const char next = at + selector.size() < style.size() ? style[at + selector.size()] : ' ';
+            styled = !std::isalnum(static_cast<unsigned char>(next)) && next != '_' && next != '-';
+        }
+        EXPECT_TRUE(styled) << name;
+    }
+    // Only files the server knows how to announce.
+    for (fs::recursive_directory_iterator it(shipped), end; it != end; ++it)
+    {
+        if (fs::is_regular_file(it->status()))
+        {
+            const std::string extension = it->path().extension().string();
+            EXPECT_TRUE(extension == ".html" || extension == ".css" || extension == ".js" ||
+                        extension == ".png")
+                << it->path();
+            EXPECT_LT(fs::file_size(it->path()), CWebServer::kMaxFileBytes) << it->path();
+        }
+    }
+
+    CWebPictures parts;
+    EXPECT_TRUE(parts.Load(shipped / "parts"));
+    CGdImage block(ReadFile(shipped / "parts" / "dipswitch.png"));
+    CGdImage on(ReadFile(shipped / "parts" / "dip_on.png"));
+    CGdImage off(ReadFile(shipped / "parts" / "dip_off.png"));
+    ASSERT_TRUE(block.image && on.image && off.image);
+    // Ten switches fit the block, side by side without overlapping.
+    EXPECT_GE(gdImageSX(block.image), CWebPictures::kSwitchRight);
+    EXPECT_GE(gdImageSY(block.image), CWebPictures::kSwitchBottom);
+    for (gdImagePtr image : {on.image, off.image})
+    {
+        EXPECT_LE(gdImageSX(image), CWebPictures::kSwitchStep);
+        EXPECT_LE(gdImageSY(image), CWebPictures::kSwitchBottom);
+    }
+    EXPECT_EQ(gdImageSX(on.image), gdImageSX(off.image));
+    for (int digit = 0; digit < 10; ++digit)
+    {
+        CGdImage image(ReadFile(shipped / "parts" / ("segment" + std::to_string(digit) + ".png")));
+        ASSERT_NE(nullptr, image.image) << digit;
+        EXPECT_EQ(CWebPictures::kSegmentStep, gdImageSX(image.image)) << digit;
+        EXPECT_EQ(CWebPictures::kSegmentCanvasHeight, gdImageSY(image.image)) << digit;
+    }
+    // The build puts the folder beside the program.
+    EXPECT_TRUE(fs::is_regular_file(fs::path(TAVRIK_EXE).parent_path() / "webserver" / "index.html"));
 }
