@@ -31,6 +31,7 @@ const char* const kDefaultShowFile = "show01.xml";
 const char* const kDefaultLanguage = "English";
 // No data server is contacted unless the operator names one in the file.
 const char* const kDefaultDataServerUrl = "";
+const char* const kDefaultUpdateServerUrl = "";
 // What ScreenSizeFromName answers for a name of no screen size.
 const uint32_t kScreenSizeNoMatch = 15;
 
@@ -394,6 +395,7 @@ void COptions::SetDefaults()
     m_generatorOrder = goForward;
     m_colourMixHtp = true;
     m_urlSyncServer = kDefaultDataServerUrl;
+    m_urlUpdateServer = kDefaultUpdateServerUrl;
     m_release = CTimeValue();
     m_wait = CTimeValue();
     m_delay = CTimeValue();
@@ -535,6 +537,9 @@ void COptions::HandleMacro(const CMacro& macro)
         break;
     case ocGetLastCheckUpdate:
         Answer(macro, CValue(m_lastCheckUpdate));
+        break;
+    case ocGetUpdateServerUrl:
+        Answer(macro, CValue(m_urlUpdateServer));
         break;
 
     case static_cast<int32_t>(TCmdCommand::ccSetReleaseTime):
@@ -753,6 +758,8 @@ void COptions::ApplyKey(const std::string& key, const std::string& text)
         m_checkData = on;
     else if (key == "url_sync_server")
         m_urlSyncServer = text;
+    else if (key == "url_update_server")
+        m_urlUpdateServer = text;
     else if (key == "enable_webserver")
         SetEnableWebServer(on);
     else if (key == "colour_mix_htp")
@@ -842,6 +849,10 @@ void COptions::BuildDocument(TiXmlDocument& document) const
     AddKey(options, "check_updates", OnOff(m_checkUpdates));
     AddKey(options, "check_data", OnOff(m_checkData));
     AddKey(options, "url_sync_server", m_urlSyncServer);
+    if (!m_urlUpdateServer.empty())
+    {
+        AddKey(options, "url_update_server", m_urlUpdateServer);
+    }
     AddKey(options, "enable_webserver", OnOff(m_enableWebServer.load()));
     AddKey(options, "colour_mix_htp", OnOff(m_colourMixHtp));
     AddKey(options, "clock_24hours", OnOff(m_clock24Hours));

@@ -55,6 +55,9 @@ public:
     std::string GetMidiMap() const { return m_midiMap; }
     std::string GetLanguage() const { return m_language; }
     std::string GetDataServerUrl() const { return m_urlSyncServer; }
+    // The update server the interface's update check asks; empty unless the
+    // operator names one in the file.
+    std::string GetUpdateServerUrl() const { return m_urlUpdateServer; }
     bool GetEnableArtnet() const { return m_enableArtnet; }
     bool GetEnableWebServer() const { return m_enableWebServer.load(); }
     bool GetCheckData() const { return m_checkData; }
@@ -126,6 +129,7 @@ private:
     std::string m_midiOutput;
     std::string m_midiMap;
     std::string m_urlSyncServer;
+    std::string m_urlUpdateServer;
     std::string m_language;
     bool m_enableKeyboard = true;
     bool m_checkUpdates = true;

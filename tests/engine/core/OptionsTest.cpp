@@ -327,6 +327,37 @@ TEST(Options, ALoadedFileRoundTrips)
     EXPECT_EQ("Port <1>", options.GetMidiInput());
 }
 
+TEST(Options, TheUpdateServerIsWrittenOnlyWhenNamedAndKeepsHostileText)
+{
+    SettingsWorld world;
+    CRecordingParent parent;
+    {
+        COptions options(&parent);
+        EXPECT_TRUE(options.GetUpdateServerUrl().empty());
+        EXPECT_EQ(std::string::npos, options.GetXmlText().find("url_update_server"));
+    }
+    const std::string hostile = "https://upd\xC3\xA4tes.example/v?a=1&b=<x>\"'" + std::string(3000, 'z');
+    WriteFile(world.File(), Document("<url_update_server>https://upd\xC3\xA4tes.example/v?a=1&amp;b=&lt;x&gt;"
+                                     "&quot;&apos;" +
+                                     std::string(3000, 'z') + "</url_update_server>"));
+    std::string written;
+    {
+        COptions options(&parent);
+        options.Load();
+        EXPECT_EQ(hostile, options.GetUpdateServerUrl());
+        options.Save();
+        written = ReadFile(world.File());
+    }
+    EXPECT_NE(std::string::npos, written.find("<url_update_server>"));
+    // Right after the data server, in the order of the file.
+    EXPECT_LT(written.find("<url_sync_server"), written.find("<url_update_server>"));
+    EXPECT_LT(written.find("<url_update_server>"), written.find("<enable_webserver>"));
+    COptions options(&parent);
+    options.Load();
+    EXPECT_EQ(hostile, options.GetUpdateServerUrl());
+    EXPECT_EQ(written, options.GetXmlText());
+}
+
 TEST(Options, AFailedSaveKeepsTheFileAndTriesAgain)
 {
     SettingsWorld world;
@@ -581,6 +612,7 @@ TEST(OptionsMessages, GetCommandsAnswerTheDefaults)
         {294, CValue(0.25f)},
         {295, CValue(0.0f)},
         {296, CValue(CDate())},
+        {231, CValue(std::string())},
     };
     for (const Case& c : cases)
     {
