@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Require(CSyncClient::IsAcceptableFileName(entry.GetName()));
         Require(entry.GetName().find('/') == std::string::npos);
-        Require(entry.GetCategory() < scUnknown);
+        Require(entry.GetCategory() < catUnknown);
         Require(entry.GetAction() == saNothing);
         Require(entry.GetCheck());
     }

@@ -42,7 +42,7 @@ private:
 
     std::string m_name;
     bool m_check = true;
-    SyncCategory m_category = scUnknown;
+    SyncCategory m_category = catUnknown;
     SyncAction m_action = saNothing;
     CSyncClient* m_client = nullptr;
     uint32_t m_revision = 0;

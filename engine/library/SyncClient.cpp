@@ -249,8 +249,8 @@ fs::path CSyncClient::GetFactoryFolder(uint32_t category)
 {
     // Each library reads its factory files from its own data folder: the MIDI
     // maps from the application's, the rest from the brand's common one.
-    const fs::path base = category == scMidimaps ? DataDirectory() : CommonDataDirectory();
-    if (category >= scUnknown || base.empty())
+    const fs::path base = category == catMidimaps ? DataDirectory() : CommonDataDirectory();
+    if (category >= catUnknown || base.empty())
     {
         return fs::path();
     }
@@ -259,7 +259,7 @@ fs::path CSyncClient::GetFactoryFolder(uint32_t category)
 
 std::string CSyncClient::GetRootElementName(uint32_t category)
 {
-    return category == scPersonalities ? "personalities" : "show";
+    return category == catPersonalities ? "personalities" : "show";
 }
 
 std::string CSyncClient::GetServerAddress() const
@@ -365,7 +365,7 @@ void CSyncClient::CreateLocalList()
     LogMessage(kSource, "CreateLocalList() begin");
     m_local.clear();
     // Personality files are never listed: their revisions live elsewhere.
-    for (const SyncCategory category : {scLanguages, scMidimaps, scColours})
+    for (const SyncCategory category : {catLanguages, catMidimaps, catColours})
     {
         const fs::path folder = GetFactoryFolder(category);
         if (folder.empty())
@@ -427,7 +427,7 @@ SyncState CSyncClient::Parse(const std::string& text)
                 result = ssChecked;
                 const char* fileLabel = file->Attribute("label");
                 const std::string name = fileLabel ? fileLabel : "";
-                if (category == scUnknown)
+                if (category == catUnknown)
                 {
                     skip("Skipped " + CHttpFetch::LogSafe(name) + ": unknown category " +
                          CHttpFetch::LogSafe(label ? label : ""));
@@ -525,7 +525,7 @@ void CSyncClient::Update()
         const SyncAction action = change.GetAction();
         const SyncCategory category = change.GetCategory();
         const bool fetch = action == saAdd || action == saUpdate;
-        if (fetch && !server.empty() && category < scUnknown && IsAcceptableFileName(change.GetName()))
+        if (fetch && !server.empty() && category < catUnknown && IsAcceptableFileName(change.GetName()))
         {
             const std::string address = server + "/" + GetSyncCategoryName(category) + "/" +
                                         CHttpFetch::EncodePathSegment(change.GetName());

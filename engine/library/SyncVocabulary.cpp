@@ -10,19 +10,19 @@ const char* const kActionNames[] = {"Nothing", "Add", "Remove", "Update", "Unkno
 
 std::string GetSyncCategoryName(uint32_t category)
 {
-    return kCategoryNames[category < scUnknown ? category : scUnknown];
+    return kCategoryNames[category < catUnknown ? category : catUnknown];
 }
 
 SyncCategory ParseSyncCategory(const std::string& text)
 {
-    for (uint32_t category = scMidimaps; category < scUnknown; ++category)
+    for (uint32_t category = catMidimaps; category < catUnknown; ++category)
     {
         if (CompareNoCase(text, kCategoryNames[category]) == 0)
         {
             return static_cast<SyncCategory>(category);
         }
     }
-    return scUnknown;
+    return catUnknown;
 }
 
 std::string GetSyncActionName(uint32_t action)

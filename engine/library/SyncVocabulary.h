@@ -7,11 +7,11 @@
 // name is also its library folder and its path segment on the server.
 enum SyncCategory : uint32_t
 {
-    scMidimaps = 0,
-    scLanguages = 1,
-    scPersonalities = 2,
-    scColours = 3,
-    scUnknown = 4,
+    catMidimaps = 0,
+    catLanguages = 1,
+    catPersonalities = 2,
+    catColours = 3,
+    catUnknown = 4,
 };
 
 // What the sync does with one file. Remove is named but never produced:
@@ -49,7 +49,7 @@ enum TSyncCommand : int32_t
 // "Midimaps" ... "Colours"; "Unknown" for 4 and every value above.
 std::string GetSyncCategoryName(uint32_t category);
 // The first category (0 to 3) whose name equals the text ignoring letter
-// case; scUnknown otherwise.
+// case; catUnknown otherwise.
 SyncCategory ParseSyncCategory(const std::string& text);
 // "Nothing" ... "Update"; "Unknown" for 4 and every value above.
 std::string GetSyncActionName(uint32_t action);

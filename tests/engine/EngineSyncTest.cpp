@@ -86,7 +86,7 @@ TEST(EngineSync, ADefaultStartContactsNoServer)
 
 TEST_F(EngineSyncTest, TheBootChecksUpdatesAndThenLoadsTheLibraries)
 {
-    folders.WriteFactory(scLanguages, "english.xml", ShowFile(11));
+    folders.WriteFactory(catLanguages, "english.xml", ShowFile(11));
     server.answers[kServer + "/status.xml"] = CFakeDataServer::Answer(
         200, StatusText({{"Languages", {{"english.xml", 12}}}, {"Colours", {{"gel.xml", 2}}}}));
     server.answers[kServer + "/Languages/english.xml"] = CFakeDataServer::Answer(200, ShowFile(12));
@@ -97,8 +97,8 @@ TEST_F(EngineSyncTest, TheBootChecksUpdatesAndThenLoadsTheLibraries)
     EXPECT_EQ(3u, server.requests.size());
     EXPECT_EQ(ssUpdated, engine->GetSyncClient()->GetState());
     EXPECT_EQ(CDate(2026, 12, 14), engine->GetOptions()->GetLastCheckData());
-    EXPECT_NE(std::string::npos, folders.ReadFactory(scLanguages, "english.xml").find("revision=\"12\""));
-    EXPECT_NE(std::string::npos, folders.ReadFactory(scColours, "gel.xml").find("revision=\"2\""));
+    EXPECT_NE(std::string::npos, folders.ReadFactory(catLanguages, "english.xml").find("revision=\"12\""));
+    EXPECT_NE(std::string::npos, folders.ReadFactory(catColours, "gel.xml").find("revision=\"2\""));
     const std::vector<std::string> labels = BootLabels(*engine);
     ASSERT_GE(labels.size(), 2u);
     EXPECT_EQ("Update data files...", labels[0]);
@@ -116,7 +116,7 @@ TEST_F(EngineSyncTest, TheBootChecksUpdatesAndThenLoadsTheLibraries)
 
 TEST_F(EngineSyncTest, WithNoChangesTheDateIsRecordedWithoutAnUpdate)
 {
-    folders.WriteFactory(scLanguages, "english.xml", ShowFile(12));
+    folders.WriteFactory(catLanguages, "english.xml", ShowFile(12));
     server.answers[kServer + "/status.xml"] =
         CFakeDataServer::Answer(200, StatusText({{"Languages", {{"english.xml", 12}}}}));
     std::unique_ptr<CEngine> engine = StartEngine();

@@ -32,7 +32,7 @@ public:
     {
         DataDirectory() = m_data.Path();
         CommonDataDirectory() = m_common.Path();
-        for (uint32_t category = scMidimaps; category < scUnknown; ++category)
+        for (uint32_t category = catMidimaps; category < catUnknown; ++category)
         {
             boost::filesystem::create_directories(Factory(category));
         }
@@ -48,14 +48,14 @@ public:
     // Where the category's library reads its factory files.
     boost::filesystem::path Factory(uint32_t category) const
     {
-        const boost::filesystem::path& base = category == scMidimaps ? m_data.Path() : m_common.Path();
+        const boost::filesystem::path& base = category == catMidimaps ? m_data.Path() : m_common.Path();
         return base / GetSyncCategoryName(category) / "Factory";
     }
     // The same folder under the other data folder, where the library does
     // not look.
     boost::filesystem::path OtherFactory(uint32_t category) const
     {
-        const boost::filesystem::path& base = category == scMidimaps ? m_common.Path() : m_data.Path();
+        const boost::filesystem::path& base = category == catMidimaps ? m_common.Path() : m_data.Path();
         return base / GetSyncCategoryName(category) / "Factory";
     }
 

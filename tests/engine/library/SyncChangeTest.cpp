@@ -72,7 +72,7 @@ TEST(SyncChange, StartsCheckedWithNothingToDo)
     const CSyncChange change(nullptr);
     EXPECT_TRUE(change.GetName().empty());
     EXPECT_TRUE(change.GetCheck());
-    EXPECT_EQ(scUnknown, change.GetCategory());
+    EXPECT_EQ(catUnknown, change.GetCategory());
     EXPECT_EQ(saNothing, change.GetAction());
     EXPECT_EQ(0u, change.GetRevision());
     EXPECT_EQ(nullptr, change.GetClient());
@@ -114,7 +114,7 @@ TEST_F(SyncChangeTest, AnswersEachPropertyInItsOwnKind)
     };
     const std::vector<Ask> asks = {
         {static_cast<int32_t>(TCmdCommand::GetLabel), CValue(std::string("english.xml"))},
-        {ccGetCategory, CValue(static_cast<uint32_t>(scLanguages))},
+        {ccGetCategory, CValue(static_cast<uint32_t>(catLanguages))},
         {static_cast<int32_t>(TCmdCommand::ccGetAction), CValue(static_cast<uint32_t>(saAdd))},
         {ccGetCheck, CValue(true)},
         {ccGetRevision, CValue(12u)},
@@ -143,7 +143,7 @@ TEST_F(SyncChangeTest, ACopyCarriesEveryField)
 {
     CSyncChange copy(*client->GetChange(1));
     EXPECT_EQ("gel.xml", copy.GetName());
-    EXPECT_EQ(scColours, copy.GetCategory());
+    EXPECT_EQ(catColours, copy.GetCategory());
     EXPECT_EQ(saAdd, copy.GetAction());
     EXPECT_EQ(4u, copy.GetRevision());
     EXPECT_EQ(client.get(), copy.GetClient());

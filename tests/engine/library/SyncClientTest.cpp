@@ -188,19 +188,19 @@ TEST_F(SyncClientTest, ACheckComparesTheStatusFileWithTheFactoryFolders)
          "Status file refused: nested deeper than 256"},
         {"a newer revision updates",
          CFakeDataServer::Answer(200, english),
-         {{scLanguages, "English.xml", ShowFile(11)}},
+         {{catLanguages, "English.xml", ShowFile(11)}},
          ssChecked,
-         {{scLanguages, "english.xml", saUpdate, 12}},
+         {{catLanguages, "english.xml", saUpdate, 12}},
          "Compare() end"},
         {"the same revision changes nothing",
          CFakeDataServer::Answer(200, english),
-         {{scLanguages, "english.xml", ShowFile(12)}},
+         {{catLanguages, "english.xml", ShowFile(12)}},
          ssChecked,
          {},
          "No changes"},
         {"a higher local revision changes nothing",
          CFakeDataServer::Answer(200, english),
-         {{scLanguages, "english.xml", ShowFile(13)}},
+         {{catLanguages, "english.xml", ShowFile(13)}},
          ssChecked,
          {},
          "No changes"},
@@ -208,19 +208,19 @@ TEST_F(SyncClientTest, ACheckComparesTheStatusFileWithTheFactoryFolders)
          CFakeDataServer::Answer(200, english),
          {},
          ssChecked,
-         {{scLanguages, "english.xml", saAdd, 12}},
+         {{catLanguages, "english.xml", saAdd, 12}},
          "Compare() end"},
         {"a category label in other letter case",
          CFakeDataServer::Answer(200, StatusText({{"languages", {{"english.xml", 12}}}})),
-         {{scLanguages, "english.xml", ShowFile(11)}},
+         {{catLanguages, "english.xml", ShowFile(11)}},
          ssChecked,
-         {{scLanguages, "english.xml", saUpdate, 12}},
+         {{catLanguages, "english.xml", saUpdate, 12}},
          "Compare() end"},
         {"a file of another category does not match",
          CFakeDataServer::Answer(200, StatusText({{"Colours", {{"english.xml", 12}}}})),
-         {{scLanguages, "english.xml", ShowFile(12)}},
+         {{catLanguages, "english.xml", ShowFile(12)}},
          ssChecked,
-         {{scColours, "english.xml", saAdd, 12}},
+         {{catColours, "english.xml", saAdd, 12}},
          "Compare() end"},
         {"an unknown category is skipped",
          CFakeDataServer::Answer(200, StatusText({{"Gobos", {{"gobos.xml", 3}}}})),
@@ -230,22 +230,22 @@ TEST_F(SyncClientTest, ACheckComparesTheStatusFileWithTheFactoryFolders)
          "Skipped gobos.xml: unknown category Gobos"},
         {"personality files are always added",
          CFakeDataServer::Answer(200, StatusText({{"Personalities", {{"Generic.xml", 1}}}})),
-         {{scPersonalities, "Generic.xml", "<personalities/>"}},
+         {{catPersonalities, "Generic.xml", "<personalities/>"}},
          ssChecked,
-         {{scPersonalities, "Generic.xml", saAdd, 1}},
+         {{catPersonalities, "Generic.xml", saAdd, 1}},
          "Compare() end"},
         {"a revision of -1 is the highest",
          CFakeDataServer::Answer(200, StatusText({{"Colours", {{"gel.xml", -1}}}})),
-         {{scColours, "gel.xml", ShowFile(3)}},
+         {{catColours, "gel.xml", ShowFile(3)}},
          ssChecked,
-         {{scColours, "gel.xml", saUpdate, 4294967295u}},
+         {{catColours, "gel.xml", saUpdate, 4294967295u}},
          "Compare() end"},
         {"a local file without a revision has revision 0",
          CFakeDataServer::Answer(200, StatusText({{"Midimaps", {{"apc.xml", 1}, {"pad.xml", 0}}}})),
-         {{scMidimaps, "apc.xml", "<show application=\"Tavrik\"/>"},
-          {scMidimaps, "pad.xml", "not xml at all"}},
+         {{catMidimaps, "apc.xml", "<show application=\"Tavrik\"/>"},
+          {catMidimaps, "pad.xml", "not xml at all"}},
          ssChecked,
-         {{scMidimaps, "apc.xml", saUpdate, 1}},
+         {{catMidimaps, "apc.xml", saUpdate, 1}},
          "Compare() end"},
     };
     for (const CheckCase& testCase : cases)
@@ -307,25 +307,25 @@ TEST_F(SyncClientTest, EachCategoryIsComparedWithTheFolderItsLibraryReads)
 {
     // The MIDI maps live in the application's data folder, the rest in the
     // common one; files in the other folder are not what the libraries load.
-    folders.WriteFactory(scMidimaps, "pad.xml", ShowFile(5));
-    folders.WriteFile(folders.OtherFactory(scMidimaps) / "apc.xml", ShowFile(5));
-    folders.WriteFactory(scColours, "gel.xml", ShowFile(5));
-    folders.WriteFile(folders.OtherFactory(scColours) / "lee.xml", ShowFile(5));
-    folders.WriteFactory(scLanguages, "english.xml", ShowFile(5));
-    folders.WriteFile(folders.OtherFactory(scLanguages) / "dansk.xml", ShowFile(5));
+    folders.WriteFactory(catMidimaps, "pad.xml", ShowFile(5));
+    folders.WriteFile(folders.OtherFactory(catMidimaps) / "apc.xml", ShowFile(5));
+    folders.WriteFactory(catColours, "gel.xml", ShowFile(5));
+    folders.WriteFile(folders.OtherFactory(catColours) / "lee.xml", ShowFile(5));
+    folders.WriteFactory(catLanguages, "english.xml", ShowFile(5));
+    folders.WriteFile(folders.OtherFactory(catLanguages) / "dansk.xml", ShowFile(5));
     ServeStatus(StatusText({{"Midimaps", {{"pad.xml", 5}, {"apc.xml", 5}}},
                             {"Colours", {{"gel.xml", 5}, {"lee.xml", 5}}},
                             {"Languages", {{"english.xml", 5}, {"dansk.xml", 5}}}}));
     client->Check();
-    const std::vector<ChangeRow> expected = {{scMidimaps, "apc.xml", saAdd, 5},
-                                             {scColours, "lee.xml", saAdd, 5},
-                                             {scLanguages, "dansk.xml", saAdd, 5}};
+    const std::vector<ChangeRow> expected = {{catMidimaps, "apc.xml", saAdd, 5},
+                                             {catColours, "lee.xml", saAdd, 5},
+                                             {catLanguages, "dansk.xml", saAdd, 5}};
     EXPECT_EQ(expected, Changes(*client));
     ASSERT_EQ(3u, client->GetLocalList().size());
     // Languages, MIDI maps, colours: the order the local list is made in.
-    EXPECT_EQ(scLanguages, client->GetLocalList()[0].GetCategory());
-    EXPECT_EQ(scMidimaps, client->GetLocalList()[1].GetCategory());
-    EXPECT_EQ(scColours, client->GetLocalList()[2].GetCategory());
+    EXPECT_EQ(catLanguages, client->GetLocalList()[0].GetCategory());
+    EXPECT_EQ(catMidimaps, client->GetLocalList()[1].GetCategory());
+    EXPECT_EQ(catColours, client->GetLocalList()[2].GetCategory());
 }
 
 TEST_F(SyncClientTest, AtMostAFixedNumberOfChangesComeOfOneCheck)
@@ -484,7 +484,7 @@ TEST_F(SyncClientTest, AnswersItsCountAndStateAndRoutesChangeMessagesByPosition)
 
 TEST_F(SyncClientTest, AnUpdateFetchesEveryChangeIntoItsFactoryFolder)
 {
-    folders.WriteFactory(scLanguages, "english.xml", ShowFile(11, "<phrase/>"));
+    folders.WriteFactory(catLanguages, "english.xml", ShowFile(11, "<phrase/>"));
     ServeStatus(StatusText({{"Languages", {{"english.xml", 12}, {"Deutsch (DE).xml", 3}}},
                             {"Midimaps", {{"Launchpad.xml", 7}}},
                             {"Personalities", {{"Generic.xml", 2}}},
@@ -523,14 +523,14 @@ TEST_F(SyncClientTest, AnUpdateFetchesEveryChangeIntoItsFactoryFolder)
     EXPECT_EQ(CSyncClient::kMaxFileBytes, server.requests.back().maxBytes);
 
     TiXmlDocument document;
-    ASSERT_TRUE(ReadXmlFile(folders.Factory(scLanguages) / "english.xml", document));
+    ASSERT_TRUE(ReadXmlFile(folders.Factory(catLanguages) / "english.xml", document));
     EXPECT_STREQ("12", document.RootElement()->Attribute("revision"));
     EXPECT_STREQ("Go", document.RootElement()->FirstChildElement("phrase")->Attribute("english"));
-    EXPECT_TRUE(ReadXmlFile(folders.Factory(scLanguages) / "Deutsch (DE).xml", document));
-    EXPECT_TRUE(ReadXmlFile(folders.Factory(scMidimaps) / "Launchpad.xml", document));
-    EXPECT_TRUE(ReadXmlFile(folders.Factory(scPersonalities) / "Generic.xml", document));
-    EXPECT_TRUE(ReadXmlFile(folders.Factory(scColours) / "Lee+Rosco.xml", document));
-    EXPECT_FALSE(boost::filesystem::exists(folders.OtherFactory(scMidimaps) / "Launchpad.xml"));
+    EXPECT_TRUE(ReadXmlFile(folders.Factory(catLanguages) / "Deutsch (DE).xml", document));
+    EXPECT_TRUE(ReadXmlFile(folders.Factory(catMidimaps) / "Launchpad.xml", document));
+    EXPECT_TRUE(ReadXmlFile(folders.Factory(catPersonalities) / "Generic.xml", document));
+    EXPECT_TRUE(ReadXmlFile(folders.Factory(catColours) / "Lee+Rosco.xml", document));
+    EXPECT_FALSE(boost::filesystem::exists(folders.OtherFactory(catMidimaps) / "Launchpad.xml"));
 
     const std::vector<std::string> lines = log.Texts("SyncClient");
     const std::vector<std::string> itemLines = {
@@ -555,33 +555,33 @@ TEST_F(SyncClientTest, OnlyAWholeWellFormedFileOfTheRightKindReplacesAFactoryFil
         const char* logLine;
     };
     const std::vector<Download> downloads = {
-        {"an error page", scLanguages, CFakeDataServer::Answer(404, "<html><body>Not Found</body></html>"),
+        {"an error page", catLanguages, CFakeDataServer::Answer(404, "<html><body>Not Found</body></html>"),
          "Server answered 404 for http://data.example/Languages/file.xml"},
-        {"a server error with a show in it", scColours, CFakeDataServer::Answer(500, ShowFile(9)),
+        {"a server error with a show in it", catColours, CFakeDataServer::Answer(500, ShowFile(9)),
          "Server answered 500 for http://data.example/Colours/file.xml"},
-        {"a cut transfer", scMidimaps,
+        {"a cut transfer", catMidimaps,
          CFakeDataServer::Failure(CHttpFetch::Outcome::TransferFailed, "Timeout"),
          "Could not download http://data.example/Midimaps/file.xml: Timeout"},
-        {"too large", scColours, CFakeDataServer::Failure(CHttpFetch::Outcome::TooLarge, "too large"),
+        {"too large", catColours, CFakeDataServer::Failure(CHttpFetch::Outcome::TooLarge, "too large"),
          "Could not download http://data.example/Colours/file.xml: too large"},
-        {"not XML", scLanguages, CFakeDataServer::Answer(200, "Service unavailable, try later"),
+        {"not XML", catLanguages, CFakeDataServer::Answer(200, "Service unavailable, try later"),
          "Refused \"file.xml\": "},
-        {"broken XML", scLanguages, CFakeDataServer::Answer(200, "<show revision=\"9\"><phrase></show>"),
+        {"broken XML", catLanguages, CFakeDataServer::Answer(200, "<show revision=\"9\"><phrase></show>"),
          "Refused \"file.xml\": "},
-        {"a language file with a personality root", scLanguages,
+        {"a language file with a personality root", catLanguages,
          CFakeDataServer::Answer(200, "<personalities/>"),
          "Refused \"file.xml\": its root element is not show"},
-        {"a personality file with a show root", scPersonalities, CFakeDataServer::Answer(200, ShowFile(9)),
+        {"a personality file with a show root", catPersonalities, CFakeDataServer::Answer(200, ShowFile(9)),
          "Refused \"file.xml\": its root element is not personalities"},
-        {"nested too deeply", scColours,
+        {"nested too deeply", catColours,
          CFakeDataServer::Answer(200, "<show>" + Repeat("<a>", 100000) + Repeat("</a>", 100000) + "</show>"),
          "Refused \"file.xml\": nested deeper than 256"},
-        {"an empty answer", scMidimaps, CFakeDataServer::Answer(200, ""), nullptr},
+        {"an empty answer", catMidimaps, CFakeDataServer::Answer(200, ""), nullptr},
     };
     for (const Download& download : downloads)
     {
         CScopedDataFolders caseFolders;
-        const std::string good = download.category == scPersonalities
+        const std::string good = download.category == catPersonalities
                                      ? "<personalities><good/></personalities>"
                                      : ShowFile(1, "<good/>");
         caseFolders.WriteFactory(download.category, "file.xml", good);
@@ -602,7 +602,7 @@ TEST_F(SyncClientTest, OnlyAWholeWellFormedFileOfTheRightKindReplacesAFactoryFil
         }
         // The item's line is written whether or not its download worked.
         EXPECT_TRUE(log.Mentions(
-            "SyncClient", "file.xml " + std::string(download.category == scPersonalities ? "Add" : "Update") +
+            "SyncClient", "file.xml " + std::string(download.category == catPersonalities ? "Add" : "Update") +
                               " to revision 9"))
             << download.what;
         EXPECT_EQ(ssUpdated, fresh->GetState()) << download.what;
@@ -611,12 +611,12 @@ TEST_F(SyncClientTest, OnlyAWholeWellFormedFileOfTheRightKindReplacesAFactoryFil
 
 TEST_F(SyncClientTest, AnUpdateReplacesTheFileItComparedAgainstWhateverItsLetterCase)
 {
-    folders.WriteFactory(scLanguages, "English.xml", ShowFile(11));
+    folders.WriteFactory(catLanguages, "English.xml", ShowFile(11));
     ServeStatus(StatusText({{"Languages", {{"english.xml", 12}}}}));
     ServeFile("/Languages/english.xml", CFakeDataServer::Answer(200, ShowFile(12)));
     client->Check();
     client->Update();
-    EXPECT_EQ(std::vector<std::string>({"English.xml"}), folders.FactoryNames(scLanguages));
+    EXPECT_EQ(std::vector<std::string>({"English.xml"}), folders.FactoryNames(catLanguages));
     // The next check finds it current.
     std::unique_ptr<CSyncClient> next = MakeClient();
     next->Check();
@@ -625,13 +625,13 @@ TEST_F(SyncClientTest, AnUpdateReplacesTheFileItComparedAgainstWhateverItsLetter
 
 TEST_F(SyncClientTest, AMissingFactoryFolderIsNotCreated)
 {
-    boost::filesystem::remove_all(folders.Factory(scColours));
+    boost::filesystem::remove_all(folders.Factory(catColours));
     ServeStatus(StatusText({{"Colours", {{"gel.xml", 1}}}}));
     ServeFile("/Colours/gel.xml", CFakeDataServer::Answer(200, ShowFile(1)));
     client->Check();
     client->Update();
     EXPECT_TRUE(log.Contains("SyncClient", "Could not save \"gel.xml\""));
-    EXPECT_FALSE(boost::filesystem::exists(folders.Factory(scColours)));
+    EXPECT_FALSE(boost::filesystem::exists(folders.Factory(catColours)));
 }
 
 TEST_F(SyncClientTest, ADownloadIsSavedAsUtf8WithItsHostileTextIntact)
@@ -645,14 +645,14 @@ TEST_F(SyncClientTest, ADownloadIsSavedAsUtf8WithItsHostileTextIntact)
     client->Check();
     client->Update();
     TiXmlDocument document;
-    ASSERT_TRUE(ReadXmlFile(folders.Factory(scColours) / "gel.xml", document));
+    ASSERT_TRUE(ReadXmlFile(folders.Factory(catColours) / "gel.xml", document));
     const TiXmlElement* colour = document.RootElement()->FirstChildElement("colour");
     ASSERT_NE(nullptr, colour);
     EXPECT_EQ("Caf\xC3\xA9 &<>\"' " + longText, std::string(colour->Attribute("label")));
     EXPECT_STREQ("Gr\xC3\xBCn \xC3\xA9t\xC3\xA9 & <tag>", colour->GetText());
-    const std::string saved = folders.ReadFactory(scColours, "gel.xml");
+    const std::string saved = folders.ReadFactory(catColours, "gel.xml");
     EXPECT_NE(std::string::npos, saved.find("encoding=\"UTF-8\""));
-    EXPECT_FALSE(boost::filesystem::exists(folders.Factory(scColours) / "gel.xml.tmp"));
+    EXPECT_FALSE(boost::filesystem::exists(folders.Factory(catColours) / "gel.xml.tmp"));
 }
 
 TEST_F(SyncClientTest, AStopRequestEndsTheUpdateBetweenDownloads)
@@ -744,9 +744,9 @@ TEST_F(SyncClientTest, ARealServerOnLoopbackIsAskedAndOnlyGoodFilesAreTaken)
     NameDataServer(engine->GetOptions(), http.Url());
     std::unique_ptr<CSyncClient> real(new CSyncClient(engine.get(), engine->GetOptions()));
 
-    folders.WriteFactory(scColours, "deep.xml", ShowFile(1, "<keep/>"));
-    folders.WriteFactory(scMidimaps, "huge.xml", ShowFile(1, "<keep/>"));
-    folders.WriteFactory(scLanguages, "gone.xml", ShowFile(1, "<keep/>"));
+    folders.WriteFactory(catColours, "deep.xml", ShowFile(1, "<keep/>"));
+    folders.WriteFactory(catMidimaps, "huge.xml", ShowFile(1, "<keep/>"));
+    folders.WriteFactory(catLanguages, "gone.xml", ShowFile(1, "<keep/>"));
     CLoopbackHttpServer::Response status;
     status.body = StatusText({{"Languages", {{"english.xml", 2}, {"gone.xml", 2}}},
                               {"Colours", {{"deep.xml", 2}}},
@@ -772,11 +772,11 @@ TEST_F(SyncClientTest, ARealServerOnLoopbackIsAskedAndOnlyGoodFilesAreTaken)
 
     EXPECT_EQ(ssUpdated, real->GetState());
     TiXmlDocument document;
-    EXPECT_TRUE(ReadXmlFile(folders.Factory(scLanguages) / "english.xml", document));
-    EXPECT_EQ(ShowFile(1, "<keep/>"), folders.ReadFactory(scLanguages, "gone.xml"));
-    EXPECT_EQ(ShowFile(1, "<keep/>"), folders.ReadFactory(scColours, "deep.xml"));
-    EXPECT_EQ(ShowFile(1, "<keep/>"), folders.ReadFactory(scMidimaps, "huge.xml"));
-    EXPECT_FALSE(boost::filesystem::exists(folders.Factory(scMidimaps) / "stream.xml"));
+    EXPECT_TRUE(ReadXmlFile(folders.Factory(catLanguages) / "english.xml", document));
+    EXPECT_EQ(ShowFile(1, "<keep/>"), folders.ReadFactory(catLanguages, "gone.xml"));
+    EXPECT_EQ(ShowFile(1, "<keep/>"), folders.ReadFactory(catColours, "deep.xml"));
+    EXPECT_EQ(ShowFile(1, "<keep/>"), folders.ReadFactory(catMidimaps, "huge.xml"));
+    EXPECT_FALSE(boost::filesystem::exists(folders.Factory(catMidimaps) / "stream.xml"));
     EXPECT_TRUE(log.Contains("SyncClient", "Server answered 404 for " + http.Url() + "/Languages/gone.xml"));
     EXPECT_TRUE(log.Contains("SyncClient", "Refused \"deep.xml\": nested deeper than 256"));
     EXPECT_TRUE(log.Mentions("SyncClient", "Could not download " + http.Url() + "/Midimaps/huge.xml: "));

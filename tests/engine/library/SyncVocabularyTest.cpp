@@ -16,11 +16,11 @@ TEST(SyncVocabulary, CategoryNamesAreTheLibraryFoldersAndParseIgnoringCase)
         EXPECT_EQ(name.second, GetSyncCategoryName(name.first)) << name.first;
     }
     const std::vector<std::pair<std::string, SyncCategory>> texts = {
-        {"colours", scColours},   {"LANGUAGES", scLanguages},
-        {"MidiMaps", scMidimaps}, {"personalities", scPersonalities},
-        {"Gobos", scUnknown},     {"Unknown", scUnknown},
-        {"", scUnknown},          {"Colours ", scUnknown},
-        {"Colour", scUnknown}};
+        {"colours", catColours},   {"LANGUAGES", catLanguages},
+        {"MidiMaps", catMidimaps}, {"personalities", catPersonalities},
+        {"Gobos", catUnknown},     {"Unknown", catUnknown},
+        {"", catUnknown},          {"Colours ", catUnknown},
+        {"Colour", catUnknown}};
     for (const auto& text : texts)
     {
         EXPECT_EQ(text.second, ParseSyncCategory(text.first)) << text.first;
