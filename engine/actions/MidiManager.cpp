@@ -565,7 +565,7 @@ void CMidiManager::LoadMaps()
     LogMessage(kLogSource, line);
     if (m_options)
     {
-        ApplySelectedMap();
+        ApplyMap(m_options->GetMidiMap());
     }
 }
 
@@ -628,7 +628,7 @@ void CMidiManager::SelectMap(const std::string& name)
         m_options->SetMidiMap(name);
     }
     Notify(NOTIFY_SELECTION);
-    ApplySelectedMap();
+    ApplyMap(name);
 }
 
 std::string CMidiManager::GetSelectedMap() const
@@ -636,10 +636,10 @@ std::string CMidiManager::GetSelectedMap() const
     return m_options ? m_options->GetMidiMap() : std::string();
 }
 
-void CMidiManager::ApplySelectedMap()
+void CMidiManager::ApplyMap(const std::string& name)
 {
     // A name that no map bears leaves the lists as they are.
-    const CMidiMap* map = FindMap(GetSelectedMap());
+    const CMidiMap* map = FindMap(name);
     if (map && m_actionLists)
     {
         map->Apply(*m_actionLists);

@@ -117,7 +117,7 @@ private:
     void HandleManagerMessage(const CMacro& macro);
     void ReadInput();
     void HandleInput(uint32_t packed, const CTimeValue& time);
-    void ApplySelectedMap();
+    void ApplyMap(const std::string& name);
     void DeleteMaps();
 
     CEngineServices* m_engine = nullptr;
