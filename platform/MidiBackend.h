@@ -19,10 +19,10 @@ class CMidiBackend
 {
 public:
     // Results of the calls below.
-    static const int kNoError = 0;
-    static const int kBufferOverflow = -1;
-    static const int kInvalidDevice = -2;
-    static const int kFailed = -3;
+    static constexpr int kNoError = 0;
+    static constexpr int kBufferOverflow = -1;
+    static constexpr int kInvalidDevice = -2;
+    static constexpr int kFailed = -3;
 
     // Bits of an input filter: bit n drops the system message with status
     // F0 + n (bit 0 SysEx, bit 8 clock, bit 14 active sensing and so on).

@@ -3,6 +3,7 @@
 #include "engine/core/Macro.h"
 #include "engine/core/MacroList.h"
 #include "engine/core/MidiEvent.h"
+#include "platform/MidiBackend.h"
 #include "util/VersionFile.h"
 
 #include <boost/filesystem/path.hpp>
@@ -16,7 +17,6 @@
 class CActionListManager;
 class CBeatSynthesiser;
 class CEngineServices;
-class CMidiBackend;
 class CMidiMap;
 class COptions;
 
