@@ -39,8 +39,8 @@ void Fail(const char* what, const std::string& detail)
 
 CActionListManager* NewLists()
 {
-    return new CActionListManager(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr);
+    return new CActionListManager(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr);
 }
 
 std::string WriteLists(CActionListManager& lists)
@@ -119,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Fail("written action lists do not parse:", written);
         }
         std::unique_ptr<CActionListManager> reread(NewLists());
-        for (const TiXmlElement* list = again.RootElement() ? again.RootElement()->FirstChildElement("actionlist")
-                                                            : nullptr;
+        for (const TiXmlElement* list =
+                 again.RootElement() ? again.RootElement()->FirstChildElement("actionlist") : nullptr;
              list; list = list->NextSiblingElement("actionlist"))
         {
             reread->ReadXml(list);

@@ -91,8 +91,8 @@ CActionTrigger MidiChange(uint32_t kind, int32_t channel, uint32_t index)
     return trigger;
 }
 
-void AddFeatureAction(CActionList* list, const CActionTrigger& trigger, uint32_t taskType, uint32_t function,
-                      uint32_t feature)
+CActionTask* AddFeatureAction(CActionList* list, const CActionTrigger& trigger, uint32_t taskType,
+                              uint32_t function, uint32_t feature)
 {
     CActionTask* task = AddAction(list, trigger, taskType, function);
     if (CActionTaskPlayback* playback = dynamic_cast<CActionTaskPlayback*>(task))
@@ -103,9 +103,7 @@ void AddFeatureAction(CActionList* list, const CActionTrigger& trigger, uint32_t
     {
         special->SetFeature(feature);
     }
-    // The feature decides which functions are allowed; the row's function
-    // is the one written.
-    task->SetFunction(function);
+    return task;
 }
 
 bool WriteMapFile(CActionListManager& lists, const std::string& label, const boost::filesystem::path& file)
@@ -134,8 +132,8 @@ bool WriteMapFile(CActionListManager& lists, const std::string& label, const boo
 // A manager of its own: writing a map must not touch the running lists.
 CActionListManager* NewListManager()
 {
-    return new CActionListManager(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr);
+    return new CActionListManager(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr);
 }
 } // namespace
 
@@ -332,8 +330,8 @@ void CMidiManager::SelectInput(const std::string& name)
         }
         else
         {
-            LogMessage(kLogSource,
-                       "\"" + name + "\" input device could not be opened: " + m_backend->GetErrorText(result));
+            LogMessage(kLogSource, "\"" + name + "\" input device could not be opened: " +
+                                       m_backend->GetErrorText(result));
         }
     }
     Notify(NOTIFY_SELECTION);
@@ -367,8 +365,9 @@ void CMidiManager::SelectOutput(const std::string& name)
 
 std::string CMidiManager::GetInputName(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_inputNames.size()) ? m_inputNames[static_cast<size_t>(index)]
-                                                                        : std::string();
+    return index >= 0 && index < static_cast<int>(m_inputNames.size())
+               ? m_inputNames[static_cast<size_t>(index)]
+               : std::string();
 }
 
 std::string CMidiManager::GetOutputName(int index) const
@@ -499,8 +498,7 @@ void CMidiManager::Send(const CMidiEvent& event)
         return;
     }
     const CMidiMessage& message = event.GetMessage();
-    const uint32_t status =
-        ((message.GetKind() << 4) | static_cast<uint32_t>(message.GetChannel())) & 0xFF;
+    const uint32_t status = ((message.GetKind() << 4) | static_cast<uint32_t>(message.GetChannel())) & 0xFF;
     // A data byte with its top bit set would read as a status on the wire.
     const uint32_t index = message.GetIndex() & 0x7F;
     const uint32_t value = event.GetValue() & 0x7F;
@@ -521,7 +519,8 @@ void CMidiManager::RefreshFactoryMaps()
     // Without a known folder there is nothing the version file could say.
     if (!IsKnownFolder(m_folder))
     {
-        LogMessage(kLogSource, "Factory maps not refreshed: the map folder \"" + m_folder.string() + "\" is unknown");
+        LogMessage(kLogSource,
+                   "Factory maps not refreshed: the map folder \"" + m_folder.string() + "\" is unknown");
         return;
     }
     if (m_versionFile.IsOutdated())
@@ -618,7 +617,8 @@ int CMidiManager::IndexOfMap(const CMidiMap* map) const
 
 CMidiMap* CMidiManager::GetMap(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_maps.size()) ? m_maps[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(m_maps.size()) ? m_maps[static_cast<size_t>(index)]
+                                                                 : nullptr;
 }
 
 void CMidiManager::SelectMap(const std::string& name)
@@ -870,10 +870,9 @@ bool CMidiManager::WriteNovationMap(const boost::filesystem::path& folder)
     CActionList* banks = NewList(*lists, asMidi, "control bank");
     for (uint32_t bank = 0; bank < 8; ++bank)
     {
-        CActionTask* task = AddAction(banks, MidiChange(mmNoteOn, 0, 19 + 10 * bank), tkPlaybackButtonFirst, tfSet);
-        static_cast<CActionTaskPlayback*>(task)->SetFeature(pbfBank);
-        task->SetFunction(tfSet);
-        task->SetArgument(0, CValue(bank));
+        AddFeatureAction(banks, MidiChange(mmNoteOn, 0, 19 + 10 * bank), tkPlaybackButtonFirst, tfSet,
+                         pbfBank)
+            ->SetArgument(0, CValue(bank));
     }
     return WriteMapFile(*lists, "Novation", folder / "novation.xml");
 }

@@ -73,7 +73,8 @@ bool CMidiMap::Apply(CActionListManager& lists) const
     // must not leave the show without its action lists.
     if (!ReadXmlFile(m_file, document, &error))
     {
-        LogMessage("MidiManager", "Error loading file \"" + m_file.string() + "\", error = \"" + error + "\"");
+        LogMessage("MidiManager",
+                   "Error loading file \"" + m_file.string() + "\", error = \"" + error + "\"");
         return false;
     }
     lists.RemoveAllLists();

@@ -135,8 +135,9 @@ void CMidiMessage::Parse(const std::string& text)
         m_channel = kAnyChannel;
     }
 
-    m_kind = ReadWordNumber(second, "Message", true, 0, UINT32_MAX, number) ? static_cast<uint32_t>(number)
-                                                                            : static_cast<uint32_t>(mmNoteOff);
+    m_kind = ReadWordNumber(second, "Message", true, 0, UINT32_MAX, number)
+                 ? static_cast<uint32_t>(number)
+                 : static_cast<uint32_t>(mmNoteOff);
 
     SetIndex(ReadWordNumber(third, "Index", true, 0, UINT32_MAX, number) ? static_cast<uint32_t>(number) : 0);
 }

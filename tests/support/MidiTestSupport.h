@@ -102,7 +102,7 @@ public:
     void Terminate() override
     {
         m_system.calls.push_back(m_system.inputId >= 0 || m_system.outputId >= 0 ? "Terminate with open ports"
-                                                                                  : "Terminate");
+                                                                                 : "Terminate");
         m_system.initialised = false;
         m_system.inputId = -1;
         m_system.outputId = -1;
@@ -159,7 +159,10 @@ public:
         }
     }
     bool IsInputOpen() const override { return m_system.inputId >= 0; }
-    bool PollInput() override { return m_system.inputId >= 0 && (!m_system.input.empty() || m_system.overflow); }
+    bool PollInput() override
+    {
+        return m_system.inputId >= 0 && (!m_system.input.empty() || m_system.overflow);
+    }
     int ReadInput(uint32_t* messages, int maximum) override
     {
         ++m_system.reads;

@@ -108,8 +108,9 @@ TEST(MidiFactoryMaps, TheWritersMakeTheShippedFiles)
     {
         const fs::path shipped = kShipped / name;
         CScopedProgramVersion version(VersionOf(shipped));
-        const bool written = std::string(name) == "generic.xml" ? CMidiManager::WriteGenericMap(folder.Path())
-                                                                : CMidiManager::WriteNovationMap(folder.Path());
+        const bool written = std::string(name) == "generic.xml"
+                                 ? CMidiManager::WriteGenericMap(folder.Path())
+                                 : CMidiManager::WriteNovationMap(folder.Path());
         ASSERT_TRUE(written) << name;
         EXPECT_TRUE(ReadBytes(shipped) == folder.Read(name))
             << name << " differs from what the writer makes; write it again with the writer";
@@ -134,15 +135,24 @@ TEST_F(ShippedMaps, EveryShippedMapLoads)
 
     manager->SelectMap("Generic");
     const std::vector<std::string> generic = {
-        "control fader level pri:MIDI:64",    "control fader level sec:MIDI:64",
-        "control fader speed reset:MIDI:64",  "control fader level ter:MIDI:64",
-        "control fader attack reset:MIDI:64", "control fader button pri:MIDI:64",
-        "control fader button sec:MIDI:64",   "control fader button ter:MIDI:64",
-        "control button button sec:MIDI:64",  "control button button qua:MIDI:64",
-        "globals:MIDI:3",                     "miscellaneous:MIDI:14",
-        "feedback fader level pri:System:64", "feedback fader level sec:System:64",
-        "feedback fader level ter:System:64", "feedback fader flash:System:64",
-        "feedback fader active:System:64",    "feedback fader inactive:System:64",
+        "control fader level pri:MIDI:64",
+        "control fader level sec:MIDI:64",
+        "control fader speed reset:MIDI:64",
+        "control fader level ter:MIDI:64",
+        "control fader attack reset:MIDI:64",
+        "control fader button pri:MIDI:64",
+        "control fader button sec:MIDI:64",
+        "control fader button ter:MIDI:64",
+        "control button button sec:MIDI:64",
+        "control button button qua:MIDI:64",
+        "globals:MIDI:3",
+        "miscellaneous:MIDI:14",
+        "feedback fader level pri:System:64",
+        "feedback fader level sec:System:64",
+        "feedback fader level ter:System:64",
+        "feedback fader flash:System:64",
+        "feedback fader active:System:64",
+        "feedback fader inactive:System:64",
         "feedback button active:System:64",
     };
     EXPECT_EQ(generic, Lists());

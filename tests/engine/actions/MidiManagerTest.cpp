@@ -245,9 +245,9 @@ TEST_F(MidiManagerTest, InputBecomesTriggersOfSourceMidiChangeThenDownOrUp)
     system.Receive(MidiPacked(0xA0, 9, 1));    // AfterTouch
     Tick();
     const std::vector<std::string> expected = {
-        "Change 9/2/60 0.0000", "Up 9/2/60 0.0000",     "Change 9/0/61 0.0000", "Up 9/0/61 0.0000",
-        "Change 9/0/62 0.7843", "Down 9/0/62 0.7843",   "Change 11/4/7 1.0000", "Down 11/4/7 1.0000",
-        "Change 12/1/5 0.0000", "Up 12/1/5 0.0000",     "Change 14/0/3 0.5020", "Down 14/0/3 0.5020",
+        "Change 9/2/60 0.0000", "Up 9/2/60 0.0000",   "Change 9/0/61 0.0000", "Up 9/0/61 0.0000",
+        "Change 9/0/62 0.7843", "Down 9/0/62 0.7843", "Change 11/4/7 1.0000", "Down 11/4/7 1.0000",
+        "Change 12/1/5 0.0000", "Up 12/1/5 0.0000",   "Change 14/0/3 0.5020", "Down 14/0/3 0.5020",
         "Change 10/0/9 0.0078", "Down 10/0/9 0.0078",
     };
     EXPECT_EQ(expected, lists->Texts());
@@ -438,7 +438,8 @@ TEST_F(MidiManagerTest, TheReceivingStateStartsWithInputAndEndsElevenTicksAfterT
     for (int tick = 1; tick <= 11; ++tick)
     {
         Tick();
-        EXPECT_EQ(tick == 11 ? std::vector<uint32_t>{CMidiManager::kNotifyReceiving} : std::vector<uint32_t>(),
+        EXPECT_EQ(tick == 11 ? std::vector<uint32_t>{CMidiManager::kNotifyReceiving}
+                             : std::vector<uint32_t>(),
                   Notified())
             << tick;
     }

@@ -76,8 +76,14 @@ protected:
         fs::create_directories(file.parent_path());
         std::ofstream(file.string(), std::ios::binary) << bytes;
     }
-    void WriteFactory(const std::string& name, const std::string& bytes) { Write(folder / "Factory" / name, bytes); }
-    void WriteUser(const std::string& name, const std::string& bytes) { Write(folder / "User" / name, bytes); }
+    void WriteFactory(const std::string& name, const std::string& bytes)
+    {
+        Write(folder / "Factory" / name, bytes);
+    }
+    void WriteUser(const std::string& name, const std::string& bytes)
+    {
+        Write(folder / "User" / name, bytes);
+    }
 
     std::vector<std::string> FilesIn(const fs::path& path)
     {
@@ -199,7 +205,8 @@ TEST_F(MidiMapTest, AnOlderVersionFileFillsTheFactoryFolderAgain)
     Write(shipped / "apc40.xml", MapFile({{"APC40", ""}}));
     WriteFactory("again.xml", MapFile({{"Again", ""}}));
     manager->RefreshFactoryMaps();
-    EXPECT_EQ((std::vector<std::string>{"again.xml", "generic.xml", "novation.xml"}), FilesIn(folder / "Factory"));
+    EXPECT_EQ((std::vector<std::string>{"again.xml", "generic.xml", "novation.xml"}),
+              FilesIn(folder / "Factory"));
 }
 
 TEST_F(MidiMapTest, AFirstStartCreatesTheFoldersAndLoadsTheShippedMaps)
@@ -314,7 +321,8 @@ TEST_F(MidiMapTest, ApplyingAMapReplacesTheListsOfEverySource)
 
 TEST_F(MidiMapTest, ElementsOfTheSameLabelAllGiveTheirLists)
 {
-    WriteFactory("two.xml", MapFile({{"Twin", List("one")}, {"Other", List("other")}, {"Twin", List("two")}}));
+    WriteFactory("two.xml",
+                 MapFile({{"Twin", List("one")}, {"Other", List("other")}, {"Twin", List("two")}}));
     Start("Twin");
     manager->LoadMaps();
     EXPECT_EQ((std::vector<std::string>{"Other", "Twin", "Twin"}), Names());
@@ -343,8 +351,8 @@ TEST_F(MidiMapTest, ABrokenFileIsLoggedAndTheOthersLoad)
     int errors = 0;
     for (const std::string& line : log.lines)
     {
-        errors += line.find("MidiManager: Error loading file \"" + (folder / "Factory" / "broken.xml").string() +
-                            "\", error = \"") == 0
+        errors += line.find("MidiManager: Error loading file \"" +
+                            (folder / "Factory" / "broken.xml").string() + "\", error = \"") == 0
                       ? 1
                       : 0;
     }
@@ -381,7 +389,8 @@ TEST_F(MidiMapTest, AMapBrokenSinceItWasLoadedLeavesTheRunningLists)
     WriteFactory("studio.xml", "<show><midimaps>");
     manager->SelectMap("Studio");
     EXPECT_EQ((std::vector<std::string>{"running:MIDI:0"}), Lists());
-    EXPECT_EQ(1u, std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line)
+    EXPECT_EQ(1u, std::count_if(log.lines.begin(), log.lines.end(),
+                                [](const std::string& line)
                                 { return line.find("MidiManager: Error loading file \"") == 0; }));
 
     fs::remove(folder / "Factory" / "studio.xml");
@@ -391,7 +400,8 @@ TEST_F(MidiMapTest, AMapBrokenSinceItWasLoadedLeavesTheRunningLists)
 
 TEST_F(MidiMapTest, ARefreshReadsTheSelectedMapFromItsFileAgain)
 {
-    WriteFactory("studio.xml", MapFile({{"Studio", List("pads", "MIDI", {"Channel 0 - Message 9 - Index 36"})}}));
+    WriteFactory("studio.xml",
+                 MapFile({{"Studio", List("pads", "MIDI", {"Channel 0 - Message 9 - Index 36"})}}));
     Start("Studio");
     manager->LoadMaps();
     lists->GetList(0)->AppendAction(false);
@@ -424,7 +434,8 @@ TEST_F(MidiMapTest, ControllerInputRunsTheActionsOfTheMap)
 
 TEST_F(MidiMapTest, LabelsComeThroughAsTheFileHoldsThem)
 {
-    const std::string hostile = "Caf\xc3\xa9 & <Bar> \"Quoted\" 'single' \xe2\x9c\x93 " + std::string(5000, 'x');
+    const std::string hostile =
+        "Caf\xc3\xa9 & <Bar> \"Quoted\" 'single' \xe2\x9c\x93 " + std::string(5000, 'x');
     {
         TiXmlDocument document;
         TiXmlElement show("show");
