@@ -4,6 +4,14 @@
 
 #include <vector>
 
+// PortMidi on Linux keeps the path of its preference file from every start
+// and never frees it. Builds with LeakSanitizer are told, so that a report
+// points at a leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:find_default_device\n";
+}
+
 CMidiBackendPortMidi::~CMidiBackendPortMidi()
 {
     Terminate();
