@@ -207,6 +207,8 @@ void CEngine::CreateManagers()
     m_groupManager = new CGroupManager(this);
     m_selectionFixture = new CSelectionFixture(this);
     m_syncClient = new CSyncClient(this, m_options);
+    // A download in progress ends as soon as the engine is asked to stop.
+    m_syncClient->SetStopCheck([this]() { return m_stop.load(); });
     m_programmer = new CProgrammer(this);
     m_cueListManager = new CCueListManager(this);
     m_stackListManager = new CStackListManager(this, m_cueListManager);

@@ -14,6 +14,9 @@ public:
 
     // Whether the waker could be set up; without it Wait returns at once.
     bool IsValid() const { return m_fd >= 0; }
+    // Readable while a wake is pending, so other waits can end on it too
+    // (see CTcpSocket); -1 when the waker could not be set up.
+    int GetDescriptor() const { return m_fd; }
     // Wakes the waiting loop, or the next wait. Safe from any thread and
     // from a signal handler.
     void Wake();

@@ -6,11 +6,14 @@
 #
 #   tools/idle-cost.sh [--exe build/tavrik] [--show tools/idle-show.xml]
 #                      [--settle 5] [--window 10] [--dummy] [--artnet]
+#                      [--web PORT]
 #
 # By default the program draws into a private Xvfb server, as it would on a
 # desk. --dummy uses SDL's dummy video driver instead. --artnet switches
 # Art-Net on: the program then sends to the local network's broadcast
 # address, so use it only on a lighting network or inside a namespace.
+# --web switches the web remote on, listening on the port; it should cost
+# nothing while no browser asks for a page.
 set -eu
 
 exe=build/tavrik
@@ -19,6 +22,7 @@ settle=5
 window=10
 dummy=0
 artnet=0
+web=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --exe) exe="$2"; shift 2 ;;
@@ -27,7 +31,8 @@ while [ $# -gt 0 ]; do
     --window) window="$2"; shift 2 ;;
     --dummy) dummy=1; shift ;;
     --artnet) artnet=1; shift ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    --web) web="$2"; shift 2 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) echo "Unknown argument: $1" >&2; exit 2 ;;
     esac
 done
@@ -47,9 +52,16 @@ trap cleanup EXIT
 data="$home/Documents/Kelmar Devices/Tavrik"
 mkdir -p "$data"
 cp "$show" "$data/show01.xml"
+settings=""
 if [ "$artnet" = 1 ]; then
-    printf '<?xml version="1.0" encoding="UTF-8" ?>\n<kelmar application="Tavrik"><options><enable_artnet>on</enable_artnet></options></kelmar>\n' \
-        > "$data/options.xml"
+    settings="$settings<enable_artnet>on</enable_artnet>"
+fi
+if [ -n "$web" ]; then
+    settings="$settings<enable_webserver>on</enable_webserver><webserver_port>$web</webserver_port>"
+fi
+if [ -n "$settings" ]; then
+    printf '<?xml version="1.0" encoding="UTF-8" ?>\n<kelmar application="Tavrik"><options>%s</options></kelmar>\n' \
+        "$settings" > "$data/options.xml"
 fi
 
 if [ "$dummy" = 1 ]; then

@@ -6,7 +6,8 @@ libboost-filesystem-dev libboost-regex-dev libboost-date-time-dev libboost-syste
 libtinyxml-dev libportmidi-dev
 libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-net1.2-dev
 libcurl4-openssl-dev libgd-dev libusb-1.0-0-dev
-libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth"
+libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+chromium"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

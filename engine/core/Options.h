@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class TiXmlDocument;
 class TiXmlElement;
 
 // The engine's settings: every program setting in a typed field, a change
@@ -54,6 +55,9 @@ public:
     std::string GetMidiMap() const { return m_midiMap; }
     std::string GetLanguage() const { return m_language; }
     std::string GetDataServerUrl() const { return m_urlSyncServer; }
+    // The update server the interface's update check asks; empty unless the
+    // operator names one in the file.
+    std::string GetUpdateServerUrl() const { return m_urlUpdateServer; }
     bool GetEnableArtnet() const { return m_enableArtnet; }
     bool GetEnableWebServer() const { return m_enableWebServer.load(); }
     bool GetCheckData() const { return m_checkData; }
@@ -119,11 +123,13 @@ private:
     void SetShowFileFromMessage(const std::string& text);
     void ApplyKey(const std::string& key, const std::string& text);
     void KeepUnreadableFile();
+    void BuildDocument(TiXmlDocument& document) const;
 
     std::string m_midiInput;
     std::string m_midiOutput;
     std::string m_midiMap;
     std::string m_urlSyncServer;
+    std::string m_urlUpdateServer;
     std::string m_language;
     bool m_enableKeyboard = true;
     bool m_checkUpdates = true;

@@ -4,6 +4,7 @@
 #include "engine/personality/PersModel.h"
 #include "platform/ThreadName.h"
 #include "util/Log.h"
+#include "util/XmlFile.h"
 
 #include <SDL_thread.h>
 #include <tinyxml.h>
@@ -71,7 +72,7 @@ void CPersLoader::Run()
 void CPersLoader::Parse()
 {
     TiXmlDocument document;
-    if (!document.LoadFile(m_path.string().c_str()))
+    if (!ReadXmlFile(m_path, document))
     {
         return;
     }

@@ -485,7 +485,9 @@ void CGroupManager::ReadXml(const TiXmlElement* section)
         return;
     }
     bool created = false;
-    for (const TiXmlNode* node = section->FirstChild(); node; node = node->NextSibling())
+    // Comments and stray text are no groups: an empty group would appear
+    // for each and be saved with the show.
+    for (const TiXmlElement* node = section->FirstChildElement(); node; node = node->NextSiblingElement())
     {
         CGroup* group = AddGroup(std::string(), -1, true);
         group->ReadXml(node);

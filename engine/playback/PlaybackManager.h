@@ -4,6 +4,8 @@
 #include "util/BasePlaybackManager.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CClientMessage;
 class CClientMessageSink;
@@ -23,7 +25,8 @@ class TiXmlElement;
 class CPlaybackManager : public CEnginePart, public CBasePlaybackManager
 {
 public:
-    CPlaybackManager(CEngineServices* engine, CGroupManager* groups, CCueListManager* cueLists, CStackListManager* stackLists, COptions* options, CProgrammer* programmer);
+    CPlaybackManager(CEngineServices* engine, CGroupManager* groups, CCueListManager* cueLists,
+                     CStackListManager* stackLists, COptions* options, CProgrammer* programmer);
     ~CPlaybackManager() override;
     void HandleMacro(const CMacro& macro) override;
     void Bind();
@@ -49,6 +52,11 @@ public:
     // One bank on or back, wrapping within the first eight.
     virtual void NextBank(int32_t kind);
     virtual void PreviousBank(int32_t kind);
+    // The position of the playback in the list of its kind; -1 when absent.
+    int IndexOfPlayback(int32_t kind, const CPlayback* playback) const;
+    // Offers a playback's go or back press to the programmer's modes; true
+    // when one of them took it and the playback must not act on it.
+    bool ProgrammerConsumesButton(CPlayback* playback);
     // Every playback looks its target up again by its label.
     virtual void BindTargets();
     // Group playbacks of the group, or without a group, look it up again;
@@ -75,7 +83,12 @@ public:
     void SetClientMessageSink(CClientMessageSink* sink) { m_clients = sink; }
 
 private:
+    const std::vector<std::unique_ptr<CPlayback>>* ListOfKind(int32_t kind) const;
+
+    std::vector<std::unique_ptr<CPlayback>> m_faders;
+    std::vector<std::unique_ptr<CPlayback>> m_buttons;
     bool m_modified = false;
     CEngineServices* m_engine = nullptr;
+    CProgrammer* m_programmer = nullptr;
     CClientMessageSink* m_clients = nullptr;
 };

@@ -43,7 +43,7 @@ inline std::string LogLine(const std::string& what, bool on)
 class CRecordingPlayback : public CPlayback
 {
 public:
-    CRecordingPlayback(CEnginePart* manager, int32_t kind, int32_t index, ActionLog& log)
+    CRecordingPlayback(CPlaybackManager* manager, int32_t kind, int32_t index, ActionLog& log)
         : CPlayback(manager, kind, TCmdClass::PlaybackFader), m_index(index), m_log(log)
     {
     }

@@ -333,7 +333,7 @@ private:
 class CTestPlayback : public CPlayback
 {
 public:
-    CTestPlayback(CEnginePart* manager, int32_t kind, TCmdClass classId, int32_t index)
+    CTestPlayback(CPlaybackManager* manager, int32_t kind, TCmdClass classId, int32_t index)
         : CPlayback(manager, kind, classId), index(index)
     {
     }

@@ -393,11 +393,10 @@ TEST(GroupManager, ReadingToleratesOlderAndHandWrittenForms)
                          "<set label=\"\" />"
                          "<group />"
                          "</groups>");
-    EXPECT_EQ((std::vector<std::string>{"Taken", "taken - Copy", "Group01", "01", "Group02"}),
-              Labels(groups));
+    EXPECT_EQ((std::vector<std::string>{"Taken", "taken - Copy", "01", "Group01"}), Labels(groups))
+        << "the comment is no group";
     EXPECT_EQ((std::vector<std::string>{"Attr", "b", "a"}), CGroupBench::MemberLabels(groups.GetGroup(1)))
         << "the attribute wins over the text; members of one name once; empty elements skipped";
-    EXPECT_EQ(0u, groups.GetGroup(2)->GetCountMember()) << "the comment became an empty group";
 }
 
 TEST(GroupManager, HostileTextRoundTrips)
