@@ -321,17 +321,20 @@ void CCueTarget::ReadXml(const TiXmlNode* node)
     {
         return;
     }
-    // Older files name the target in an attribute.
-    const char* label = element->Attribute("label");
-    if (!label)
-    {
-        label = element->GetText();
-    }
     // The label is written as the element's text, which cannot hold nothing
-    // but white space: such a label reads as none, so it stays the same
+    // but white space: such a label reads as empty, so it stays the same
     // through every later save and load.
-    if (label && std::string(label).find_first_not_of(" \t\r\n") != std::string::npos)
+    auto blank = [](const char* text) { return std::string(text).find_first_not_of(" \t\r\n") == std::string::npos; };
+    // Older files name the target in an attribute, which wins when present.
+    if (const char* label = element->Attribute("label"))
     {
-        SetLabel(label, true);
+        SetLabel(blank(label) ? std::string() : std::string(label), true);
+    }
+    else if (const char* text = element->GetText())
+    {
+        if (!blank(text))
+        {
+            SetLabel(text, true);
+        }
     }
 }

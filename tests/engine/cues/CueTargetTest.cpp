@@ -260,7 +260,10 @@ TEST(CueTarget, TheElementGivesTheLabelByAttributeOrText)
                  {"<target>Spot 1</target>", "Spot 1"},
                  {"<target label=\"Attribute\">Text</target>", "Attribute"},
                  {"<target />", "kept"},
-                 {"<target label=\"\">Text</target>", ""}};
+                 {"<target label=\"\">Text</target>", ""},
+                 // White space alone cannot survive as the element's text.
+                 {"<target label=\" \">Text</target>", ""},
+                 {"<target>\t </target>", "kept"}};
     for (const auto& item : cases)
     {
         CCueList list(nullptr, nullptr);
