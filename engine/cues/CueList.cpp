@@ -581,3 +581,11 @@ CDigest CCueList::ComputeDigest()
     }
     return builder.GetDigest();
 }
+
+// Stand-ins until the cue-list playback lands
+
+void CCueList::Go() {}
+
+void CCueList::JumpTo(uint32_t) {}
+
+void CCueList::Release() {}

@@ -75,6 +75,10 @@ public:
     CueListState GetState() const { return m_state; }
     void SetState(CueListState state);
     int GetCurrentCue() const { return m_currentCue; }
+    // Starting and releasing, as stacks and playbacks drive the list.
+    virtual void Go();
+    virtual void JumpTo(uint32_t cue);
+    virtual void Release();
     void Stop();
     uint32_t GetCountRunning() const { return static_cast<uint32_t>(m_running.size()); }
     bool GetLoop() const { return m_loop; }
@@ -93,7 +97,7 @@ public:
 
     // Level, flash and the playbacks that hold the list.
     float GetLevel() const;
-    void SetLevel(float level);
+    virtual void SetLevel(float level);
     bool GetFlash() const { return m_flash; }
     void SetFlash(bool flash);
     void AddHolder(int kind);

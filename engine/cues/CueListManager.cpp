@@ -142,3 +142,25 @@ void CCueListManager::Clear()
         delete list;
     }
 }
+
+// Stand-ins until the cue-list playback lands
+
+CCueList* CCueListManager::FindByLabel(const std::string& label) const
+{
+    for (CCueList* list : m_cueLists)
+    {
+        if (IsSameNameIgnoringCase(list->GetLabel(), label))
+        {
+            return list;
+        }
+    }
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        CCueList* global = GetGlobalCueList(kind);
+        if (global && IsSameNameIgnoringCase(global->GetLabel(), label))
+        {
+            return global;
+        }
+    }
+    return nullptr;
+}

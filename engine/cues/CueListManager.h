@@ -39,6 +39,9 @@ public:
     uint32_t GetCountCueList() const { return static_cast<uint32_t>(m_cueLists.size()); }
     int IndexOfCueList(const CCueList* list) const;
     int IndexOfGlobalList(const CCueList* list) const;
+    // The first list whose label equals the text without regard to case:
+    // the ordinary lists first, then the global ones; none when nothing matches.
+    CCueList* FindByLabel(const std::string& label) const;
     // A new list before the one at the position; at the end for -1 or a
     // position past the last.
     CCueList* AddCueList(const std::string& label, int position, bool silent);
