@@ -14,8 +14,8 @@ const char* const kSource = "StackList";
 
 void LogUnreadable(const TiXmlElement* element, const char* name, const char* text)
 {
-    LogMessage(kSource, std::string("Unreadable number \"") + text + "\" in attribute " + name + " of element " +
-                            element->ValueStr() + "; the value is kept");
+    LogMessage(kSource, std::string("Unreadable number \"") + text + "\" in attribute " + name +
+                            " of element " + element->ValueStr() + "; the value is kept");
 }
 } // namespace
 

@@ -185,8 +185,8 @@ public:
         }
         return answers;
     }
-    static CMacro Message(TCmdClass classId, TCmdCommand command, const CValue& value = CValue(), int index0 = -1,
-                          int index1 = -1, int index2 = -1)
+    static CMacro Message(TCmdClass classId, TCmdCommand command, const CValue& value = CValue(),
+                          int index0 = -1, int index1 = -1, int index2 = -1)
     {
         CMacro macro(classId, command);
         macro.SetValue(value);

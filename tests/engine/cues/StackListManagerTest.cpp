@@ -26,10 +26,7 @@ Strings Labels(const CStackListManager& manager)
 class CShowLists
 {
 public:
-    CShowLists() : cueLists(nullptr), stacks(nullptr, &cueLists)
-    {
-        TiXmlBase::SetCondenseWhiteSpace(false);
-    }
+    CShowLists() : cueLists(nullptr), stacks(nullptr, &cueLists) { TiXmlBase::SetCondenseWhiteSpace(false); }
     ~CShowLists() { stacks.Shutdown(); }
 
     CCueListManager cueLists;
@@ -98,7 +95,8 @@ TEST(StackListManager, RemoveTakesAnIndexOrALabelAndNothingElse)
 
     bench.Send(B::Message(TCmdClass::StackListManager, TCmdCommand::Remove, CValue(0u)));
     EXPECT_EQ((Strings{"B"}), Labels(*bench.stacks));
-    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_LIST, NOTIFY_MODIFIED}), bench.Codes(TCmdClass::StackListManager));
+    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_LIST, NOTIFY_MODIFIED}),
+              bench.Codes(TCmdClass::StackListManager));
     std::vector<CMacro> answers = bench.Send(B::Message(TCmdClass::StackListManager, TCmdCommand::GetCount));
     ASSERT_EQ(1u, answers.size());
     EXPECT_EQ(CValue(1u), answers[0].GetValue());
@@ -115,7 +113,8 @@ TEST(StackListManager, MoveReordersTheLists)
     bench.Outgoing();
     bench.Send(B::Message(TCmdClass::StackListManager, TCmdCommand::Move, CValue(1.7f), 0));
     EXPECT_EQ((Strings{"B", "A", "C"}), Labels(*bench.stacks));
-    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_MODIFIED, NOTIFY_LIST}), bench.Codes(TCmdClass::StackListManager));
+    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_MODIFIED, NOTIFY_LIST}),
+              bench.Codes(TCmdClass::StackListManager));
     bench.Send(B::Message(TCmdClass::StackListManager, TCmdCommand::Move, CValue(5.0f), 0));
     EXPECT_EQ((Strings{"A", "C", "B"}), Labels(*bench.stacks)) << "stops at the end";
     bench.Outgoing();
@@ -168,7 +167,8 @@ TEST(StackListManager, FiringTheStackBufferStartsItsListsAtFullLevelAndEmptiesIt
     bench.Calls(true);
 
     bench.stacks->FireStackBuffer();
-    EXPECT_EQ((Strings{"Paused.Level 1.00", "Paused.Jump 0", "Held.Level 1.00", "Held.Go"}), bench.Calls(true))
+    EXPECT_EQ((Strings{"Paused.Level 1.00", "Paused.Jump 0", "Held.Level 1.00", "Held.Go"}),
+              bench.Calls(true))
         << "nothing is released";
     EXPECT_TRUE(bench.stacks->IsStackBufferEmpty());
     EXPECT_TRUE(bench.stacks->GetStackList(0) == nullptr) << "firing stores nothing";
@@ -256,7 +256,10 @@ TEST(StackListManager, TheEngineTakesItsListsAwayAtTeardown)
     bench.stacks->Unbind();
     EXPECT_EQ(0u, bench.stacks->GetCountStackList());
     // Without its cue-list manager a name resolves to nothing.
-    bench.stacks->AddStackList("Late", -1, true)->AddStack(-1, true)->AddItem(nullptr, true)->SetLabel("X", true);
+    bench.stacks->AddStackList("Late", -1, true)
+        ->AddStack(-1, true)
+        ->AddItem(nullptr, true)
+        ->SetLabel("X", true);
     bench.cueLists->AddCueList("X", -1, true);
     EXPECT_EQ(nullptr, bench.stacks->GetStackList(0)->GetStack(0)->GetItem(0)->GetCueList());
     bench.stacks->Bind();
@@ -342,23 +345,25 @@ TEST(StackListManager, ReadingToleratesHandEditedAndDamagedFiles)
     show.cueLists.AddCueList("Intro", -1, true);
     show.stacks.AddStackList("Taken", -1, true);
     CCapturedLog log;
-    ReadStackLists(show.stacks,
-                   "<stacklists>"
-                   "<!-- a note -->"
-                   "<stacklist label=\"TAKEN\" loop=\"TRUE\" speed=\"2\">"
-                   "<stack condition=\"follow\" delay=\"-00-00-01-00\"><item cue=\"3\" level=\"0.25\">intro</item>"
-                   "<!-- no item --></stack>"
-                   "<stack condition=\"Sometimes\" delay=\"soon\">"
-                   "<item cue=\"three\" level=\"nan\">Intro</item>"
-                   "<item cue=\"99999999999\" level=\"inf\"/>"
-                   "<item level=\"1e99\">x</item>"
-                   "</stack>"
-                   "</stacklist>"
-                   "<stacklist speed=\"fast\"/>"
-                   "<stacklist speed=\"nan\" loop=\"false\"/>"
-                   "<anything/>"
-                   "</stacklists>");
-    EXPECT_EQ((Strings{"Taken", "TAKEN - Copy", "StackList01", "StackList02", "StackList03"}), Labels(show.stacks))
+    ReadStackLists(
+        show.stacks,
+        "<stacklists>"
+        "<!-- a note -->"
+        "<stacklist label=\"TAKEN\" loop=\"TRUE\" speed=\"2\">"
+        "<stack condition=\"follow\" delay=\"-00-00-01-00\"><item cue=\"3\" level=\"0.25\">intro</item>"
+        "<!-- no item --></stack>"
+        "<stack condition=\"Sometimes\" delay=\"soon\">"
+        "<item cue=\"three\" level=\"nan\">Intro</item>"
+        "<item cue=\"99999999999\" level=\"inf\"/>"
+        "<item level=\"1e99\">x</item>"
+        "</stack>"
+        "</stacklist>"
+        "<stacklist speed=\"fast\"/>"
+        "<stacklist speed=\"nan\" loop=\"false\"/>"
+        "<anything/>"
+        "</stacklists>");
+    EXPECT_EQ((Strings{"Taken", "TAKEN - Copy", "StackList01", "StackList02", "StackList03"}),
+              Labels(show.stacks))
         << "the comment is no list; every element is one";
     const CStackList* list = show.stacks.GetStackList(1);
     EXPECT_FALSE(list->GetLoop()) << "only \"true\" is true";
@@ -394,8 +399,8 @@ TEST(StackListManager, ReadingToleratesHandEditedAndDamagedFiles)
         }
         return joined;
     }();
-    for (const char* unreadable : {"\"soon\"", "\"three\"", "\"nan\"", "\"99999999999\"", "\"inf\"", "\"1e99\"",
-                                   "\"fast\""})
+    for (const char* unreadable :
+         {"\"soon\"", "\"three\"", "\"nan\"", "\"99999999999\"", "\"inf\"", "\"1e99\"", "\"fast\""})
     {
         EXPECT_NE(std::string::npos, all.find(unreadable)) << unreadable << " in\n" << all;
     }
@@ -404,8 +409,9 @@ TEST(StackListManager, ReadingToleratesHandEditedAndDamagedFiles)
 TEST(StackListManager, ItemsOfASectionReadBeforeTheCueListsStayUnresolved)
 {
     CShowLists show;
-    ReadStackLists(show.stacks,
-                   "<stacklists><stacklist label=\"S\"><stack><item>Late</item></stack></stacklist></stacklists>");
+    ReadStackLists(
+        show.stacks,
+        "<stacklists><stacklist label=\"S\"><stack><item>Late</item></stack></stacklist></stacklists>");
     show.cueLists.AddCueList("Late", -1, true);
     const CStackItem* item = show.stacks.GetStackList(0)->GetStack(0)->GetItem(0);
     EXPECT_EQ(nullptr, item->GetCueList());

@@ -29,7 +29,11 @@ TEST(StackList, SpeedScalesTheStepFromStandingStillToTenTimesRealTime)
         float speed;
         float step;
     };
-    const Case cases[] = {{0.5f, 0.025f}, {1.0f, 0.25f}, {0.25f, 0.0125f}, {0.0f, 0.0f}, {0.75f, 0.1375f},
+    const Case cases[] = {{0.5f, 0.025f},
+                          {1.0f, 0.25f},
+                          {0.25f, 0.0125f},
+                          {0.0f, 0.0f},
+                          {0.75f, 0.1375f},
                           // A speed read from a file is not clamped.
                           {2.0f, 0.7f}};
     for (const Case& c : cases)
@@ -115,7 +119,8 @@ TEST(StackList, TheLastStackOfANonLoopingListStaysUntilTheNextGoReleasesTheList)
     list->Go();
     bench.Calls(true);
     bench.Tick(list);
-    EXPECT_EQ((Strings{"B.Go", "A.Release"}), bench.Calls()) << "B shows: it is not released with its own start";
+    EXPECT_EQ((Strings{"B.Go", "A.Release"}), bench.Calls())
+        << "B shows: it is not released with its own start";
     EXPECT_EQ(clsPaused, list->GetState());
     EXPECT_EQ(1, list->GetCurrentStack());
     bench.Tick(list, 5);
@@ -174,8 +179,11 @@ TEST(StackList, GoBackStepsBackAndWrapsOnlyWhenTheListLoops)
         int current;
         CueListState state;
     };
-    const Case cases[] = {{true, -1, 2, clsPlaying},  {false, -1, -1, clsStopped}, {false, 0, 0, clsPlaying},
-                          {true, 0, 2, clsPlaying},   {false, 2, 1, clsPlaying}};
+    const Case cases[] = {{true, -1, 2, clsPlaying},
+                          {false, -1, -1, clsStopped},
+                          {false, 0, 0, clsPlaying},
+                          {true, 0, 2, clsPlaying},
+                          {false, 2, 1, clsPlaying}};
     for (const Case& c : cases)
     {
         CStackBench bench;
@@ -289,6 +297,36 @@ TEST(StackList, AReleaseWhileAStackFiresEndsTheWalk)
     EXPECT_EQ(csIdle, list->GetStack(1)->GetState());
 }
 
+TEST(StackList, AReleaseDuringAWalkOverTwoCountingStacksStartsNothingMore)
+{
+    CStackBench bench;
+    CRecordingCueList* x = bench.Fake("X");
+    CRecordingCueList* a = bench.Fake("A");
+    CRecordingCueList* b = bench.Fake("B");
+    CStackList* list = bench.List({{x}, {a}, {b}, {}});
+    SetConditions(list, {ccondHalt, ccondFollow, ccondFollow, ccondHalt});
+    // Starting A sends the list to its last stack and on round to the
+    // first, while the stack after A follows on: two stacks count at once.
+    a->onGo = [list]()
+    {
+        list->JumpTo(3);
+        list->Go();
+    };
+    // Starting B releases the list in the middle of the walk.
+    b->onGo = [list]() { list->Release(); };
+    list->Go();
+    bench.Tick(list, 2);
+    ASSERT_EQ(2u, list->GetCountRunning());
+    bench.Calls(true);
+    bench.Tick(list);
+    EXPECT_EQ((Strings{"B.Go", "X.Release", "A.Release", "B.Release", "X.Release", "A.Release"}),
+              bench.Calls());
+    EXPECT_EQ(clsStopped, list->GetState());
+    EXPECT_EQ(0u, list->GetCountRunning());
+    bench.Tick(list, 3);
+    EXPECT_TRUE(bench.Calls().empty()) << "the first stack was not started by the released list";
+}
+
 TEST(StackList, RemovingOrClearingStacksReleasesTheList)
 {
     CStackBench bench;
@@ -347,7 +385,8 @@ TEST(StackList, CommandsAndAnswers)
     CStackList* other = bench.List({}, "Other");
     CStack* first = list->GetStack(0);
 
-    std::vector<CMacro> answers = bench.Send(B::Message(TCmdClass::StackList, TCmdCommand::ccGetIndex, CValue(), 0));
+    std::vector<CMacro> answers =
+        bench.Send(B::Message(TCmdClass::StackList, TCmdCommand::ccGetIndex, CValue(), 0));
     ASSERT_EQ(1u, answers.size());
     EXPECT_EQ(CValue(4294967295u), answers[0].GetValue()) << "none travels as -1";
 
@@ -378,8 +417,8 @@ TEST(StackList, CommandsAndAnswers)
                                B::Message(TCmdClass::StackList, TCmdCommand::GetSpeed, CValue(), 0),
                                B::Message(TCmdClass::StackList, TCmdCommand::ccGetIndex, CValue(), 0),
                                B::Message(TCmdClass::StackList, TCmdCommand::ccGetLoop, CValue(), 0)};
-    const CValue expected[] = {CValue(3u),   CValue("OTHER - Copy"), CValue(clsPlaying),
-                               CValue(0.8f), CValue(2u),             CValue(false)};
+    const CValue expected[] = {CValue(3u), CValue("OTHER - Copy"), CValue(clsPlaying), CValue(0.8f),
+                               CValue(2u), CValue(false)};
     for (size_t i = 0; i < sizeof(requests) / sizeof(requests[0]); ++i)
     {
         answers = bench.Send(requests[i]);

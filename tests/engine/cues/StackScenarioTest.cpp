@@ -59,9 +59,11 @@ TEST(StackScenario, AFollowStackWithATwoSecondDelayFiresAfterEightyTicksAndRelea
         }
     }
     ASSERT_FALSE(stackCodes.empty());
-    EXPECT_EQ(81, std::count(stackCodes.begin(), stackCodes.end(), static_cast<uint32_t>(NOTIFY_POSITION)) - 1)
+    EXPECT_EQ(81,
+              std::count(stackCodes.begin(), stackCodes.end(), static_cast<uint32_t>(NOTIFY_POSITION)) - 1)
         << "one position per tick, and the reset";
-    EXPECT_NE(stackCodes.end(), std::find(stackCodes.begin(), stackCodes.end(), static_cast<uint32_t>(NOTIFY_STATE)));
+    EXPECT_NE(stackCodes.end(),
+              std::find(stackCodes.begin(), stackCodes.end(), static_cast<uint32_t>(NOTIFY_STATE)));
 }
 
 TEST(StackScenario, AnItemsLevelReachesACueListAFaderHolds)

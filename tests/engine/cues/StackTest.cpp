@@ -94,6 +94,14 @@ TEST(Stack, AnItemTakesItsCueAndLevelFromTheCueListAsItStands)
 
     stack.Start();
     EXPECT_EQ((Strings{"Paused.Jump 0", "Playing.Go", "Stopped.Go"}), bench.Calls());
+
+    // A cue read from the show file is jumped to.
+    TiXmlElement element("item");
+    element.SetAttribute("cue", "3");
+    fromStopped->ReadXml(&element);
+    EXPECT_EQ("Stopped", fromStopped->GetLabel());
+    fromStopped->Start();
+    EXPECT_EQ((Strings{"Stopped.Jump 3"}), bench.Calls());
 }
 
 TEST(Stack, EachItemGivesItsCueListTheLevelOfItsStackList)
@@ -271,7 +279,8 @@ TEST(Stack, AnswersAndCommandsOfStacksAndItems)
     CStackItem* item = stack->GetItem(1);
     typedef CStackBench B;
 
-    std::vector<CMacro> answers = bench.Send(B::Message(TCmdClass::StackItem, TCmdCommand::ccGetIndex, CValue(), 0, 0, 1));
+    std::vector<CMacro> answers =
+        bench.Send(B::Message(TCmdClass::StackItem, TCmdCommand::ccGetIndex, CValue(), 0, 0, 1));
     ASSERT_EQ(1u, answers.size());
     EXPECT_EQ(CValue(-1.0f), answers[0].GetValue()) << "the cue travels as a Float";
     EXPECT_EQ(1, answers[0].GetIndex2());
@@ -296,8 +305,9 @@ TEST(Stack, AnswersAndCommandsOfStacksAndItems)
         B::Message(TCmdClass::StackItem, TCmdCommand::GetLabel, CValue(), 0, 0, 1),
         B::Message(TCmdClass::StackItem, TCmdCommand::GetLevel, CValue(), 0, 0, 1),
     };
-    const CValue expected[] = {CValue(2u),          CValue("Chorus"), CValue(ccondFollow),    CValue(csIdle),
-                               CValue(StackSeconds(1.25)), CValue("B"), CValue(0.25f)};
+    const CValue expected[] = {CValue(2u),     CValue("Chorus"),           CValue(ccondFollow),
+                               CValue(csIdle), CValue(StackSeconds(1.25)), CValue("B"),
+                               CValue(0.25f)};
     for (size_t i = 0; i < sizeof(requests) / sizeof(requests[0]); ++i)
     {
         answers = bench.Send(requests[i]);
@@ -309,7 +319,8 @@ TEST(Stack, AnswersAndCommandsOfStacksAndItems)
     EXPECT_EQ(CValue(stack->GetDigest()), answers[0].GetValue());
 
     // Items out of range, removal by label, by a Float (ignored), by index.
-    EXPECT_TRUE(bench.Send(B::Message(TCmdClass::StackItem, TCmdCommand::GetLabel, CValue(), 0, 0, 2)).empty());
+    EXPECT_TRUE(
+        bench.Send(B::Message(TCmdClass::StackItem, TCmdCommand::GetLabel, CValue(), 0, 0, 2)).empty());
     bench.Send(B::Message(TCmdClass::Stack, TCmdCommand::Remove, CValue(1.0f), 0, 0));
     EXPECT_EQ(2u, stack->GetCountItem());
     bench.Send(B::Message(TCmdClass::Stack, TCmdCommand::Remove, CValue("b"), 0, 0));
