@@ -85,11 +85,11 @@ public:
     void Update(float seconds, bool breakFlag);
     void SetAdvanced(bool advanced) { m_advanced = advanced; }
     bool IsAdvanced() const { return m_advanced; }
-    void Go();
+    virtual void Go();
     void GoBack();
-    void JumpTo(uint32_t index);
+    virtual void JumpTo(uint32_t index);
     void Pause();
-    void Release();
+    virtual void Release();
     void Stop();
     void RestartChase();
     CueListState GetState() const { return m_state; }
@@ -125,7 +125,7 @@ public:
 
     // Level, flash and the playbacks that hold the list.
     float GetLevel() const;
-    void SetLevel(float level);
+    virtual void SetLevel(float level);
     bool GetFlash() const { return m_flash; }
     void SetFlash(bool flash);
     void AddHolder(int kind);
