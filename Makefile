@@ -13,7 +13,7 @@ ASAN_BUILD_DIR ?= build-asan
 ASAN_OPT ?= -O1
 FUZZ_SECONDS ?= 5
 ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$(ASAN_OPT) -gline-tables-only" \
-	-DCMAKE_C_FLAGS_DEBUG="$(ASAN_OPT) -gline-tables-only" -DTAVRIK_FUZZ=ON -DTAVRIK_BUILD_BENCH=OFF \
+	-DCMAKE_C_FLAGS_DEBUG="$(ASAN_OPT) -gline-tables-only" -DTAVRIK_BUILD_FUZZ=ON -DTAVRIK_BUILD_BENCH=OFF \
 	-DTAVRIK_TESTS_PER_PROGRAM=ON -DTAVRIK_FUZZ_SECONDS=$(FUZZ_SECONDS)
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -50,7 +50,7 @@ test-asan: configure-asan
 	@cd $(ASAN_BUILD_DIR) && $(ASAN_ENV) ctest --output-on-failure --parallel $(JOBS) --timeout 900 -LE fuzz
 
 fuzz: configure-asan
-	@cmake --build $(ASAN_BUILD_DIR) --parallel $(JOBS) --target fuzz
+	@cmake --build $(ASAN_BUILD_DIR) --parallel $(JOBS) --target tavrik_fuzzers
 
 # Replays every harness's seed corpus, then fuzzes each for FUZZ_SECONDS.
 fuzz-check: fuzz

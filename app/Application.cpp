@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Options.h"
+#include "engine/library/LanguageManager.h"
 #include "proxy/ProxyTavrik.h"
 #include "ui/AreaTavrik.h"
 
@@ -74,6 +75,11 @@ void CApplication::Tick(float seconds)
     if (g_joyManager)
     {
         g_joyManager->Tick(seconds);
+    }
+    // A language chosen on the engine thread reaches the widgets here.
+    if (g_languageManager)
+    {
+        g_languageManager->Deliver();
     }
     if (m_engine)
     {

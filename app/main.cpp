@@ -3,6 +3,7 @@
 #include "engine/core/Rates.h"
 #include "ui/Area.h"
 #include "ui/Screen.h"
+#include "ui/TickTimer.h"
 
 #include <SDL.h>
 
@@ -13,12 +14,6 @@
 
 namespace
 {
-Uint32 OnUiTimer(Uint32 interval, void*)
-{
-    PushUserEvent(ueTimerTick);
-    return interval;
-}
-
 void OnTerminate(int)
 {
     Screen_RequestQuit();
@@ -56,11 +51,16 @@ int main(int argc, char** argv)
         if (CArea* root = g_application->GetRootArea())
         {
             root->SetRect(Screen_GetRect());
+            root->InvalidateTree();
             Screen_SetRootArea(root);
         }
-        SDL_TimerID timer = SDL_AddTimer(UiPeriodMs, &OnUiTimer, nullptr);
-        const int result = Screen_RunEventLoop();
-        SDL_RemoveTimer(timer);
+        int result = 0;
+        {
+            // The interface tick: one event every 50 ms from a thread that
+            // sleeps until each deadline.
+            CTickTimer tick("ui-tick", UiPeriodMs, []() { PushUserEvent(ueTimerTick); });
+            result = Screen_RunEventLoop();
+        }
         Screen_SetRootArea(nullptr);
         Screen_Quit();
         g_application->OnShutdown();

@@ -37,6 +37,7 @@
 #include "net/ClientManager.h"
 #include "net/ServerUdp.h"
 #include "net/WebServer.h"
+#include "platform/ThreadName.h"
 #include "util/Log.h"
 
 #include <SDL.h>
@@ -142,7 +143,12 @@ void CEngine::Construct(bool startThread)
     m_stop.store(false);
     m_options->Load();
     BindManagers();
-    m_serverUdp->SetRunning(true);
+    // A stepped engine serves no network: tests start the server themselves
+    // on a port of their own.
+    if (startThread)
+    {
+        m_serverUdp->SetRunning(true);
+    }
     m_receivedCount.store(0);
     LogMessage("EngineThread", "Open");
     if (!startThread)
@@ -201,6 +207,8 @@ void CEngine::CreateManagers()
     m_groupManager = new CGroupManager(this);
     m_selectionFixture = new CSelectionFixture(this);
     m_syncClient = new CSyncClient(this, m_options);
+    // A download in progress ends as soon as the engine is asked to stop.
+    m_syncClient->SetStopCheck([this]() { return m_stop.load(); });
     m_programmer = new CProgrammer(this);
     m_cueListManager = new CCueListManager(this);
     m_stackListManager = new CStackListManager(this, m_cueListManager);
@@ -336,6 +344,26 @@ CIntensityMaster* CEngine::GetIntensityMaster() const
     return GetGroupManager();
 }
 
+CGroupDirectory* CEngine::GetGroupDirectory() const
+{
+    return GetGroupManager();
+}
+
+CFixtureSelectionView* CEngine::GetSelectionView() const
+{
+    return GetSelectionFixture();
+}
+
+CCueRecorder* CEngine::GetCueRecorder() const
+{
+    return GetProgrammer();
+}
+
+CClientMessageSink* CEngine::GetClientMessageSink() const
+{
+    return m_clientManager;
+}
+
 const CUnitFactory* CEngine::GetUnitFactory() const
 {
     return &GetUnitBuilderFactory();
@@ -430,7 +458,12 @@ void CEngine::Notify(const CMacro& macro)
         }
         break;
     case TCmdClass::Programmer:
-        FireProgrammerTriggers(code);
+        // The programmer also publishes its stream count and new streams;
+        // only its Notify messages carry change codes.
+        if (macro.GetCommand() == TCmdCommand::Notify)
+        {
+            FireProgrammerTriggers(code);
+        }
         break;
     case TCmdClass::PlaybackManager:
         FirePlaybackManagerTriggers(code);
@@ -460,7 +493,10 @@ void CEngine::Notify(const CMacro& macro)
         OnBeatSynthesiserNotify(code);
         break;
     case TCmdClass::SelectionFixture:
-        FireSelectionTriggers(code);
+        // Only its change codes: the count it publishes as command GetCount
+        // carries a number that is not a code.
+        if (macro.GetCommand() == TCmdCommand::Notify)
+            FireSelectionTriggers(code);
         break;
     case TCmdClass::StackList:
         if (m_stackListManager)
@@ -1217,6 +1253,7 @@ void CEngine::BeepNegative()
 
 int CEngine::ThreadEntry(void* argument)
 {
+    SetCurrentThreadName("engine");
     if (argument)
     {
         static_cast<CEngine*>(argument)->Run();

@@ -108,6 +108,9 @@ public:
     CGroupManager* GetGroupManager() const override;
     CIntensityMaster* GetIntensityMaster() const override;
     const CUnitFactory* GetUnitFactory() const override;
+    CGroupDirectory* GetGroupDirectory() const override;
+    CFixtureSelectionView* GetSelectionView() const override;
+    CCueRecorder* GetCueRecorder() const override;
     CColourManager* GetColourManager() const override;
     CGoboManager* GetGoboManager() const override;
     CPersManager* GetPersManager() const override;
@@ -126,6 +129,7 @@ public:
     COptions* GetOptions() const override { return m_options; }
     CServerUdp* GetIdentifyServer() const override { return m_serverUdp; }
     CClientManager* GetClientManager() const override { return m_clientManager; }
+    CClientMessageSink* GetClientMessageSink() const override;
     CBootManager* GetBootManager() const override { return m_bootManager; }
     CSyncClient* GetSyncClient() const override { return m_syncClient; }
     CFileManager* GetFileManager() const override { return m_fileManager; }

@@ -5,6 +5,7 @@
 #include "engine/patch/Universe.h"
 #include "engine/patch/UniverseManager.h"
 #include "platform/LocalAddress.h"
+#include "platform/ThreadName.h"
 #include "util/Log.h"
 
 #include <SDL.h>
@@ -140,6 +141,7 @@ void CArtNetOutput::Tick(float)
 
 int CArtNetOutput::ThreadMain(void* argument)
 {
+    SetCurrentThreadName("artnet");
     static_cast<CArtNetOutput*>(argument)->Run();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/UsbBusLibusb.h"
 
+#include "platform/ThreadName.h"
 #include "platform/UsbTransportLibusb.h"
 
 #include <SDL.h>
@@ -81,11 +82,13 @@ CUsbBusLibusb::~CUsbBusLibusb()
 
 int CUsbBusLibusb::EventThreadMain(void* argument)
 {
+    SetCurrentThreadName("usb-events");
     CUsbBusLibusb* bus = static_cast<CUsbBusLibusb*>(argument);
     while (!bus->m_stop.load())
     {
-        // Bounded, so that a missed interrupt still lets the thread end.
-        timeval timeout{0, 250000};
+        // Interrupted when the bus is deleted; the bound only covers a missed
+        // interrupt, so it can be long and cost nothing at rest.
+        timeval timeout{2, 0};
         libusb_handle_events_timeout_completed(bus->m_context, &timeout, nullptr);
     }
     return 0;

@@ -86,7 +86,8 @@ std::vector<int32_t> RequestsFor(uint32_t code)
                 ocGetGeneratorFirstValue,
                 ocGetGeneratorSecondValue,
                 ocGetColourMixHtp,
-                ocGetClock24Hours};
+                ocGetClock24Hours,
+                ocGetUpdateServerUrl};
     }
 }
 
@@ -344,6 +345,9 @@ void CPrxOptions::TakeAnswer(const CMacro& answer)
         break;
     case ocGetLastCheckUpdate:
         Take(m_lastCheckUpdate, value.GetDate(), ochLastCheckUpdate);
+        break;
+    case ocGetUpdateServerUrl:
+        Take(m_urlUpdateServer, value.GetText(), NOTIFY_UNKNOWN);
         break;
     default:
         break;

@@ -50,6 +50,8 @@ public:
     }
     // The language the engine holds, so the interface can select it.
     std::string GetLanguage() const { return m_language; }
+    // The update server the update check asks; empty when none is named.
+    std::string GetUpdateServerUrl() const { return m_urlUpdateServer; }
 
     void SetEnableSounds(bool enable);
     void SetEnableKeyboard(bool enable);
@@ -93,6 +95,7 @@ private:
     // that have no start value of their own.
     bool m_clock24Hours = true;
     std::string m_language;
+    std::string m_urlUpdateServer;
     boost::filesystem::path m_showFile;
     uint32_t m_tabColour = 0;
     uint32_t m_tabOptions = 0;

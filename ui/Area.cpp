@@ -31,7 +31,17 @@ void CArea::SetRect(const CRect& rect)
         return;
     }
     m_rect = rect;
+    Invalidate();
     Layout();
+}
+
+void CArea::InvalidateTree()
+{
+    Invalidate();
+    for (CArea* child : m_children)
+    {
+        child->InvalidateTree();
+    }
 }
 
 void CArea::Tick(float seconds)

@@ -18,10 +18,18 @@ public:
     virtual void Tick(float seconds);
     virtual void Paint();
     virtual void Layout() {}
+    // Marks the area to be drawn again in the next paint pass.
+    void Invalidate() { m_dirty = true; }
+    bool IsDirty() const { return m_dirty; }
+    // The area and every area below it; after the screen was set up anew.
+    void InvalidateTree();
     void DispatchJoyAxis(int axis, float value);
 
 protected:
     CArea* m_parent;
     CRect m_rect;
     std::vector<CArea*> m_children;
+    // Set until the area has drawn itself; a paint pass draws only what is
+    // dirty, so an interface at rest draws nothing.
+    bool m_dirty = true;
 };

@@ -9,6 +9,10 @@ CAreaTavrik::~CAreaTavrik() = default;
 void CAreaTavrik::Paint()
 {
     // Until the main screen stands, the root paints the background only.
-    Screen_FillRect(m_rect, 0x20, 0x20, 0x28);
+    if (m_dirty)
+    {
+        Screen_FillRect(m_rect, 0x20, 0x20, 0x28);
+        m_dirty = false;
+    }
     CArea::Paint();
 }

@@ -1,17 +1,20 @@
 #include "ui/Screen.h"
 
 #include "engine/core/Rates.h"
+#include "platform/LoopWaker.h"
 #include "ui/Area.h"
 #include "util/ApplicationKind.h"
 #include "util/Log.h"
 #include "util/ScreenSizes.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
+#include <vector>
 
 namespace
 {
@@ -22,6 +25,32 @@ volatile std::sig_atomic_t g_quitRequested = 0;
 bool g_videoStarted = false;
 
 CScreenHost* g_host = nullptr;
+// What was drawn since the last update; only these parts go to the display.
+std::vector<SDL_Rect> g_dirtyRects;
+// The display server's connection, read while the loop sleeps; -1 without
+// one (the dummy driver).
+int g_displayFd = -1;
+
+// The loop sleeps on this instead of SDL's own wait, which polls every
+// 10 ms; every event pushed from our side wakes it. Built before main, so a
+// signal handler never finds it unmade.
+CLoopWaker g_waker;
+
+CLoopWaker& Waker()
+{
+    return g_waker;
+}
+
+int FindDisplayFd()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+    {
+        return ConnectionNumber(info.info.x11.display);
+    }
+    return -1;
+}
 
 bool SetVideoMode(uint32_t index)
 {
@@ -100,7 +129,9 @@ bool Screen_Init(uint32_t screenSize, bool)
     {
         setenv("SDL_VIDEODRIVER", "x11", 1);
     }
-    if (SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
+    // No SDL timer subsystem: its thread wakes every millisecond even with
+    // no timer set. The interface tick comes from a timer of our own.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
     {
         std::printf("Couldn't initialize SDL: %s\n", SDL_GetError());
         std::fflush(stdout);
@@ -116,12 +147,15 @@ bool Screen_Init(uint32_t screenSize, bool)
     const std::string caption =
         ApplicationKindToText(g_host ? g_host->GetApplicationKind() : kApplicationTavrik);
     SDL_WM_SetCaption(caption.c_str(), caption.c_str());
+    g_displayFd = FindDisplayFd();
     return true;
 }
 
 void Screen_Quit()
 {
     g_surface = nullptr;
+    g_dirtyRects.clear();
+    g_displayFd = -1;
     if (g_videoStarted)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -140,14 +174,32 @@ int Screen_RunEventLoop()
             g_loopResult = 2;
             break;
         }
-        if (!SDL_WaitEvent(&event))
+        if (!SDL_PollEvent(&event))
         {
-            return 0;
+            // Nothing waiting: sleep until an event is pushed, the display
+            // has input, or a stop is requested. Without a waker, SDL's own
+            // wait does the job.
+            if (Waker().IsValid())
+            {
+                Waker().Wait(g_displayFd, -1);
+                continue;
+            }
+            if (!SDL_WaitEvent(&event))
+            {
+                return 0;
+            }
         }
         switch (event.type)
         {
         case SDL_QUIT:
             g_loopResult = 2;
+            break;
+        case SDL_VIDEOEXPOSE:
+            // The surface still holds every pixel: show it again.
+            if (g_surface)
+            {
+                SDL_UpdateRect(g_surface, 0, 0, 0, 0);
+            }
             break;
         case SDL_USEREVENT:
             if (event.user.code == ueTimerTick)
@@ -160,6 +212,7 @@ int Screen_RunEventLoop()
                 if (g_rootArea)
                 {
                     g_rootArea->SetRect(Screen_GetRect());
+                    g_rootArea->InvalidateTree();
                 }
             }
             break;
@@ -207,7 +260,12 @@ void Screen_Update()
     {
         g_rootArea->Paint();
     }
-    SDL_Flip(g_surface);
+    if (g_dirtyRects.empty())
+    {
+        return;
+    }
+    SDL_UpdateRects(g_surface, static_cast<int>(g_dirtyRects.size()), g_dirtyRects.data());
+    g_dirtyRects.clear();
 }
 
 void Screen_FillRect(const CRect& rect, uint8_t red, uint8_t green, uint8_t blue)
@@ -222,6 +280,11 @@ void Screen_FillRect(const CRect& rect, uint8_t red, uint8_t green, uint8_t blue
     area.w = static_cast<Uint16>(rect.GetWidth());
     area.h = static_cast<Uint16>(rect.GetHeight());
     SDL_FillRect(g_surface, &area, SDL_MapRGB(g_surface->format, red, green, blue));
+    // SDL_FillRect clipped the rectangle to the surface.
+    if (area.w > 0 && area.h > 0)
+    {
+        g_dirtyRects.push_back(area);
+    }
 }
 
 void PushUserEvent(int code)
@@ -232,9 +295,11 @@ void PushUserEvent(int code)
     event.user.data1 = nullptr;
     event.user.data2 = nullptr;
     SDL_PushEvent(&event);
+    Waker().Wake();
 }
 
 void Screen_RequestQuit()
 {
     g_quitRequested = 1;
+    Waker().Wake();
 }

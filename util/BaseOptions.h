@@ -8,6 +8,7 @@
 // the engine's settings and their interface-side copy use the same numbers.
 enum TOptionsCommand : int32_t
 {
+    ocGetUpdateServerUrl = 231,
     ocGetScrollMonitor = 252,
     ocSetScrollMonitor = 253,
     ocGetColourMixHtp = 270,

@@ -6,6 +6,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/filesystem/operations.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,20 @@ bool ReadUnsigned(const char* text, unsigned int& value)
         return false;
     }
     value = static_cast<unsigned int>(number);
+    return true;
+}
+
+// A number for a field that is stored as read: one that the field cannot
+// hold (negative, or beyond the signed 32 bits) counts as no number.
+bool ReadField(const char* text, int32_t& value)
+{
+    double number = 0.0;
+    bool outOfRange = false;
+    if (ScanText(text, "%u", &number, 1, outOfRange) != 1 || outOfRange || number > INT32_MAX)
+    {
+        return false;
+    }
+    value = static_cast<int32_t>(number);
     return true;
 }
 
@@ -69,8 +84,10 @@ bool CDate::Matches(const CDate& other) const
 
 uint32_t CDate::GetDayCount() const
 {
-    const uint32_t years =
-        static_cast<uint32_t>(m_year) < 2007u ? 0u : static_cast<uint32_t>(m_year - 2006) * 365u;
+    // Unsigned throughout, as the comparison is: a year far outside the
+    // calendar gives a large count, never an overflow.
+    const uint32_t year = static_cast<uint32_t>(m_year);
+    const uint32_t years = year < 2007u ? 0u : (year - 2006u) * 365u;
     return years + static_cast<uint32_t>(m_month) * 30u + m_day;
 }
 
@@ -156,15 +173,16 @@ void CDate::ParseNumbers(const char* text)
         return;
     }
     unsigned int number = 0;
-    if (ReadUnsigned(text, number))
+    int32_t field = 0;
+    if (ReadField(text, field))
     {
-        m_year = static_cast<int32_t>(number);
+        m_year = field;
     }
     const char* position = std::strchr(text, '-');
     position = position == nullptr ? text + std::strlen(text) : position + 1;
-    if (ReadUnsigned(position, number))
+    if (ReadField(position, field))
     {
-        m_month = static_cast<int32_t>(number);
+        m_month = field;
     }
     const char* next = std::strchr(position, '-');
     position = next == nullptr ? position + std::strlen(position) : next + 1;

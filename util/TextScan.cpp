@@ -84,7 +84,7 @@ bool ReadInteger(const char*& text, int base, bool& negative, uint64_t& magnitud
     return true;
 }
 
-bool ConvertSigned(const char*& text, int base, double& value)
+bool ConvertSigned(const char*& text, int base, double& value, bool& outOfRange)
 {
     bool negative = false;
     bool overflow = false;
@@ -95,19 +95,18 @@ bool ConvertSigned(const char*& text, int base, double& value)
     }
     if (negative)
     {
-        value = (overflow || magnitude > static_cast<uint64_t>(INT_MAX) + 1)
-                    ? INT_MIN
-                    : -static_cast<double>(magnitude);
+        outOfRange = overflow || magnitude > static_cast<uint64_t>(INT_MAX) + 1;
+        value = outOfRange ? INT_MIN : -static_cast<double>(magnitude);
     }
     else
     {
-        value = (overflow || magnitude > static_cast<uint64_t>(INT_MAX)) ? INT_MAX
-                                                                         : static_cast<double>(magnitude);
+        outOfRange = overflow || magnitude > static_cast<uint64_t>(INT_MAX);
+        value = outOfRange ? INT_MAX : static_cast<double>(magnitude);
     }
     return true;
 }
 
-bool ConvertUnsigned(const char*& text, double& value)
+bool ConvertUnsigned(const char*& text, double& value, bool& outOfRange)
 {
     bool negative = false;
     bool overflow = false;
@@ -116,6 +115,7 @@ bool ConvertUnsigned(const char*& text, double& value)
     {
         return false;
     }
+    outOfRange = overflow || magnitude > UINT32_MAX || (negative && magnitude != 0);
     uint32_t result = overflow ? UINT32_MAX : static_cast<uint32_t>(magnitude);
     if (negative)
     {
@@ -142,6 +142,13 @@ bool ConvertFloat(const char*& text, double& value)
 
 int ScanText(const char* text, const char* format, double* values, int maxValues)
 {
+    bool outOfRange = false;
+    return ScanText(text, format, values, maxValues, outOfRange);
+}
+
+int ScanText(const char* text, const char* format, double* values, int maxValues, bool& outOfRange)
+{
+    outOfRange = false;
     if (text == nullptr || format == nullptr)
     {
         return 0;
@@ -159,16 +166,17 @@ int ScanText(const char* text, const char* format, double* values, int maxValues
             }
             double value = 0.0;
             bool ok = false;
+            bool beyond = false;
             switch (*f)
             {
             case 'd':
-                ok = ConvertSigned(t, 10, value);
+                ok = ConvertSigned(t, 10, value, beyond);
                 break;
             case 'i':
-                ok = ConvertSigned(t, 0, value);
+                ok = ConvertSigned(t, 0, value, beyond);
                 break;
             case 'u':
-                ok = ConvertUnsigned(t, value);
+                ok = ConvertUnsigned(t, value, beyond);
                 break;
             case 'f':
                 ok = ConvertFloat(t, value);
@@ -180,6 +188,7 @@ int ScanText(const char* text, const char* format, double* values, int maxValues
             {
                 return count;
             }
+            outOfRange = outOfRange || beyond;
             values[count++] = value;
         }
         else if (std::isspace(static_cast<unsigned char>(*f)))

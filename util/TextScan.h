@@ -11,3 +11,8 @@
 // Returns the number of conversions stored in values, in format order;
 // stops at the first mismatch or failed conversion.
 int ScanText(const char* text, const char* format, double* values, int maxValues);
+
+// The same; outOfRange tells whether any number stored did not fit its
+// conversion (saturated, wrapped, or a negative number for "%u"), for
+// readers that refuse such input rather than take the bound.
+int ScanText(const char* text, const char* format, double* values, int maxValues, bool& outOfRange);

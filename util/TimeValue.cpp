@@ -345,8 +345,24 @@ void CTimeValue::Parse(const std::string& text)
     {
         return;
     }
-    m_milliseconds = ReadUnsigned(t.c_str() + third + 1, number) ? ClampMilliseconds(10LL * number) : 0;
+    // The text counts hundredths: more than 99 is held at 99, the most the
+    // storage text can give back, so a value saves as it was read.
+    m_milliseconds = ReadUnsigned(t.c_str() + third + 1, number)
+                         ? ClampMilliseconds(10LL * (number > 99u ? 99u : number))
+                         : 0;
 }
+
+namespace
+{
+// The value's signed seconds are counted in 32 bits; typed input whose
+// hours, minutes and seconds add up to more is refused, like text that
+// does not read.
+bool FitsSecondCount(int64_t hours, int64_t minutes, int64_t seconds)
+{
+    const int64_t total = hours * 3600 + minutes * 60 + seconds;
+    return total >= INT32_MIN && total <= INT32_MAX;
+}
+} // namespace
 
 void CTimeValue::ParseFlexible(const std::string& text)
 {
@@ -357,26 +373,28 @@ void CTimeValue::ParseFlexible(const std::string& text)
     static const boost::regex minutesSecondsForm("[0-9]*m[0-9]*");
 
     double numbers[4] = {0, 0, 0, 0};
+    bool outOfRange = false;
     const char* raw = text.c_str();
     if (MatchesWhole(text, secondsForm))
     {
-        if (ScanText(raw, "%i", numbers, 1) == 1)
+        if (ScanText(raw, "%i", numbers, 1, outOfRange) == 1 && !outOfRange)
         {
-            const int n = static_cast<int>(numbers[0]);
-            m_hours = n / 3600;
-            m_minutes = (n / 60) % 60;
-            m_seconds = n % 60;
+            const int64_t n = static_cast<int64_t>(numbers[0]);
+            m_hours = static_cast<int32_t>(n / 3600);
+            m_minutes = static_cast<int32_t>((n / 60) % 60);
+            m_seconds = static_cast<int32_t>(n % 60);
             m_milliseconds = 0;
         }
         return;
     }
     if (MatchesWhole(text, minutesForm))
     {
-        if (ScanText(raw, "%i", numbers, 1) == 1)
+        if (ScanText(raw, "%i", numbers, 1, outOfRange) == 1 && !outOfRange &&
+            FitsSecondCount(0, static_cast<int64_t>(numbers[0]), 0))
         {
-            const int n = static_cast<int>(numbers[0]);
-            m_hours = n / 60;
-            m_minutes = n % 60;
+            const int64_t n = static_cast<int64_t>(numbers[0]);
+            m_hours = static_cast<int32_t>(n / 60);
+            m_minutes = static_cast<int32_t>(n % 60);
             m_seconds = 0;
             m_milliseconds = 0;
         }
@@ -384,22 +402,32 @@ void CTimeValue::ParseFlexible(const std::string& text)
     }
     if (MatchesWhole(text, hoursForm) || MatchesWhole(text, hoursMinutesForm))
     {
-        const int read = ScanText(raw, "%ih%i", numbers, 2);
-        m_hours = read >= 1 ? static_cast<int32_t>(numbers[0]) : 0;
-        m_minutes = read >= 2 ? static_cast<int32_t>(numbers[1]) : 0;
+        const int read = ScanText(raw, "%ih%i", numbers, 2, outOfRange);
+        const int64_t hours = read >= 1 ? static_cast<int64_t>(numbers[0]) : 0;
+        const int64_t minutes = read >= 2 ? static_cast<int64_t>(numbers[1]) : 0;
+        if (outOfRange || !FitsSecondCount(hours, minutes, 0))
+        {
+            return;
+        }
+        m_hours = static_cast<int32_t>(hours);
+        m_minutes = static_cast<int32_t>(minutes);
         m_seconds = 0;
         m_milliseconds = 0;
         return;
     }
     if (MatchesWhole(text, minutesSecondsForm))
     {
-        if (ScanText(raw, "%im%i", numbers, 2) == 2)
+        if (ScanText(raw, "%im%i", numbers, 2, outOfRange) == 2 && !outOfRange)
         {
-            const int t = static_cast<int>(numbers[1]);
-            const int totalMinutes = t / 60 + static_cast<int>(numbers[0]);
-            m_seconds = t % 60;
-            m_minutes = totalMinutes % 60;
-            m_hours = totalMinutes / 60;
+            const int64_t t = static_cast<int64_t>(numbers[1]);
+            const int64_t totalMinutes = t / 60 + static_cast<int64_t>(numbers[0]);
+            if (!FitsSecondCount(0, totalMinutes, t % 60))
+            {
+                return;
+            }
+            m_seconds = static_cast<int32_t>(t % 60);
+            m_minutes = static_cast<int32_t>(totalMinutes % 60);
+            m_hours = static_cast<int32_t>(totalMinutes / 60);
             m_milliseconds = 0;
         }
         return;
@@ -414,58 +442,66 @@ void CTimeValue::ParseFlexible(const std::string& text)
         }
     }
     const char* p = copy.c_str();
+    // Tries one form: true when all its numbers were read, whether or not
+    // they fit; outOfRange then says whether to refuse the text.
+    auto form = [&](const char* format, int count)
+    { return ScanText(p, format, numbers, count, outOfRange) == count; };
     auto field = [&numbers](int index) { return static_cast<int32_t>(numbers[index]); };
     auto hundredths = [&numbers](int index)
     { return ClampMilliseconds(10LL * static_cast<long long>(numbers[index])); };
-    if (ScanText(p, "%d-%d-%d-%d", numbers, 4) == 4 || ScanText(p, "%d:%d:%d.%d", numbers, 4) == 4)
+    int32_t hours = 0;
+    int32_t minutes = 0;
+    int32_t seconds = 0;
+    uint16_t milliseconds = 0;
+    if (form("%d-%d-%d-%d", 4) || form("%d:%d:%d.%d", 4))
     {
-        m_hours = field(0);
-        m_minutes = field(1);
-        m_seconds = field(2);
-        m_milliseconds = hundredths(3);
+        hours = field(0);
+        minutes = field(1);
+        seconds = field(2);
+        milliseconds = hundredths(3);
     }
-    else if (ScanText(p, "%d:%d:%d", numbers, 3) == 3)
+    else if (form("%d:%d:%d", 3))
     {
-        m_hours = field(0);
-        m_minutes = field(1);
-        m_seconds = field(2);
-        m_milliseconds = 0;
+        hours = field(0);
+        minutes = field(1);
+        seconds = field(2);
     }
-    else if (ScanText(p, "%d:%d.%d", numbers, 3) == 3)
+    else if (form("%d:%d.%d", 3))
     {
-        m_hours = 0;
-        m_minutes = field(0);
-        m_seconds = field(1);
-        m_milliseconds = hundredths(2);
+        minutes = field(0);
+        seconds = field(1);
+        milliseconds = hundredths(2);
     }
-    else if (ScanText(p, "%d.%d", numbers, 2) == 2)
+    else if (form("%d.%d", 2))
     {
-        m_hours = 0;
-        m_minutes = 0;
-        m_seconds = field(0);
-        m_milliseconds = FractionMilliseconds(copy, field(1));
+        seconds = field(0);
+        milliseconds = FractionMilliseconds(copy, field(1));
     }
-    else if (ScanText(p, "%d:%d", numbers, 2) == 2)
+    else if (form("%d:%d", 2))
     {
-        m_hours = field(0);
-        m_minutes = field(1);
-        m_seconds = 0;
-        m_milliseconds = 0;
+        hours = field(0);
+        minutes = field(1);
     }
-    else if (ScanText(p, "%d", numbers, 1) == 1)
+    else if (form("%d", 1))
     {
-        m_hours = 0;
-        m_minutes = 0;
-        m_seconds = field(0);
-        m_milliseconds = 0;
+        seconds = field(0);
     }
-    else if (ScanText(p, ".%d", numbers, 1) == 1)
+    else if (form(".%d", 1))
     {
-        m_hours = 0;
-        m_minutes = 0;
-        m_seconds = 0;
-        m_milliseconds = FractionMilliseconds(copy, field(0));
+        milliseconds = FractionMilliseconds(copy, field(0));
     }
+    else
+    {
+        return;
+    }
+    if (outOfRange || !FitsSecondCount(hours, minutes, seconds))
+    {
+        return;
+    }
+    m_hours = hours;
+    m_minutes = minutes;
+    m_seconds = seconds;
+    m_milliseconds = milliseconds;
 }
 
 void CTimeValue::ParseText(const char* text)

@@ -57,8 +57,41 @@ enum GeneratorOrder : uint32_t
     goUnknown = 5,
 };
 
-// "Forward" ... "Random", "Unknown" for 5, empty above.
+// The three global cue lists, and the global playbacks of the same number
+// that play them.
+enum GlobalListKind : uint32_t
+{
+    glkFog = 0,
+    glkStrobe = 1,
+    glkBlinder = 2,
+};
+
+// Every name function gives the text of the value, "Unknown" for the value
+// that stands for no match, and an empty text for any larger number. Every
+// parse function takes the whole text, ignoring letter case, and gives the
+// first value whose text it is, or the "Unknown" value when there is none
+// (a trailing blank is not forgiven: files and settings hold exact texts).
+
+// "Playing", "Paused", "Releasing", "Stopped", "Unknown".
+std::string GetCueListStateName(uint32_t state);
+CueListState ParseCueListState(const std::string& text);
+
+// An empty text for the idle state, then "Started", "Running", "Finished",
+// "Unknown"; the empty text parses as idle.
+std::string GetCueStateName(uint32_t state);
+CueState ParseCueState(const std::string& text);
+
+// "Halt", "Follow", "Wait", "Unknown".
+std::string GetCueConditionName(uint32_t condition);
+CueCondition ParseCueCondition(const std::string& text);
+
+// "Forward", "Reversed", "Zigzag", "Synchronous", "Random", "Unknown".
 std::string GetGeneratorOrderName(uint32_t order);
-// The first order 0..4 whose name equals the text ignoring letter case; 5
-// when none does.
 GeneratorOrder ParseGeneratorOrder(const std::string& text);
+
+// "8/1", "4/1", "2/1", "1/1", "1/2", "1/4", "1/8", "Unknown".
+std::string GetTempoDivisionName(uint32_t division);
+TempoDivision ParseTempoDivision(const std::string& text);
+// Eighths of a beat per chase step: 1 for "8/1" doubling up to 64 for
+// "1/8"; 2 for anything else, so an unreadable divider still steps.
+int GetTempoDivisionFactor(uint32_t division);

@@ -9,16 +9,20 @@ class CArtNetOutput;
 class CBeatSynthesiser;
 class CBootManager;
 class CClientManager;
+class CClientMessageSink;
 class CColourManager;
 class CCueList;
 class CCueListManager;
+class CCueRecorder;
 class CDeviceManager;
 class CFileBrowser;
 class CFileManager;
 class CFixtureManager;
+class CFixtureSelectionView;
 class CFixtureSub;
 class CGoboManager;
 class CGroup;
+class CGroupDirectory;
 class CGroupManager;
 class CIntensityMaster;
 class CMidiManager;
@@ -60,6 +64,10 @@ public:
     virtual CSelectionFixture* GetSelectionFixture() const = 0;
     virtual CSyncClient* GetSyncClient() const = 0;
     virtual CProgrammer* GetProgrammer() const = 0;
+    // The groups, the selection and the programmer as the cue lists reach them.
+    virtual CGroupDirectory* GetGroupDirectory() const = 0;
+    virtual CFixtureSelectionView* GetSelectionView() const = 0;
+    virtual CCueRecorder* GetCueRecorder() const = 0;
     virtual CCueListManager* GetCueListManager() const = 0;
     virtual CStackListManager* GetStackListManager() const = 0;
     virtual CPlaybackManager* GetPlaybackManager() const = 0;
@@ -71,6 +79,8 @@ public:
     virtual CArtNetOutput* GetArtNetOutput() const = 0;
     virtual CServerUdp* GetIdentifyServer() const = 0;
     virtual CClientManager* GetClientManager() const = 0;
+    // The client registry as the playbacks reach it.
+    virtual CClientMessageSink* GetClientMessageSink() const = 0;
 
     // Operator feedback for the interface.
     virtual void ClearUndoHistory() = 0;

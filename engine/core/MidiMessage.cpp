@@ -1,5 +1,6 @@
 #include "engine/core/MidiMessage.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace
@@ -21,6 +22,62 @@ std::string NextPart(const std::string& part)
     }
     dash = part.find('-');
     return dash == std::string::npos ? part : part.substr(dash + 1);
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Reads "<word> <number>" at the start of text, blanks allowed before the
+// number (and before the word when leadingBlanks). The number is decimal
+// only, so that a zero-padded "08" reads as 8, and must lie within minimum
+// and maximum; anything after it is ignored. False when the word or a
+// number in range is not there.
+bool ReadWordNumber(const std::string& text, const char* word, bool leadingBlanks, int64_t minimum,
+                    int64_t maximum, int64_t& value)
+{
+    size_t pos = 0;
+    if (leadingBlanks)
+    {
+        while (pos < text.size() && IsBlank(text[pos]))
+        {
+            ++pos;
+        }
+    }
+    const std::string expected(word);
+    if (text.compare(pos, expected.size(), expected) != 0)
+    {
+        return false;
+    }
+    pos += expected.size();
+    while (pos < text.size() && IsBlank(text[pos]))
+    {
+        ++pos;
+    }
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+    {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const int64_t limit = negative ? -minimum : maximum;
+    int64_t number = 0;
+    size_t digits = 0;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits)
+    {
+        number = number * 10 + (text[pos] - '0');
+        if (number > limit)
+        {
+            return false;
+        }
+    }
+    if (digits == 0)
+    {
+        return false;
+    }
+    value = negative ? -number : number;
+    return true;
 }
 } // namespace
 
@@ -67,22 +124,22 @@ void CMidiMessage::Parse(const std::string& text)
     const std::string second = NextPart(text);
     const std::string third = NextPart(second);
 
-    int channel = 0;
-    if (std::sscanf(text.c_str(), "Channel %i", &channel) == 1 ||
-        std::sscanf(text.c_str(), "channel %i", &channel) == 1)
+    int64_t number = 0;
+    if (ReadWordNumber(text, "Channel", false, INT32_MIN, INT32_MAX, number) ||
+        ReadWordNumber(text, "channel", false, INT32_MIN, INT32_MAX, number))
     {
-        m_channel = channel;
+        m_channel = static_cast<int32_t>(number);
     }
     else
     {
         m_channel = kAnyChannel;
     }
 
-    unsigned kind = 0;
-    m_kind = std::sscanf(second.c_str(), " Message %u", &kind) == 1 ? kind : static_cast<uint32_t>(mmNoteOff);
+    m_kind = ReadWordNumber(second, "Message", true, 0, UINT32_MAX, number)
+                 ? static_cast<uint32_t>(number)
+                 : static_cast<uint32_t>(mmNoteOff);
 
-    unsigned index = 0;
-    SetIndex(std::sscanf(third.c_str(), " Index %u", &index) == 1 ? index : 0);
+    SetIndex(ReadWordNumber(third, "Index", true, 0, UINT32_MAX, number) ? static_cast<uint32_t>(number) : 0);
 }
 
 std::string CMidiMessage::ToDisplayText() const

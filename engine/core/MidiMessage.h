@@ -53,7 +53,9 @@ public:
     // "Channel %i - Message %u - Index %u".
     std::string ToText() const;
     // Reads the storage text; parts that do not read take their defaults
-    // (channel -1, kind Note Off, index 0). Never fails.
+    // (channel -1, kind Note Off, index 0). The numbers are decimal and
+    // must fit 32 bits (signed for the channel), else their part does not
+    // read; the index keeps the low 8 bits. Never fails.
     void Parse(const std::string& text);
     // "%s - Index %u" with the kind's name.
     std::string ToDisplayText() const;

@@ -9,13 +9,11 @@
 #include "util/Rgba.h"
 #include "util/ScreenSizes.h"
 #include "util/Version.h"
+#include "util/XmlFile.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <tinyxml.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -33,6 +31,7 @@ const char* const kDefaultShowFile = "show01.xml";
 const char* const kDefaultLanguage = "English";
 // No data server is contacted unless the operator names one in the file.
 const char* const kDefaultDataServerUrl = "";
+const char* const kDefaultUpdateServerUrl = "";
 // What ScreenSizeFromName answers for a name of no screen size.
 const uint32_t kScreenSizeNoMatch = 15;
 
@@ -96,43 +95,6 @@ std::string UnsignedText(uint32_t value)
 bool EndsWithXml(const std::string& text)
 {
     return text.size() > 4 && CompareNoCase(text.substr(text.size() - 4), ".xml") == 0;
-}
-
-// Writes the text beside the target and renames it over the target, so a
-// failure at any point leaves the previous file whole.
-bool WriteFileAtomically(const fs::path& target, const std::string& text)
-{
-    const fs::path temporary = target.string() + ".tmp";
-    const int file = ::open(temporary.string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (file < 0)
-    {
-        return false;
-    }
-    bool written = true;
-    size_t done = 0;
-    while (written && done < text.size())
-    {
-        const ssize_t count = ::write(file, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        written = count > 0;
-        done += written ? static_cast<size_t>(count) : 0;
-    }
-    written = written && ::fsync(file) == 0;
-    written = ::close(file) == 0 && written;
-    boost::system::error_code error;
-    if (written)
-    {
-        fs::rename(temporary, target, error);
-        written = !error;
-    }
-    if (!written)
-    {
-        fs::remove(temporary, error);
-    }
-    return written;
 }
 
 void AddKey(TiXmlElement* options, const char* key, const std::string& text)
@@ -433,6 +395,7 @@ void COptions::SetDefaults()
     m_generatorOrder = goForward;
     m_colourMixHtp = true;
     m_urlSyncServer = kDefaultDataServerUrl;
+    m_urlUpdateServer = kDefaultUpdateServerUrl;
     m_release = CTimeValue();
     m_wait = CTimeValue();
     m_delay = CTimeValue();
@@ -525,7 +488,7 @@ void COptions::HandleMacro(const CMacro& macro)
         Answer(macro, CValue(m_tabPlay));
         break;
     case static_cast<int32_t>(TCmdCommand::ccGetEnableWebServer):
-        Answer(macro, CValue(m_enableWebServer));
+        Answer(macro, CValue(m_enableWebServer.load()));
         break;
     case static_cast<int32_t>(TCmdCommand::ccGetWebServerPort):
         Answer(macro, CValue(m_webServerPort));
@@ -574,6 +537,9 @@ void COptions::HandleMacro(const CMacro& macro)
         break;
     case ocGetLastCheckUpdate:
         Answer(macro, CValue(m_lastCheckUpdate));
+        break;
+    case ocGetUpdateServerUrl:
+        Answer(macro, CValue(m_urlUpdateServer));
         break;
 
     case static_cast<int32_t>(TCmdCommand::ccSetReleaseTime):
@@ -683,9 +649,11 @@ void COptions::Load()
         return;
     }
     TiXmlDocument document;
-    if (!document.LoadFile(m_filePath.string()))
+    std::string reason;
+    if (!ReadXmlFile(m_filePath, document, &reason))
     {
         LogMessage(kSource, "Failed to open file");
+        LogMessage(kSource, m_filePath.string() + ": " + reason);
         KeepUnreadableFile();
         return;
     }
@@ -790,6 +758,8 @@ void COptions::ApplyKey(const std::string& key, const std::string& text)
         m_checkData = on;
     else if (key == "url_sync_server")
         m_urlSyncServer = text;
+    else if (key == "url_update_server")
+        m_urlUpdateServer = text;
     else if (key == "enable_webserver")
         SetEnableWebServer(on);
     else if (key == "colour_mix_htp")
@@ -861,9 +831,8 @@ void COptions::ApplyKey(const std::string& key, const std::string& text)
     }
 }
 
-std::string COptions::GetXmlText() const
+void COptions::BuildDocument(TiXmlDocument& document) const
 {
-    TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "no"));
     TiXmlElement* root = new TiXmlElement("kelmar");
     root->SetAttribute("application", GetProgramKindName());
@@ -880,7 +849,11 @@ std::string COptions::GetXmlText() const
     AddKey(options, "check_updates", OnOff(m_checkUpdates));
     AddKey(options, "check_data", OnOff(m_checkData));
     AddKey(options, "url_sync_server", m_urlSyncServer);
-    AddKey(options, "enable_webserver", OnOff(m_enableWebServer));
+    if (!m_urlUpdateServer.empty())
+    {
+        AddKey(options, "url_update_server", m_urlUpdateServer);
+    }
+    AddKey(options, "enable_webserver", OnOff(m_enableWebServer.load()));
     AddKey(options, "colour_mix_htp", OnOff(m_colourMixHtp));
     AddKey(options, "clock_24hours", OnOff(m_clock24Hours));
     AddKey(options, "webserver_port", UnsignedText(m_webServerPort));
@@ -909,11 +882,13 @@ std::string COptions::GetXmlText() const
     AddKey(options, "delay", m_delay.GetStorageText());
     AddKey(options, "fade_in", m_fadeIn.GetStorageText());
     AddKey(options, "fade_out", m_fadeOut.GetStorageText());
+}
 
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    document.Accept(&printer);
-    return printer.Str();
+std::string COptions::GetXmlText() const
+{
+    TiXmlDocument document;
+    BuildDocument(document);
+    return PrintXmlText(document);
 }
 
 void COptions::Save()
@@ -923,10 +898,20 @@ void COptions::Save()
         return;
     }
     const std::string path = m_filePath.string();
-    if (m_saveBlocked || !WriteFileAtomically(m_filePath, GetXmlText()))
+    std::string reason = "the unreadable file could not be kept aside";
+    bool saved = false;
+    if (!m_saveBlocked)
     {
-        // The flag stays set, so the next periodic save tries again.
+        TiXmlDocument document;
+        BuildDocument(document);
+        saved = WriteXmlFile(m_filePath, document, &reason);
+    }
+    if (!saved)
+    {
+        // The flag stays set, so the next periodic save tries again; the
+        // file on the disk is still the last one that read back.
         LogMessage(kSource, "Failed to save (" + path + ")");
+        LogMessage(kSource, path + ": " + reason);
         return;
     }
     LogMessage(kSource, "Saved (" + path + ")");

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class TiXmlDocument;
 class TiXmlElement;
 
 // The engine's settings: every program setting in a typed field, a change
@@ -54,8 +55,11 @@ public:
     std::string GetMidiMap() const { return m_midiMap; }
     std::string GetLanguage() const { return m_language; }
     std::string GetDataServerUrl() const { return m_urlSyncServer; }
+    // The update server the interface's update check asks; empty unless the
+    // operator names one in the file.
+    std::string GetUpdateServerUrl() const { return m_urlUpdateServer; }
     bool GetEnableArtnet() const { return m_enableArtnet; }
-    bool GetEnableWebServer() const { return m_enableWebServer; }
+    bool GetEnableWebServer() const { return m_enableWebServer.load(); }
     bool GetCheckData() const { return m_checkData; }
     bool GetEnableSounds() const { return m_enableSounds.load(); }
     bool GetColourMixHtp() const { return m_colourMixHtp; }
@@ -119,18 +123,21 @@ private:
     void SetShowFileFromMessage(const std::string& text);
     void ApplyKey(const std::string& key, const std::string& text);
     void KeepUnreadableFile();
+    void BuildDocument(TiXmlDocument& document) const;
 
     std::string m_midiInput;
     std::string m_midiOutput;
     std::string m_midiMap;
     std::string m_urlSyncServer;
+    std::string m_urlUpdateServer;
     std::string m_language;
     bool m_enableKeyboard = true;
     bool m_checkUpdates = true;
     bool m_checkData = true;
     std::atomic<bool> m_enableSounds{true};
     bool m_enableArtnet = false;
-    bool m_enableWebServer = false;
+    // Read by the UDP server's thread.
+    std::atomic<bool> m_enableWebServer{false};
     bool m_modified = false;
     bool m_colourMixHtp = true;
     bool m_clock24Hours = true;

@@ -1130,7 +1130,9 @@ bool CValue::ReadXml(const TiXmlNode* node)
     }
     if (type == vtShape)
     {
-        CFx fx = GetShape();
+        // An effect read over a value of another kind starts from the plain
+        // effect: the other kind's bytes are no effect parameters.
+        CFx fx = previous == vtShape ? GetShape() : CFx();
         if (!fx.ReadXml(element))
         {
             m_type = previous;

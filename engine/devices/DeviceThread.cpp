@@ -2,6 +2,7 @@
 
 #include "engine/devices/Device.h"
 #include "engine/devices/DeviceProtocol.h"
+#include "platform/ThreadName.h"
 #include "util/Log.h"
 
 #include <SDL.h>
@@ -54,6 +55,7 @@ CDeviceThread::~CDeviceThread()
 
 int CDeviceThread::ThreadMain(void* argument)
 {
+    SetCurrentThreadName("usb-device");
     static_cast<CDeviceThread*>(argument)->Run();
     return 0;
 }

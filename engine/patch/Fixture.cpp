@@ -194,11 +194,7 @@ bool CFixture::SetAddress(const CDmxAddress& address, bool silent)
     ZeroChannels();
     const uint8_t oldUniverse = m_address.GetUniverse();
     m_address = address;
-    RenderAttribute(utParked);
-    for (CFixtureSub* cell : m_cells)
-    {
-        cell->RenderAttribute(utParked);
-    }
+    RenderAllUnits();
     if (!silent)
     {
         Notify(NOTIFY_ADDRESS);
@@ -217,6 +213,15 @@ void CFixture::ZeroChannels()
     if (m_fixtureManager)
     {
         m_fixtureManager->ZeroFootprint(this, m_address, GetFootprint());
+    }
+}
+
+void CFixture::RenderAllUnits()
+{
+    RenderAttribute(utParked);
+    for (CFixtureSub* cell : m_cells)
+    {
+        cell->RenderAttribute(utParked);
     }
 }
 

@@ -51,7 +51,11 @@ public:
     // channel outside 1..512; the fixture then stays where it was.
     bool SetAddress(const CDmxAddress& address, bool silent);
     uint32_t GetFootprint() const;
+    // Writes 0 into the whole footprint; the fixtures that also cover some
+    // of it render there again (through the manager).
     void ZeroChannels();
+    // Every unit of the fixture and of its cells writes its channels again.
+    void RenderAllUnits();
     void SetPersonality(const CPersRef& reference);
     void SetVirtualDimmer(bool on, bool silent);
     void ApplyOptionText(const std::string& text);

@@ -15,7 +15,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <bitset>
 
 namespace
 {
@@ -238,28 +237,25 @@ void CFixtureManager::ZeroFootprint(const CFixture* fixture, const CDmxAddress& 
     {
         return;
     }
-    // Channels that another fixture covers keep its bytes.
-    std::bitset<CUniverse::kChannels> others;
+    const uint32_t start = address.GetChannel();
+    const uint32_t end = std::min<uint32_t>(start + footprint, CUniverse::kChannels + 1);
+    for (uint32_t channel = start; channel < end; ++channel)
+    {
+        m_universeManager->WriteChannel(address, channel - start, 0);
+    }
+    // A channel shared with another fixture was last written by whichever
+    // rendered last; the fixtures still on it write their own bytes again.
     for (CFixture* other : m_fixtures)
     {
         if (other == fixture || other->GetAddress().GetUniverse() != address.GetUniverse())
         {
             continue;
         }
-        const uint32_t start = other->GetAddress().GetChannel();
-        const uint32_t end = std::min<uint32_t>(start + other->GetFootprint(), CUniverse::kChannels + 1);
-        for (uint32_t channel = std::max<uint32_t>(start, 1); channel < end; ++channel)
+        const uint32_t otherStart = other->GetAddress().GetChannel();
+        const uint32_t otherEnd = otherStart + other->GetFootprint();
+        if (otherStart < end && start < otherEnd)
         {
-            others.set(channel - 1);
-        }
-    }
-    const uint32_t start = address.GetChannel();
-    const uint32_t end = std::min<uint32_t>(start + footprint, CUniverse::kChannels + 1);
-    for (uint32_t channel = start; channel < end; ++channel)
-    {
-        if (!others.test(channel - 1))
-        {
-            m_universeManager->WriteChannel(address, channel - start, 0);
+            other->RenderAllUnits();
         }
     }
 }

@@ -54,7 +54,8 @@ public:
     void Advance(float seconds);
     void WriteChannel(const CDmxAddress& address, uint32_t offset, uint8_t level);
     void RebuildOccupancy(int universe);
-    // Writes 0 into the footprint's channels that no other fixture covers.
+    // Writes 0 into every channel of the footprint, then renders again the
+    // other fixtures that cover any of those channels.
     void ZeroFootprint(const CFixture* fixture, const CDmxAddress& address, uint32_t footprint);
 
     // Patch changes.

@@ -169,7 +169,9 @@ void CFixtureSub::SetModified(bool modified)
 
 CFixture* CFixtureSub::GetFixture()
 {
-    return m_fixture ? m_fixture : static_cast<CFixture*>(this);
+    // A sub without a fixture above it is the fixture itself, unless it
+    // stands alone (a sub made on its own has no cells to reach).
+    return m_fixture ? m_fixture : dynamic_cast<CFixture*>(this);
 }
 
 bool CFixtureSub::IsVirtualDimmer() const
@@ -449,9 +451,8 @@ void CFixtureSub::RenderIntensity()
         m_units[usColour]->Output();
         return;
     }
-    if (!m_fixture)
+    if (CFixture* fixture = m_fixture ? nullptr : GetFixture())
     {
-        CFixture* fixture = GetFixture();
         for (uint32_t i = 0; i < fixture->GetCountSub(); ++i)
         {
             if (CFixtureSub* cell = fixture->GetSub(static_cast<int>(i)))
@@ -643,9 +644,9 @@ CValue CFixtureSub::GetIntensityValue(UnitType type) const
         }
         return CValue(1.0f);
     }
-    if (!m_fixture)
+    const CFixture* fixture = m_fixture ? nullptr : dynamic_cast<const CFixture*>(this);
+    if (fixture)
     {
-        const CFixture* fixture = static_cast<const CFixture*>(this);
         for (uint32_t i = 0; i < fixture->GetCountSub(); ++i)
         {
             const CFixtureSub* cell = fixture->GetSub(static_cast<int>(i));

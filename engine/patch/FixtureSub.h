@@ -85,6 +85,7 @@ public:
 
     CPersRef GetPersRef() const { return m_persRef; }
     const CPersRef& PeekPersRef() const { return m_persRef; }
+    // The fixture this sub belongs to or is; none for a sub standing alone.
     CFixture* GetFixture();
     CFixture* GetParentFixture() const { return m_fixture; }
     CEngineServices* GetEngine() const { return m_engine; }

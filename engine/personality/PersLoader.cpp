@@ -2,7 +2,9 @@
 
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/personality/PersModel.h"
+#include "platform/ThreadName.h"
 #include "util/Log.h"
+#include "util/XmlFile.h"
 
 #include <SDL_thread.h>
 #include <tinyxml.h>
@@ -44,6 +46,7 @@ CPersLoader::~CPersLoader()
 
 int CPersLoader::ThreadEntry(void* loader)
 {
+    SetCurrentThreadName("pers-loader");
     static_cast<CPersLoader*>(loader)->Run();
     return 0;
 }
@@ -69,7 +72,7 @@ void CPersLoader::Run()
 void CPersLoader::Parse()
 {
     TiXmlDocument document;
-    if (!document.LoadFile(m_path.string().c_str()))
+    if (!ReadXmlFile(m_path, document))
     {
         return;
     }

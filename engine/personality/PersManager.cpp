@@ -12,6 +12,7 @@
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "util/UniqueName.h"
+#include "util/XmlFile.h"
 
 #include <boost/filesystem.hpp>
 #include <tinyxml.h>
@@ -184,11 +185,13 @@ bool CPersManager::InstallFactoryFiles()
     installed = installed && !failed;
     for (const boost::filesystem::path& file : files)
     {
-        boost::filesystem::copy_file(file, factory / file.filename(),
-                                     boost::filesystem::copy_option::overwrite_if_exists, error);
-        if (error)
+        // Our own copy: the library's fails between two file systems (the
+        // program's folder and the documents) and leaves an empty file.
+        std::string reason;
+        if (!CopyXmlFile(file, factory / file.filename(), &reason))
         {
             LogMessage(kLogSource, "Failed to copy file: " + file.string());
+            LogMessage(kLogSource, reason);
             installed = false;
         }
     }
@@ -225,12 +228,10 @@ bool CPersManager::LoadAll()
 void CPersManager::LoadFile(const boost::filesystem::path& path, bool user)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(path.string().c_str()))
+    std::string reason;
+    if (!ReadXmlFile(path, document, &reason))
     {
-        char line[1024];
-        std::snprintf(line, sizeof(line), "Error loading file \"%s\", error = \"%s\"", path.string().c_str(),
-                      document.ErrorDesc());
-        LogMessage(kLogSource, line);
+        LogMessage(kLogSource, "Error loading file \"" + path.string() + "\", error = \"" + reason + "\"");
         return;
     }
     const TiXmlElement* root = document.FirstChildElement("personalities");
@@ -519,9 +520,11 @@ bool CPersManager::Export(bool user, const boost::filesystem::path& path)
     {
         boost::filesystem::create_directories(m_applicationDataFolder, error);
     }
-    if (m_applicationDataFolder.empty() || !document.SaveFile(path.string().c_str()))
+    std::string reason = "no application data folder";
+    if (m_applicationDataFolder.empty() || !WriteXmlFile(path, document, &reason))
     {
         LogMessage("PersonalityManufacturer", "Failed to export " + path.string());
+        LogMessage("PersonalityManufacturer", reason);
         return false;
     }
     return true;

@@ -11,6 +11,8 @@
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "util/UniqueName.h"
+#include "util/Utf8.h"
+#include "util/XmlFile.h"
 
 #include <boost/filesystem.hpp>
 #include <tinyxml.h>
@@ -189,7 +191,9 @@ void CPersManufacturer::SetModified(bool modified)
 std::string CPersManufacturer::MakeFileStem(const std::string& label)
 {
     static const std::string refused = "/\\:*?\"<>|";
-    std::string stem = label;
+    // Named after the label as it reads back from the file, so that a label
+    // that came in with stray bytes still finds its file at the next start.
+    std::string stem = ToValidUtf8(label);
     bool onlyDots = true;
     for (char& c : stem)
     {
@@ -320,24 +324,18 @@ bool CPersManufacturer::WriteFile(const boost::filesystem::path& path)
     }
     root.InsertEndChild(manufacturer);
     document.InsertEndChild(root);
-    // Written beside the file and moved over it, so a failed write never
-    // leaves half a file behind.
+    // Written beside the file, read back, and only then moved over it, so a
+    // failed write never leaves half a file, or one that does not load.
     boost::system::error_code error;
     if (!path.parent_path().empty())
     {
         boost::filesystem::create_directories(path.parent_path(), error);
     }
-    const boost::filesystem::path temporary = path.string() + ".tmp";
-    bool saved = document.SaveFile(temporary.string().c_str());
-    if (saved)
+    std::string reason;
+    if (!WriteXmlFile(path, document, &reason))
     {
-        boost::filesystem::rename(temporary, path, error);
-        saved = !error;
-    }
-    if (!saved)
-    {
-        boost::filesystem::remove(temporary, error);
         LogMessage(kLogSource, "Failed to save " + path.string());
+        LogMessage(kLogSource, reason);
         return false;
     }
     SetModified(false);

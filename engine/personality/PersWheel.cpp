@@ -1000,8 +1000,25 @@ void CPersWheel::WriteXml(TiXmlElement* element)
         std::snprintf(text, sizeof(text), "%.1f", static_cast<double>(m_time));
         element->SetAttribute("time", text);
     }
+    // A shutter wheel may hold several Linear ranges (one from a Strobe part
+    // or an added Control range), but the reader takes one Linear range a
+    // wheel. The others are written as Control, which the reader stores as
+    // Linear on a shutter wheel without a limit, so every range comes back,
+    // in its place; a wheel with one Linear range is written as before.
+    bool linearWritten = false;
     for (CPersRange* range : m_ranges)
     {
+        if (GetWheelClass() == ucShutter && range->GetFunction() == cfLinear)
+        {
+            if (linearWritten)
+            {
+                CDmxFunction::WriteXmlElement(element, cfControl, range->GetOffset(), range->GetFrom(),
+                                              range->GetTo());
+                range->SetModified(false);
+                continue;
+            }
+            linearWritten = true;
+        }
         range->WriteXml(element);
     }
     for (const CPersSlot* slot : m_slots)

@@ -10,3 +10,7 @@ enum PlaybackFunction : uint32_t
     pfStackList = 2,
     pfNone = 3,
 };
+
+// "Cuelist", "Group", "Stacklist" or "Unknown" (none); an empty text for
+// any other value.
+const char* GetPlaybackFunctionName(uint32_t function);

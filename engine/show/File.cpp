@@ -3,6 +3,7 @@
 #include "engine/core/NotifyCode.h"
 #include "engine/show/FileBrowser.h"
 #include "util/ApplicationKind.h"
+#include "util/XmlFile.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <tinyxml.h>
@@ -89,7 +90,7 @@ bool CFile::ReadHeader(const fs::path& path)
         return false;
     }
     TiXmlDocument document;
-    if (!document.LoadFile(path.string().c_str()))
+    if (!ReadXmlFile(path, document))
     {
         return false;
     }

@@ -14,11 +14,10 @@
 #include "util/ApplicationKind.h"
 #include "util/Log.h"
 #include "util/Version.h"
+#include "util/XmlFile.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <tinyxml.h>
-
-#include <cstdio>
 
 namespace fs = boost::filesystem;
 
@@ -33,6 +32,26 @@ const char* const kSectionPlaybacks = "playbacks";
 void LogFileManager(const std::string& text)
 {
     LogMessage("FileManager", text);
+}
+
+// The first top-level node named show, as an element.
+TiXmlElement* FindShow(TiXmlDocument& document)
+{
+    for (TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling())
+    {
+        if (node->ValueStr() == "show")
+        {
+            return node->ToElement();
+        }
+    }
+    return nullptr;
+}
+
+// Whether the file would load as a show.
+bool IsLoadableShow(const fs::path& path)
+{
+    TiXmlDocument document;
+    return ReadXmlFile(path, document) && FindShow(document);
 }
 } // namespace
 
@@ -128,23 +147,14 @@ void CFileManager::ClearShow()
 bool CFileManager::ReadShow(const fs::path& path)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(path.string().c_str()))
+    std::string reason;
+    if (!ReadXmlFile(path, document, &reason))
     {
-        char line[1024];
-        std::snprintf(line, sizeof(line), "Error loading file \"%s\", error = \"%s\"", path.string().c_str(),
-                      document.ErrorDesc());
-        LogMessage("EngineThread", line);
+        LogMessage("EngineThread",
+                   "Error loading file \"" + path.string() + "\", error = \"" + reason + "\"");
         return false;
     }
-    TiXmlElement* show = nullptr;
-    for (TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling())
-    {
-        if (node->ValueStr() == "show")
-        {
-            show = node->ToElement();
-            break;
-        }
-    }
+    TiXmlElement* show = FindShow(document);
     if (!show)
     {
         LogMessage("EngineThread", "Not a show file: \"" + path.string() + "\"");
@@ -233,6 +243,14 @@ bool CFileManager::MoveToHistory()
     {
         return true;
     }
+    const fs::path copy = GetHistoryPath(current);
+    // History holds the last version that loaded; a file that does not load
+    // (damaged, or not a show) never takes that copy's place.
+    if (!IsLoadableShow(current))
+    {
+        LogFileManager("Not a loadable show, History keeps its copy: " + current.string());
+        return false;
+    }
     if (!fs::is_directory(m_historyFolder, error))
     {
         error.clear();
@@ -243,22 +261,15 @@ bool CFileManager::MoveToHistory()
             return false;
         }
     }
-    const fs::path copy = GetHistoryPath(current);
-    if (fs::exists(copy, error))
-    {
-        fs::remove(copy, error);
-        if (error)
-        {
-            LogFileManager("Failed to delete file: " + copy.string());
-            return false;
-        }
-    }
     // The previous version is copied, not moved: the show file itself stays
-    // in place until the new version has been written completely.
-    fs::copy_file(current, copy, error);
-    if (error)
+    // in place until the new version has been written completely. The copy
+    // replaces the old one only once it is whole, so History is never left
+    // without one, also when the show lies on another drive.
+    std::string reason;
+    if (!CopyXmlFile(current, copy, &reason))
     {
         LogFileManager("Failed to move file to history: " + m_historyFolder.string());
+        LogFileManager(reason);
         return false;
     }
     return true;
@@ -274,7 +285,7 @@ bool CFileManager::WriteShow(bool keepHistory)
     const bool playbacks = m_playbackManager->IsModified();
 
     TiXmlDocument document;
-    document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
     TiXmlElement* show = new TiXmlElement("show");
     show->SetAttribute("application", GetProgramKindName());
     show->SetAttribute("version", GetProgramVersion().GetText());
@@ -298,32 +309,21 @@ bool CFileManager::WriteShow(bool keepHistory)
     show->LinkEndChild(stackListsSection);
     show->LinkEndChild(playbacksSection);
 
-    // Write beside the show first; only a complete file replaces it.
-    const fs::path temporary = path.string() + ".tmp";
-    boost::system::error_code error;
-    bool written = false;
-    {
-        FILE* file = std::fopen(temporary.string().c_str(), "w");
-        if (file)
-        {
-            const bool printed = document.SaveFile(file);
-            const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-            written = std::fclose(file) == 0 && printed && flushed;
-        }
-    }
-    if (written && keepHistory)
-    {
-        MoveToHistory();
-    }
-    if (written)
-    {
-        fs::rename(temporary, path, error);
-        written = !error;
-    }
+    // Written beside the show and read back first; only a complete file
+    // that loads replaces it, and only then is the previous version kept.
+    std::string reason;
+    const bool written = WriteXmlFile(path, document, &reason,
+                                      [this, keepHistory]()
+                                      {
+                                          if (keepHistory)
+                                          {
+                                              MoveToHistory();
+                                          }
+                                      });
     if (!written)
     {
-        fs::remove(temporary, error);
         LogFileManager("Failed to save show file: " + path.string());
+        LogFileManager(reason);
         MarkModified(fixtures, groups, cueLists, stackLists, playbacks);
         return false;
     }
@@ -337,10 +337,9 @@ bool CFileManager::Save()
 
 void CFileManager::SaveIfModified()
 {
-    const bool modified = m_fixtureManager->IsModified() || m_groupManager->IsModified() ||
-                          m_cueListManager->IsModified() ||
-                          (m_stackListManager && m_stackListManager->IsModified()) ||
-                          m_playbackManager->IsModified();
+    const bool modified =
+        m_fixtureManager->IsModified() || m_groupManager->IsModified() || m_cueListManager->IsModified() ||
+        (m_stackListManager && m_stackListManager->IsModified()) || m_playbackManager->IsModified();
     if (modified)
     {
         WriteShow(true);
@@ -423,7 +422,7 @@ void CFileManager::HandleMacro(const CMacro& macro)
     case TCmdCommand::ccGetPath:
     case TCmdCommand::ccDigest:
         PostAnswer(macro, macro.GetCommand() == TCmdCommand::ccGetPath ? CValue(GetShowFile().string())
-                                                                          : CValue(GetDigest()));
+                                                                       : CValue(GetDigest()));
         break;
     default:
         break;

@@ -58,7 +58,9 @@ std::vector<CPersWheel*> CUnitBuilder::GetWheels(const CPersRef& reference, Unit
 
 template <class TUnit> TUnit* CUnitBuilder::Unit(int slot) const
 {
-    return static_cast<TUnit*>(m_sub.GetUnit(static_cast<S::TUnitSlot>(slot)));
+    // Checked: a slot may hold a unit of another kind than the one its
+    // name promises, and that unit must never be linked as this kind.
+    return dynamic_cast<TUnit*>(m_sub.GetUnit(static_cast<S::TUnitSlot>(slot)));
 }
 
 void CUnitBuilder::Build()

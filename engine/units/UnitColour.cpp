@@ -402,21 +402,28 @@ void CUnitColour::Output()
 
     if (HasChannel(cfCyan))
     {
-        CColour16 subtractive = colour;
+        // A fixture that subtracts takes the effect away, and its emitters
+        // (when it has both) show that same colour, so the two agree.
         if (!m_highlight)
         {
-            subtractive = m_colour - m_effectColour;
+            colour = m_colour - m_effectColour;
         }
-        WritePair(cfCyan, static_cast<uint16_t>(65535 - subtractive.GetChannel(CColour16::kRed)));
-        WritePair(cfMagenta, static_cast<uint16_t>(65535 - subtractive.GetChannel(CColour16::kGreen)));
-        WritePair(cfYellow, static_cast<uint16_t>(65535 - subtractive.GetChannel(CColour16::kBlue)));
+        WritePair(cfCyan, static_cast<uint16_t>(65535 - colour.GetChannel(CColour16::kRed)));
+        WritePair(cfMagenta, static_cast<uint16_t>(65535 - colour.GetChannel(CColour16::kGreen)));
+        WritePair(cfYellow, static_cast<uint16_t>(65535 - colour.GetChannel(CColour16::kBlue)));
     }
 
     if (HasEmitterChannel())
     {
         if (!m_intensity)
         {
-            float level = ClampSignedLevel(m_dimmer + m_dimmerEffect);
+            // The master scales the whole of dimmer plus effect: an effect
+            // that swings above full still shows under a lowered master.
+            float level = m_dimmer + m_dimmerEffect;
+            if (std::isnan(level))
+            {
+                level = 0.0f;
+            }
             ApplyGroupMaster(m_master, m_sub, level, shutterHandlesBlackout);
             if (!m_highlight)
             {

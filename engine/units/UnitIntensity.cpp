@@ -205,6 +205,11 @@ bool CUnitIntensity::ShutterTakesChannel() const
 
 void CUnitIntensity::Output()
 {
+    const CRenderPass pass(m_rendering);
+    if (!pass.Entered())
+    {
+        return;
+    }
     const bool shutterHandlesBlackout = m_shutter && m_shutter->Supports(utShutter);
     if (ShutterTakesChannel() && m_shutter->Supports(utShutter))
     {

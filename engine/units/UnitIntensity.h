@@ -62,4 +62,5 @@ private:
     bool m_sharesWithShutter = false;
     bool m_sharesWithGobo = false;
     bool m_hasChannel = false;
+    bool m_rendering = false;
 };

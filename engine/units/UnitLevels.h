@@ -72,3 +72,31 @@ inline void ApplyGroupMaster(const CIntensityMaster* master, CFixtureSub* sub, f
         level = ClampUnitLevel(level);
     }
 }
+
+// Marks a unit as rendering for the length of one pass. Units that share a
+// channel hand it to each other while they render; a hand-over that leads
+// back to a unit still rendering is refused instead of recursing.
+class CRenderPass
+{
+public:
+    explicit CRenderPass(bool& rendering) : m_rendering(rendering), m_entered(!rendering)
+    {
+        m_rendering = true;
+    }
+    ~CRenderPass()
+    {
+        if (m_entered)
+        {
+            m_rendering = false;
+        }
+    }
+    CRenderPass(const CRenderPass&) = delete;
+    CRenderPass& operator=(const CRenderPass&) = delete;
+
+    // False when the unit was rendering already.
+    bool Entered() const { return m_entered; }
+
+private:
+    bool& m_rendering;
+    bool m_entered;
+};

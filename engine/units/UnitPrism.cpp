@@ -296,5 +296,6 @@ void CUnitPrism::Output()
     motion.shake = m_shake;
     motion.rotation = m_rotation;
     motion.index = m_index;
+    motion.oneWayFallback = true;
     WriteWheelChannels(*m_sub, *m_wheel, current, &motion, claimed);
 }

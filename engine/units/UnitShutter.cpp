@@ -216,7 +216,10 @@ void CUnitShutter::SetStrobe(float& field, float rate, UnitType type)
 
 bool CUnitShutter::IsActive() const
 {
-    return m_closed || m_strobeLinear > 0.0f || m_strobePulse > 0.0f || m_strobeRandom > 0.0f;
+    // Highlighted, a closed shutter shows open and has nothing to claim;
+    // counting it would hand the channel back to the dimmer and round again.
+    return (m_closed && !m_shutterHighlight) || m_strobeLinear > 0.0f || m_strobePulse > 0.0f ||
+           m_strobeRandom > 0.0f;
 }
 
 bool CUnitShutter::UsesOffset(int offset) const
@@ -244,7 +247,8 @@ void CUnitShutter::GetOffsets(std::set<int>& offsets) const
 
 void CUnitShutter::Output()
 {
-    if (!m_wheel || !m_sub)
+    const CRenderPass pass(m_rendering);
+    if (!pass.Entered() || !m_wheel || !m_sub)
     {
         return;
     }

@@ -63,4 +63,5 @@ private:
     float m_strobeLinear = 0.0f;
     float m_strobePulse = 0.0f;
     float m_strobeRandom = 0.0f;
+    bool m_rendering = false;
 };

@@ -41,23 +41,36 @@ void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* cur
     }
     if (motion.mode >= 1 && motion.rotation != 0.0f)
     {
-        // The range of the rotation's direction; a wheel with one direction
-        // only turns that way whatever the sign.
         const ChannelFunction wanted = motion.rotation > 0.0f ? cfRotateCw : cfRotateCcw;
         const ChannelFunction other = motion.rotation > 0.0f ? cfRotateCcw : cfRotateCw;
-        CDmxFunction range = wheel.FindRange(wanted, 0);
-        if (!range.IsDefined())
+        if (motion.oneWayFallback)
         {
-            range = wheel.FindRange(other, 0);
+            CDmxFunction range = wheel.FindRange(wanted, 0);
+            if (!range.IsDefined())
+            {
+                range = wheel.FindRange(other, 0);
+            }
+            if (Claim(claimed, range))
+            {
+                sub.WriteFunctionValue(range, motion.rotation);
+            }
         }
-        if (Claim(claimed, range))
+        else
         {
-            sub.WriteFunctionValue(range, motion.rotation);
+            // Only the range of the direction asked is ever written. A wheel
+            // that cannot turn that way is left unclaimed, so the idle fill
+            // rests it as if it stood still: keeping the last byte would go
+            // on turning it the other way.
+            const CDmxFunction range = wheel.FindRange(wanted, 0);
+            if (range.IsDefined() && Claim(claimed, range))
+            {
+                sub.WriteFunctionValue(range, motion.rotation);
+            }
         }
         if (current)
         {
             CDmxFunction slotRange = current->FindRange(wanted, 0);
-            if (!slotRange.IsDefined())
+            if (!slotRange.IsDefined() && motion.oneWayFallback)
             {
                 slotRange = current->FindRange(other, 0);
             }

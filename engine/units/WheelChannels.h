@@ -15,6 +15,9 @@ struct CWheelMotion
     float shake = 0.0f;
     float rotation = 0.0f;
     float index = 0.0f;
+    // A prism that can turn one way only turns that way whatever the sign;
+    // a gobo wheel never turns against the direction asked for.
+    bool oneWayFallback = false;
 };
 
 // The channel offset of the first slot's own range, -1 when the wheel has

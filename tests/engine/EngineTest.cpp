@@ -5,6 +5,7 @@
 #include "engine/core/BootManager.h"
 #include "engine/core/EngineReceiver.h"
 #include "engine/core/Options.h"
+#include "support/ThreadNames.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,9 @@ TEST(EngineQueues, RoutesEachClassIdToItsManager)
 {
     // Every manager answers a digest request addressed to its own class id;
     // object classes below a manager need a path, and ids without a receiver
-    // are dropped. The beat synthesiser keeps no digest.
-    const std::set<int> managers = {0, 3, 5, 19, 34, 36, 38, 40, 45, 56, 59, 60, 70, 74};
+    // are dropped. The beat synthesiser keeps no digest, and the fixture
+    // selection (70) answers no digest request: nothing mirrors it by digest.
+    const std::set<int> managers = {0, 3, 5, 19, 34, 36, 38, 40, 45, 56, 59, 60, 74};
     CEngine engine{CEngine::Stepped()};
     DropStartupNotifications(engine);
     CCollectingReceiver receiver;
@@ -286,6 +288,13 @@ TEST(Engine, QueuedBatchesAreDestroyedUnprocessed)
     engine->Post(DigestRequest(45));
     delete engine;
     SUCCEED();
+}
+
+TEST(Engine, TheEngineThreadCarriesItsName)
+{
+    ScopedLogger log;
+    CEngine engine;
+    EXPECT_TRUE(WaitForThreadName("engine", 10000));
 }
 
 TEST(Engine, RealThreadBootsAndStopsWithItsClosingLines)

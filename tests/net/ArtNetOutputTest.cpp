@@ -3,6 +3,7 @@
 #include "engine/patch/Universe.h"
 #include "engine/patch/UniverseManager.h"
 #include "support/DeviceTestSupport.h"
+#include "support/ThreadNames.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,12 @@ TEST_F(ArtNetOutputTest, EnableAndDisableCycles)
 
     output.Unbind();
     EXPECT_FALSE(output.IsEnabled());
+}
+
+TEST_F(ArtNetOutputTest, TheSenderThreadCarriesItsName)
+{
+    Enable();
+    EXPECT_TRUE(WaitForThreadName("artnet", 10000));
 }
 
 TEST_F(ArtNetOutputTest, AFailedSocketIsLoggedOnceAndCanBeRestarted)

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <tinyxml.h>
+
+#include <algorithm>
+
 namespace
 {
 class CRecorder : public CObserver
@@ -110,7 +114,7 @@ struct Interface
 };
 
 const std::vector<int> kFullRefresh = {191, 192, 205, 210, 212, 193, 201, 194, 214, 216, 207, 252, 276,
-                                       291, 293, 294, 295, 296, 203, 281, 287, 283, 285, 270, 272};
+                                       291, 293, 294, 295, 296, 203, 281, 287, 283, 285, 270, 272, 231};
 } // namespace
 
 TEST(PrxOptions, BeforeAnyAnswerTheCopyHoldsItsStartValues)
@@ -157,6 +161,23 @@ TEST(PrxOptions, TheFullRefreshMirrorsTheEngine)
     ui.root->RequestAll();
     ui.Settle();
     EXPECT_TRUE(ui.recorder.codes.empty());
+}
+
+TEST(PrxOptions, TheUpdateServerOfTheSettingsFileIsMirrored)
+{
+    Interface ui;
+    ui.Refresh();
+    EXPECT_TRUE(ui.options->GetUpdateServerUrl().empty());
+    // The settings file names a server; loading it announces a change of
+    // everything, and the copy follows.
+    TiXmlElement element("options");
+    TiXmlElement* key = new TiXmlElement("url_update_server");
+    key->LinkEndChild(new TiXmlText("https://updates.example/tavrik"));
+    element.LinkEndChild(key);
+    ui.engine->GetOptions()->ParseXml(&element);
+    ui.Settle();
+    EXPECT_EQ("https://updates.example/tavrik", ui.options->GetUpdateServerUrl());
+    EXPECT_EQ(1, std::count(ui.recorder.codes.begin(), ui.recorder.codes.end(), 0));
 }
 
 TEST(PrxOptions, ASetterShowsItsEffectOnlyAfterTheEngineAnswers)

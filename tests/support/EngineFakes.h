@@ -176,7 +176,7 @@ private:
 class CTestGroup : public CGroup
 {
 public:
-    CTestGroup(CEngine* engine, CEnginePart* manager) : CGroup(engine, manager) {}
+    CTestGroup(CEngine* engine, CGroupManager* manager) : CGroup(engine, manager, nullptr, std::string()) {}
     unsigned int GetCountMember() const override { return static_cast<unsigned int>(members.size()); }
     CGroupMember* GetMember(int index) const override
     {
@@ -269,7 +269,7 @@ private:
 class CTestCueList : public CCueList
 {
 public:
-    CTestCueList(CEngine* engine, CEnginePart* manager, unsigned int cues) : CCueList(engine, manager)
+    CTestCueList(CEngine* engine, CCueListManager* manager, unsigned int cues) : CCueList(engine, manager)
     {
         for (unsigned int i = 0; i < cues; ++i)
         {
@@ -333,7 +333,7 @@ private:
 class CTestPlayback : public CPlayback
 {
 public:
-    CTestPlayback(CEnginePart* manager, int32_t kind, TCmdClass classId, int32_t index)
+    CTestPlayback(CPlaybackManager* manager, int32_t kind, TCmdClass classId, int32_t index)
         : CPlayback(manager, kind, classId), index(index)
     {
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/patch/FixtureSub.h"
+#include "engine/patch/Unit.h"
 #include "engine/personality/PersModel.h"
 #include "engine/personality/PersSlot.h"
 #include "engine/personality/PersWheel.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // A fixture sub standing alone: every byte a unit writes lands in its own
@@ -20,6 +22,12 @@ class CRecordingSub : public CFixtureSub
 {
 public:
     CRecordingSub() : CFixtureSub(nullptr, nullptr) { dmx.fill(0); }
+    // A sub of a personality, to be built like a patched one.
+    CRecordingSub(const CPersRef& reference, CIntensityMaster* master)
+        : CFixtureSub(nullptr, nullptr, nullptr, reference, nullptr, master)
+    {
+        dmx.fill(0);
+    }
 
     void WriteChannel(uint32_t offset, uint8_t level) override
     {
@@ -54,6 +62,53 @@ public:
     std::vector<UnitType> posted;
     std::vector<CValue> postedValues;
     std::vector<CValue> postedOutputs;
+};
+
+// A unit of no particular kind: it serves the types it is told, records
+// every value its sub hands it and answers with the last one, as a real
+// unit would. A sub must reach it through the unit base alone, whatever
+// slot it sits in.
+class CRecordingUnit : public CUnit
+{
+public:
+    CRecordingUnit(CFixtureSub* sub, std::vector<UnitType> types) : CUnit(sub), m_types(std::move(types)) {}
+
+    bool Supports(UnitType type) const override
+    {
+        for (UnitType served : m_types)
+        {
+            if (served == type)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    void SetValue(UnitType type, const CValue& value) override { received.push_back({type, value}); }
+    using CUnit::GetValue;
+    void GetValue(UnitType type, CValue& value) override
+    {
+        for (auto it = received.rbegin(); it != received.rend(); ++it)
+        {
+            if (it->type == type)
+            {
+                value = it->value;
+                return;
+            }
+        }
+    }
+    void GetOutputValue(UnitType type, CValue& value) override { GetValue(type, value); }
+    bool HasDimmerChannel() const override { return Supports(utDimmer); }
+
+    struct Received
+    {
+        UnitType type;
+        CValue value;
+    };
+    std::vector<Received> received;
+
+private:
+    std::vector<UnitType> m_types;
 };
 
 // A small personality made for one test: wheels with ranges and slots on

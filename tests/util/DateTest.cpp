@@ -71,6 +71,57 @@ TEST(Date, ParseNumbers)
     }
 }
 
+TEST(Date, ParseNumbersRefusesNumbersAFieldCannotHold)
+{
+    struct Case
+    {
+        const char* text;
+        int year, month, day;
+    };
+    const Case cases[] = {
+        // A negative year is no year: the text after its sign is the month.
+        {"-2147483648", 2006, 0, 0},
+        {"-5-05-17", 2006, 5, 5},
+        {"2147483648-05-17", 2006, 5, 17},
+        {"99999999999-05-17", 2006, 5, 17},
+        {"2010-4294967295-17", 2010, 0, 17},
+        {"2010-2147483648-17", 2010, 0, 17},
+        {"2147483647-2147483647-31", 2147483647, 2147483647, 31},
+    };
+    for (const Case& c : cases)
+    {
+        CDate date;
+        date.ParseNumbers(c.text);
+        EXPECT_EQ(c.year, date.GetYear()) << c.text;
+        EXPECT_EQ(c.month, date.GetMonth()) << c.text;
+        EXPECT_EQ(c.day, date.GetDay()) << c.text;
+    }
+}
+
+TEST(Date, DayCountsOfYearsFarOutsideTheCalendar)
+{
+    // The count is unsigned arithmetic throughout: years below 2007 compare
+    // as unsigned, so negative years count as far in the future.
+    struct Case
+    {
+        int32_t year;
+        int32_t month;
+        uint8_t day;
+        uint32_t count;
+    };
+    const Case cases[] = {
+        {-2147483647 - 1, 1, 1, (2147483648u - 2006u) * 365u + 31u},
+        {-1, 12, 31, (4294967295u - 2006u) * 365u + 391u},
+        {2147483647, 1, 1, (2147483647u - 2006u) * 365u + 31u},
+        {2006, -1, 1, 0u - 30u + 1u},
+        {2007, 2147483647, 31, 365u + 2147483647u * 30u + 31u},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.count, CDate(c.year, c.month, c.day).GetDayCount()) << c.year << "-" << c.month;
+    }
+}
+
 TEST(Date, MatchesAndOrder)
 {
     const CDate christmas(2006, 12, 25);

@@ -223,7 +223,8 @@ TEST(TimeValue, StrictReader)
         {"1:XX:XX:XX", 1, 60, 60, 0, true},
         {"1030", 9, 9, 9, 90, true},
         {"", 9, 9, 9, 90, true},
-        {"00-00-00-99999", 0, 0, 0, 999, true},
+        {"00-00-00-99999", 0, 0, 0, 990, true},
+        {"00-00-00-100", 0, 0, 0, 990, true},
     };
     for (const Case& c : cases)
     {
@@ -293,6 +294,46 @@ TEST(TimeValue, FlexibleReaderLeavesValueOnUnknownText)
     EXPECT_FALSE(negative.IsPositive());
     negative.ParseText(nullptr);
     ExpectFields(negative, 0, 1, 30, 0, "null");
+}
+
+TEST(TimeValue, FlexibleReaderRefusesNumbersBeyondItsRange)
+{
+    // The signed seconds are counted in 32 bits: 2147483647 s is the most.
+    const char* refused[] = {
+        "2147483647m120",   // minutes plus carried seconds overflow the minute count
+        "2147483647m",      // minutes beyond the second count
+        "35791395m",        // the first minute count past it
+        "596524h",          // the first hour count past it
+        "596523h1000",      // hours and minutes together past it
+        "2147483648s",      // a number past 32 bits
+        "99999999999999s",  // far past
+        "99999999999",      // the plain second form, saturated before
+        "1:99999999999",    // a field past 32 bits
+        "999999:00:00",     // hours times 3600 past the second count
+        "1-2-3-99999999999" // hundredths past 32 bits
+    };
+    for (const char* text : refused)
+    {
+        CTimeValue value = Make(9, 9, 9, 90);
+        value.ParseFlexible(text);
+        EXPECT_EQ(Make(9, 9, 9, 90), value) << text;
+    }
+    struct Case
+    {
+        const char* text;
+        int h, m, s, ms;
+    };
+    const Case limits[] = {
+        {"2147483647s", 596523, 14, 7, 0},   {"35791394m", 596523, 14, 0, 0},
+        {"596523h", 596523, 0, 0, 0},        {"35791392m120", 596523, 14, 0, 0},
+        {"2147483647", 0, 0, 2147483647, 0}, {"-2147483648", 0, 0, -2147483647 - 1, 0},
+    };
+    for (const Case& c : limits)
+    {
+        CTimeValue value = Make(9, 9, 9, 90);
+        value.ParseFlexible(c.text);
+        ExpectFields(value, c.h, c.m, c.s, c.ms, c.text);
+    }
 }
 
 TEST(TimeValue, TimeOfDayFromTimestamp)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 TEST(MidiMessage, DefaultAndTexts)
 {
     CMidiMessage message;
@@ -31,7 +33,16 @@ TEST(MidiMessage, Parse)
         {"", -1, 8, 0},
         {"Channel 2", 2, 8, 0},
         {"Channel 1 - Message 300 - Index 300", 1, 300, 44},
-        {"Channel 0x0A - Message 9 - Index 1", 10, 9, 1},
+        // Numbers are decimal: zero-padded ones read as written, a hex
+        // prefix ends the number at its 0.
+        {"Channel 0x0A - Message 9 - Index 1", 0, 9, 1},
+        {"Channel 08 - Message 011 - Index 09", 8, 11, 9},
+        {"Channel +3 - Message 9 - Index 1", 3, 9, 1},
+        // Numbers that do not fit their field do not read.
+        {"Channel 2147483648 - Message 4294967296 - Index 4294967296", -1, 8, 0},
+        {"Channel -2147483648 - Message 4294967295 - Index 4294967295", INT32_MIN, 4294967295u, 255},
+        {"Channel 1 - Message -9 - Index -1", 1, 8, 0},
+        {"Channel - Message 9 - Index", -1, 9, 0},
         {"Channel 2-Message 12-Index 3", 2, 12, 3},
         // A text written for "any channel" must read back whole.
         {"Channel -1 - Message 11 - Index 7", -1, 11, 7},

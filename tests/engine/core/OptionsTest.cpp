@@ -6,8 +6,10 @@
 #include "engine/library/LanguageManager.h"
 #include "platform/Folders.h"
 #include "support/TempFolder.h"
+#include "support/XmlFileTestSupport.h"
 #include "util/ApplicationKind.h"
 #include "util/Rgba.h"
+#include "util/Utf8.h"
 #include "util/Version.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +327,37 @@ TEST(Options, ALoadedFileRoundTrips)
     EXPECT_EQ("Port <1>", options.GetMidiInput());
 }
 
+TEST(Options, TheUpdateServerIsWrittenOnlyWhenNamedAndKeepsHostileText)
+{
+    SettingsWorld world;
+    CRecordingParent parent;
+    {
+        COptions options(&parent);
+        EXPECT_TRUE(options.GetUpdateServerUrl().empty());
+        EXPECT_EQ(std::string::npos, options.GetXmlText().find("url_update_server"));
+    }
+    const std::string hostile = "https://upd\xC3\xA4tes.example/v?a=1&b=<x>\"'" + std::string(3000, 'z');
+    WriteFile(world.File(), Document("<url_update_server>https://upd\xC3\xA4tes.example/v?a=1&amp;b=&lt;x&gt;"
+                                     "&quot;&apos;" +
+                                     std::string(3000, 'z') + "</url_update_server>"));
+    std::string written;
+    {
+        COptions options(&parent);
+        options.Load();
+        EXPECT_EQ(hostile, options.GetUpdateServerUrl());
+        options.Save();
+        written = ReadFile(world.File());
+    }
+    EXPECT_NE(std::string::npos, written.find("<url_update_server>"));
+    // Right after the data server, in the order of the file.
+    EXPECT_LT(written.find("<url_sync_server"), written.find("<url_update_server>"));
+    EXPECT_LT(written.find("<url_update_server>"), written.find("<enable_webserver>"));
+    COptions options(&parent);
+    options.Load();
+    EXPECT_EQ(hostile, options.GetUpdateServerUrl());
+    EXPECT_EQ(written, options.GetXmlText());
+}
+
 TEST(Options, AFailedSaveKeepsTheFileAndTriesAgain)
 {
     SettingsWorld world;
@@ -579,6 +612,7 @@ TEST(OptionsMessages, GetCommandsAnswerTheDefaults)
         {294, CValue(0.25f)},
         {295, CValue(0.0f)},
         {296, CValue(CDate())},
+        {231, CValue(std::string())},
     };
     for (const Case& c : cases)
     {
@@ -686,4 +720,120 @@ TEST(OptionsMessages, TheEngineSavesWithinTenSecondsOfEngineTime)
     EXPECT_GE(ticks, 400);
     EXPECT_LE(ticks, 402);
     EXPECT_TRUE(stepped.world.Logged("Saved (" + stepped.world.File().string() + ")"));
+}
+
+TEST(Options, AnOlderFileWithLatin1TextReadsAsUtf8AndSavesTheSameTextEachTime)
+{
+    SettingsWorld world;
+    CScopedWhiteSpaceKept whiteSpace;
+    WriteFile(world.File(), ReadGolden("options/latin1-options.xml"));
+    CRecordingParent parent;
+    std::string first;
+    {
+        COptions options(&parent);
+        options.Load();
+        EXPECT_FALSE(options.IsModified());
+        EXPECT_EQ("Caf\xC3\xA9 & Bar", options.GetMidiInput());
+        EXPECT_EQ("Sortie \xC2\xAB"
+                  "1\xC2\xBB",
+                  options.GetMidiOutput());
+        EXPECT_EQ("B\xC3\xBChne", options.GetMidiMap());
+        EXPECT_EQ("Fran\xC3\xA7"
+                  "ais",
+                  options.GetLanguage());
+        EXPECT_EQ(fs::path("/home/op/Caf\xC3\xA9/show01.xml"), options.GetShowFile());
+        EXPECT_EQ(8080u, options.GetWebServerPort());
+        options.Save();
+        first = ReadFile(world.File());
+    }
+    EXPECT_TRUE(IsValidUtf8(first));
+    EXPECT_EQ(0u, first.find("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"));
+    EXPECT_NE(std::string::npos, first.find("<midi_input>Caf\xC3\xA9 &amp; Bar</midi_input>"));
+    // Every further load and save keeps the text as it is: no second amp;.
+    for (int round = 0; round < 3; ++round)
+    {
+        COptions options(&parent);
+        options.Load();
+        EXPECT_EQ("Caf\xC3\xA9 & Bar", options.GetMidiInput()) << round;
+        options.Save();
+        EXPECT_EQ(first, ReadFile(world.File())) << round;
+    }
+}
+
+TEST(Options, HostileTextRoundTripsThroughTheFile)
+{
+    SettingsWorld world;
+    CScopedWhiteSpaceKept whiteSpace;
+    CRecordingParent parent;
+    const std::string hostile = HostileText();
+    {
+        COptions options(&parent);
+        options.SetMidiInput(hostile);
+        options.SetMidiOutput("Out " + hostile);
+        options.SetMidiMap(hostile + " map");
+        options.SetLanguage("\xE9" + hostile);
+        options.SetShowFile(world.data.Path() / ("Caf\xE9 & <b> \"q\" 'a'" + std::string(300, 'y') + ".xml"));
+        options.Save();
+        EXPECT_FALSE(options.IsModified());
+    }
+    EXPECT_TRUE(IsValidUtf8(ReadFile(world.File())));
+    COptions options(&parent);
+    options.Load();
+    // Latin-1 bytes come back as UTF-8, everything else as it was.
+    EXPECT_EQ(ToValidUtf8(hostile), options.GetMidiInput());
+    EXPECT_EQ(ToValidUtf8("Out " + hostile), options.GetMidiOutput());
+    EXPECT_EQ(ToValidUtf8(hostile + " map"), options.GetMidiMap());
+    EXPECT_EQ(ToValidUtf8("\xE9" + hostile), options.GetLanguage());
+    EXPECT_EQ(
+        ToValidUtf8(
+            (world.data.Path() / ("Caf\xE9 & <b> \"q\" 'a'" + std::string(300, 'y') + ".xml")).string()),
+        options.GetShowFile().string());
+    // What was read is written again byte for byte.
+    const std::string saved = ReadFile(world.File());
+    options.Save();
+    EXPECT_EQ(saved, ReadFile(world.File()));
+}
+
+TEST(Options, ASaveThatWouldNotReadBackKeepsTheFileAndTheModifiedFlag)
+{
+    SettingsWorld world;
+    CRecordingParent parent;
+    COptions options(&parent);
+    options.Save();
+    const std::string before = ReadFile(world.File());
+    options.SetMidiInput(std::string(4000, 'x'));
+    {
+        // The new file would be larger than the reader takes.
+        CScopedXmlLimit limit(before.size() + 1000);
+        options.SaveIfModified();
+    }
+    EXPECT_TRUE(world.Logged("Failed to save (" + world.File().string() + ")"));
+    bool reasonLogged = false;
+    for (const CLogEntry& entry : world.logger.GetEntries())
+    {
+        reasonLogged = reasonLogged || entry.text.find("does not read back") != std::string::npos;
+    }
+    EXPECT_TRUE(reasonLogged);
+    EXPECT_TRUE(options.IsModified());
+    EXPECT_EQ(before, ReadFile(world.File()));
+    EXPECT_FALSE(fs::exists(world.File().string() + ".tmp"));
+
+    options.SaveIfModified();
+    EXPECT_FALSE(options.IsModified());
+    EXPECT_NE(std::string::npos, ReadFile(world.File()).find(std::string(4000, 'x')));
+}
+
+TEST(Options, AFileCutShortInsideACharacterIsRefusedAndKeptAside)
+{
+    SettingsWorld world;
+    const std::string golden = ReadGolden("options/truncated-options.xml");
+    WriteFile(world.File(), golden);
+    CRecordingParent parent;
+    COptions options(&parent);
+    options.Load();
+    EXPECT_TRUE(world.Logged("Failed to open file"));
+    EXPECT_TRUE(options.GetEnableSounds());
+    EXPECT_EQ("", options.GetMidiInput());
+    EXPECT_TRUE(options.IsModified());
+    EXPECT_EQ(golden, ReadFile(world.File().string() + ".bad"));
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Options.h"
 #include "engine/patch/FixtureSub.h"
 #include "engine/patch/Unit.h"
+#include "support/UnitTestSupport.h"
 #include "util/Colour16.h"
 #include "util/Rgba.h"
 
@@ -12,36 +13,8 @@
 
 namespace
 {
-// A unit that serves the types it is told and records what reaches it.
-class CRecordingUnit : public CUnit
-{
-public:
-    CRecordingUnit(CFixtureSub* sub, std::vector<UnitType> types) : CUnit(sub), m_types(std::move(types)) {}
-    bool Supports(UnitType type) const override
-    {
-        for (UnitType served : m_types)
-        {
-            if (served == type)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-    void SetValue(UnitType type, const CValue& value) override { received.push_back({type, value}); }
-
-    struct Received
-    {
-        UnitType type;
-        CValue value;
-    };
-    std::vector<Received> received;
-
-private:
-    std::vector<UnitType> m_types;
-};
-
-// A whole-fixture sub without personality whose slots hold recording units.
+// A sub standing alone (no fixture above it, no cells, no personality)
+// whose slots hold recording units.
 struct SubUnderTest
 {
     SubUnderTest() : options(nullptr), sub(nullptr, nullptr, nullptr, CPersRef(), &options, nullptr) {}
@@ -240,5 +213,37 @@ TEST(AttributeMerge, ColourTypesFallBackToTheMixOrWheelTheSubHas)
         unit->received.clear();
         test.sub.Advance(0.025f);
         EXPECT_EQ(test.sub.FindMerge(item.sent) ? 1u : 0u, unit->received.size());
+    }
+}
+
+TEST(AttributeMerge, TheSubAsksAnyUnitInAnySlotOnlyThroughTheUnitBase)
+{
+    // A unit of no particular kind in the intensity slot: the sub hands it
+    // the merged dimmer, reads it back, and deletes it, without taking it
+    // for an intensity unit.
+    {
+        SubUnderTest test;
+        CRecordingUnit* unit = test.Serve(CFixtureSub::usIntensity, {utDimmer});
+        test.sub.SetSourceValue(&test.sources[0], utDimmer, CValue(0.6f));
+        EXPECT_FLOAT_EQ(0.6f, test.Tick(unit).GetFloat());
+        EXPECT_TRUE(test.sub.Supports(utDimmer));
+        EXPECT_FALSE(test.sub.LacksDimmerChannel());
+        EXPECT_FLOAT_EQ(0.6f, test.sub.GetAttributeValue(utDimmer).GetFloat());
+        EXPECT_FLOAT_EQ(0.6f, test.sub.GetAttributeOutput(utDimmer).GetFloat());
+        test.sub.SetHighlight(true);
+        test.sub.RenderIntensity();
+        test.sub.DeleteUnits();
+        EXPECT_EQ(nullptr, test.sub.GetUnit(CFixtureSub::usIntensity));
+        EXPECT_FALSE(test.sub.Supports(utDimmer));
+    }
+    // Without an intensity unit a sub that is no fixture has no cells to
+    // ask: it answers full and renders nothing.
+    {
+        SubUnderTest test;
+        test.Serve(CFixtureSub::usGobo, {static_cast<UnitType>(27)});
+        EXPECT_FLOAT_EQ(1.0f, test.sub.GetAttributeValue(utDimmer).GetFloat());
+        EXPECT_FLOAT_EQ(1.0f, test.sub.GetIntensityValue(utIntensityFx).GetFloat());
+        test.sub.RenderIntensity();
+        EXPECT_FALSE(test.sub.Supports(utDimmer));
     }
 }

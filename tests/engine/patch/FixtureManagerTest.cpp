@@ -201,7 +201,7 @@ TEST(FixtureManager, AddByMessageAndTheFlatList)
     EXPECT_EQ(1u, bench.patch->GetCountFixture());
 }
 
-TEST(FixtureManager, DeletingZeroesOnlyChannelsNoOtherFixtureCovers)
+TEST(FixtureManager, DeletingZeroesTheFootprintAndRendersTheFixturesStillOnIt)
 {
     CPatchBench bench;
     CFixture* a = bench.Add(kPack4);
@@ -212,14 +212,51 @@ TEST(FixtureManager, DeletingZeroesOnlyChannelsNoOtherFixtureCovers)
     {
         bench.universe->SetChannel(channel, 200);
     }
+    b->SetDimmerLevel(0.5f);
     bench.patch->DeleteFixture(a);
-    const uint8_t expected[] = {0, 0, 200, 200, 200, 200, 200, 200};
+    // B's dimmer on 3 and its custom channel on 6 show B again; 4 was A's
+    // and nobody writes it now; 5, 7 and 8 lie outside A.
+    const uint8_t expected[] = {0, 0, 127, 0, 200, 0, 200, 200};
     for (uint32_t channel = 0; channel < 8; ++channel)
     {
         EXPECT_EQ(expected[channel], bench.universe->GetChannel(channel)) << channel;
     }
     EXPECT_EQ(0, bench.universe->GetOccupancy()[0]);
     EXPECT_EQ(1, bench.universe->GetOccupancy()[2]);
+}
+
+TEST(FixtureManager, ASharedChannelShowsItsRemainingOwnerAfterADeleteOrMove)
+{
+    // Two 16-bit dimmers, A on 1-2 and B on 2-3 (each pack runs on to a
+    // custom channel at its 18th).
+    for (bool move : {false, true})
+    {
+        CPatchBench bench;
+        CFixture* a = bench.Add(kPack18);
+        CFixture* b = bench.Add(kPack18);
+        ASSERT_TRUE(b->SetAddress(CDmxAddress(0, 2), false));
+        a->SetDimmerLevel(0.5f);
+        b->SetDimmerLevel(0.25f);
+        EXPECT_EQ(127, bench.Level(1));
+        EXPECT_EQ(63, bench.Level(2));
+        EXPECT_EQ(255, bench.Level(3));
+        if (move)
+        {
+            ASSERT_TRUE(b->SetAddress(CDmxAddress(0, 101), false));
+            EXPECT_EQ(63, bench.Level(101));
+            EXPECT_EQ(255, bench.Level(102));
+        }
+        else
+        {
+            bench.patch->DeleteFixture(b);
+        }
+        EXPECT_EQ(127, bench.Level(1)) << move;
+        EXPECT_EQ(255, bench.Level(2)) << "A's fine byte; " << move;
+        for (uint32_t channel = 3; channel <= 19; ++channel)
+        {
+            EXPECT_EQ(0, bench.Level(channel)) << channel << " " << move;
+        }
+    }
 }
 
 TEST(FixtureManager, AddressesOutsideTheUniversesAreRefused)

@@ -2,6 +2,7 @@
 
 #include "engine/personality/PersModel.h"
 #include "support/PersLibraryTestSupport.h"
+#include "support/XmlFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,9 @@ TEST(PersLoader, MissingBrokenAndForeignFilesGiveNoModels)
     WriteText(temp.Path() / "Foreign.xml",
               PersonalityFile({ManufacturerElement("Else", DimmerModel("Par"))}));
     WriteText(temp.Path() / "Old.fxt", PersonalityFile({ManufacturerElement("Old", DimmerModel("Par"))}));
-    const char* const files[] = {"Missing.xml", "Broken.xml", "Foreign.xml", "Old.fxt"};
+    // Cut short inside a character: the worker must not read past the end.
+    WriteText(temp.Path() / "Cut.xml", ReadGolden("personality/truncated-personality.xml"));
+    const char* const files[] = {"Missing.xml", "Broken.xml", "Foreign.xml", "Old.fxt", "Cut.xml"};
     for (const char* file : files)
     {
         CPersLoader loader(&libraries.colours, &libraries.gobos, temp.Path() / file,
@@ -186,4 +189,25 @@ TEST_F(PersLibraryTest, ShutdownWhileAWorkerParsesJoinsIt)
     manager->FindFactoryManufacturer("Big")->StartLoading();
     manager->Unbind();
     EXPECT_EQ(0u, manager->GetCountManufacturer());
+}
+
+TEST(PersLoader, ReadsLatin1TextAsUtf8)
+{
+    CTempFolder temp;
+    CPersLibraries libraries;
+    const boost::filesystem::path path = temp.Path() / "Lumiere.xml";
+    WriteText(path, ReadGolden("personality/latin1-personality.xml"));
+    CPersLoader loader(&libraries.colours, &libraries.gobos, path, "Lumi\xC3\xA8re");
+    ASSERT_TRUE(loader.WaitDone(kWaitMs));
+    std::vector<CPersModel*> models = loader.TakeModels();
+    std::vector<std::string> labels;
+    for (CPersModel* model : models)
+    {
+        labels.push_back(model->GetLabel());
+        delete model;
+    }
+    EXPECT_EQ((std::vector<std::string>{"Par \xC2\xAB"
+                                        "56\xC2\xBB",
+                                        "B\xC3\xBChne"}),
+              labels);
 }

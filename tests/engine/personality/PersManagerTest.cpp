@@ -4,6 +4,8 @@
 #include "engine/personality/PersManufacturer.h"
 #include "engine/personality/PersModel.h"
 #include "support/PersLibraryTestSupport.h"
+#include "support/XmlFileTestSupport.h"
+#include "util/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,27 @@ TEST_F(PersLibraryTest, FirstStartInstallsRecordsTheVersionAndReads)
     EXPECT_EQ(0u, manager->CountModels());
     const std::vector<uint32_t> codes = TakeNotifications(TCmdClass::PersManager);
     EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(), uint32_t(NOTIFY_LIST)));
+}
+
+TEST_F(PersLibraryTest, TheShippedFilesInstallFromAnotherDrive)
+{
+    // The program's folder and the documents often lie on different file
+    // systems; the copy must not come out empty there.
+    COtherDriveFolder program(temp.Path());
+    if (program.Path().empty())
+    {
+        GTEST_SKIP() << "no second file system to copy from";
+    }
+    const std::string acme = PersonalityFile({ManufacturerElement("Acme", DimmerModel("Par"))});
+    WriteText(program.Path() / "Acme.xml", acme);
+    manager->SetShippedFolder(program.Path());
+
+    manager->Load();
+
+    EXPECT_EQ(acme, ReadText(Factory() / "Acme.xml"));
+    EXPECT_FALSE(fs::exists(Factory() / "Acme.xml.tmp"));
+    EXPECT_EQ("2.1.0", ReadText(Library() / "version.txt"));
+    EXPECT_EQ((std::vector<std::string>{"F:Acme"}), Labels());
 }
 
 TEST_F(PersLibraryTest, SecondStartOfTheSameVersionLeavesFactoryAndUserAlone)
@@ -398,4 +421,25 @@ TEST_F(PersLibraryTest, ExportsWriteChannelCodesOfEveryKind)
     manager->SetApplicationDataFolder(temp.Path() / "blocked");
     EXPECT_FALSE(manager->ExportUser());
     EXPECT_TRUE(LoggedContaining("PersonalityManufacturer: Failed to export "));
+}
+
+TEST_F(PersLibraryTest, ExportsOfHostileLabelsAreValidUtf8AndReadBack)
+{
+    CScopedWhiteSpaceKept whiteSpace;
+    CPersManufacturer* mine = manager->AddManufacturer("Mine \xE9 & <b>", true, true);
+    mine->SetState(1);
+    const std::string hostile = HostileText();
+    CPersModel* model = mine->AddModel(hostile, -1, true);
+    model->AddWheel(ucDimmer, -1, true);
+    ASSERT_TRUE(manager->ExportUser());
+
+    const std::string text = ReadText(AppData() / "user.personality");
+    EXPECT_TRUE(IsValidUtf8(text));
+    TiXmlDocument document;
+    ASSERT_TRUE(ReadXmlFile(AppData() / "user.personality", document));
+    const TiXmlElement* manufacturer = document.RootElement()->FirstChildElement("manufacturer");
+    ASSERT_NE(nullptr, manufacturer);
+    EXPECT_STREQ("Mine \xC3\xA9 & <b>", manufacturer->Attribute("label"));
+    ASSERT_NE(nullptr, manufacturer->FirstChildElement("model"));
+    EXPECT_EQ(ToValidUtf8(hostile), manufacturer->FirstChildElement("model")->Attribute("label"));
 }

@@ -3,6 +3,7 @@
 #include "engine/core/NotifyCode.h"
 #include "engine/show/File.h"
 #include "support/TempFolder.h"
+#include "support/XmlFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,35 @@ TEST(FileBrowser, ShowFileTest)
         ASSERT_NE(nullptr, file) << c.name;
         EXPECT_EQ(c.show, file->IsShow()) << c.name;
         EXPECT_EQ(std::string(c.content).size(), file->GetSize()) << c.name;
+    }
+}
+
+TEST(FileBrowser, ShowFileTestReadsOlderAndCutFilesSafely)
+{
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        bool show;
+    } cases[] = {
+        {"latin1.xml", ReadGolden("show/latin1-show.xml"), true},
+        {"cut.xml", ReadGolden("show/truncated-show.xml"), false},
+        // Whatever follows the root is not read, even half a character.
+        {"tail.xml", std::string("<show application=\"Tavrik\" />\n") + "\xEF", true},
+        {"name.xml", std::string("<?xml version=\"1.0\" ?><show application=\"Tavrik\"><\xED"), false},
+    };
+    CTempFolder folder;
+    for (const Case& c : cases)
+    {
+        folder.Write(c.name, c.content);
+    }
+    CRecordingParent parent;
+    CFileBrowser browser(&parent, folder.Path());
+    for (const Case& c : cases)
+    {
+        const CFile* file = browser.FindFile(c.name);
+        ASSERT_NE(nullptr, file) << c.name;
+        EXPECT_EQ(c.show, file->IsShow()) << c.name;
     }
 }
 

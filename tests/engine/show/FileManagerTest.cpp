@@ -7,6 +7,7 @@
 #include "engine/show/FileBrowser.h"
 #include "platform/Folders.h"
 #include "support/TempFolder.h"
+#include "support/XmlFileTestSupport.h"
 #include "util/ApplicationKind.h"
 #include "util/Version.h"
 
@@ -22,7 +23,7 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-const char* const kEmptyShow = "<?xml version=\"1.0\" ?>\n"
+const char* const kEmptyShow = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
                                "<show application=\"Tavrik\" version=\"1.3.96\">\n"
                                "    <fixtures />\n"
                                "    <groups />\n"
@@ -227,4 +228,80 @@ TEST_F(FileManagerTest, RelativePathsMeanTheDataFolder)
     Send(TCmdCommand::SaveAs, "relative.xml");
     EXPECT_EQ(m_folder.Path() / "relative.xml", ShowFile());
     EXPECT_TRUE(fs::exists(m_folder.Path() / "relative.xml"));
+}
+
+TEST_F(FileManagerTest, ASaveThatWouldNotReadBackKeepsTheShowTheHistoryAndTheModifiedFlag)
+{
+    const std::string previous = "<show application=\"Tavrik\" version=\"0.0.2\" />\n";
+    const std::string kept = "<show application=\"Tavrik\" version=\"0.0.1\" />\n";
+    WriteFile(ShowFile(), previous);
+    fs::create_directories(Files().GetHistoryFolder());
+    WriteFile(Files().GetHistoryFolder() / "show01.xml", kept);
+    m_engine->GetFixtureManager()->SetModified(true);
+    {
+        // The new show would be larger than the reader takes.
+        CScopedXmlLimit limit(100);
+        Files().SaveIfModified();
+    }
+    EXPECT_EQ(previous, ReadFile(ShowFile()));
+    EXPECT_EQ(kept, ReadFile(Files().GetHistoryFolder() / "show01.xml"));
+    EXPECT_TRUE(m_engine->GetFixtureManager()->IsModified());
+    EXPECT_FALSE(fs::exists(ShowFile().string() + ".tmp"));
+
+    // The next autosave, with room again, writes it and keeps the previous version.
+    Files().SaveIfModified();
+    EXPECT_EQ(kEmptyShow, ReadFile(ShowFile()));
+    EXPECT_EQ(previous, ReadFile(Files().GetHistoryFolder() / "show01.xml"));
+    EXPECT_FALSE(m_engine->GetFixtureManager()->IsModified());
+}
+
+TEST_F(FileManagerTest, HistoryIsNeverReplacedByAFileThatDoesNotLoad)
+{
+    const std::string kept = "<show application=\"Tavrik\" version=\"0.0.1\" />\n";
+    fs::create_directories(Files().GetHistoryFolder());
+    WriteFile(Files().GetHistoryFolder() / "show01.xml", kept);
+    const std::string unloadable[] = {
+        "<show application=\"Tavrik\"><fixtures></show>",
+        "<personalities />",
+        std::string("<?xml version=\"1.0\" ?><show><\xED"),
+    };
+    for (const std::string& current : unloadable)
+    {
+        WriteFile(ShowFile(), current);
+        m_engine->GetFixtureManager()->SetModified(true);
+        Files().SaveIfModified();
+        EXPECT_EQ(kept, ReadFile(Files().GetHistoryFolder() / "show01.xml")) << current;
+        // The show itself is written all the same: it is what loads now.
+        EXPECT_EQ(kEmptyShow, ReadFile(ShowFile())) << current;
+        EXPECT_FALSE(m_engine->GetFixtureManager()->IsModified()) << current;
+    }
+}
+
+TEST_F(FileManagerTest, AShowCutShortInsideACharacterLeavesTheCurrentShowAlone)
+{
+    const fs::path cut = m_folder.Path() / "cut.xml";
+    WriteFile(cut, ReadGolden("show/truncated-show.xml"));
+    const fs::path current = ShowFile();
+    Send(TCmdCommand::Load, cut.string());
+    EXPECT_EQ(current, ShowFile());
+    EXPECT_TRUE(m_receiver.Saw(TCmdClass::Engine, TCmdCommand::ccBeepFailure));
+    EXPECT_FALSE(m_receiver.Saw(TCmdClass::Engine, TCmdCommand::Clear));
+}
+
+TEST_F(FileManagerTest, HistoryKeepsTheLastVersionOfAShowOnAnotherDrive)
+{
+    COtherDriveFolder stick(m_folder.Path());
+    if (stick.Path().empty())
+    {
+        GTEST_SKIP() << "no second file system for the show";
+    }
+    const fs::path show = stick.Path() / "tour.xml";
+    const std::string previous = "<show application=\"Tavrik\" version=\"0.0.2\" />\n";
+    WriteFile(show, previous);
+    m_engine->GetOptions()->SetShowFile(show);
+    m_engine->GetFixtureManager()->SetModified(true);
+    Files().SaveIfModified();
+    EXPECT_EQ(kEmptyShow, ReadFile(show));
+    EXPECT_EQ(previous, ReadFile(Files().GetHistoryPath(show)));
+    EXPECT_FALSE(m_engine->GetFixtureManager()->IsModified());
 }

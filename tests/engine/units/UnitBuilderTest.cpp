@@ -127,3 +127,27 @@ TEST_F(UnitBuilderTest, ShutterIsMergedOnceWhateverServesIt)
         EXPECT_EQ(nullptr, sub->GetUnit(static_cast<CFixtureSub::TUnitSlot>(slot)));
     }
 }
+
+TEST_F(UnitBuilderTest, AUnitOfAnotherKindInASlotIsNeverTakenForThatKind)
+{
+    // The shutter shares its channel with whatever dimmer there is.
+    CPersWheel* shutter = personality.model.AddWheel(ucShutter, -1, true);
+    CTestPersonality::Add(shutter, cfClosed, 0, 0, 7);
+    CTestPersonality::Add(shutter, cfLinear, 0, 8, 127);
+    CPersRef reference;
+    reference.Set(nullptr, &personality.model, mode);
+    CRecordingSub sub(reference, &groups);
+    CRecordingUnit* foreign = new CRecordingUnit(&sub, {utDimmer});
+    sub.SetUnit(CFixtureSub::usIntensity, foreign);
+
+    GetUnitBuilderFactory().BuildUnits(sub);
+    EXPECT_EQ(foreign, sub.GetUnit(CFixtureSub::usIntensity));
+    EXPECT_EQ(std::vector<UnitType>({utShutter, utStrobeLinear}), MergeTypes(sub))
+        << "no dimmer merges or links for a unit that is no intensity unit";
+    sub.SetUnitValue(utShutter, CValue(true));
+    EXPECT_EQ(0, sub.At(0));
+    sub.SetUnitValue(utShutter, CValue(false));
+    EXPECT_EQ(128, sub.At(0)) << "open and still: the idle fill, no hand-over to the foreign unit";
+    EXPECT_TRUE(foreign->received.empty());
+    sub.DeleteUnits();
+}

@@ -164,3 +164,67 @@ TEST_F(UnitColourTest, WheelTypesNeedTheirWheels)
     unit.SetValue(utColour2, CValue(1u));
     EXPECT_TRUE(unit.IsBusy());
 }
+
+TEST_F(UnitColourTest, CmyAndEmittersRenderFromTheSameColourMinusTheEffect)
+{
+    // Cyan, magenta, yellow on 0-2 and red, green, blue on 3-5.
+    Give({R(cfCyan, 0), R(cfMagenta, 1), R(cfYellow, 2), R(cfRed, 3), R(cfGreen, 4), R(cfBlue, 5)});
+    const struct
+    {
+        CRgba colour;
+        CRgba effect;
+        uint8_t expected[6];
+    } cases[] = {
+        {CRgba(255, 255, 255, 255), CRgba(255, 0, 0, 255), {255, 0, 0, 0, 255, 255}},
+        {CRgba(200, 100, 50, 255), CRgba(50, 50, 50, 255), {105, 205, 255, 150, 50, 0}},
+        {CRgba(10, 20, 30, 255), CRgba(0, 0, 0, 255), {245, 235, 225, 10, 20, 30}},
+    };
+    for (const auto& c : cases)
+    {
+        unit.SetValue(utColourRgb, CValue(c.colour));
+        unit.SetEffectColour(CColour16(c.effect));
+        for (uint32_t channel = 0; channel < 6; ++channel)
+        {
+            EXPECT_EQ(c.expected[channel], sub.At(channel))
+                << channel << " of " << CRgba(c.colour).GetHexText() << " - " << CRgba(c.effect).GetHexText();
+        }
+    }
+    // Highlighted, both groups show white.
+    unit.SetHighlight(true);
+    const uint8_t white[] = {0, 0, 0, 255, 255, 255};
+    for (uint32_t channel = 0; channel < 6; ++channel)
+    {
+        EXPECT_EQ(white[channel], sub.At(channel)) << channel;
+    }
+}
+
+TEST_F(UnitColourTest, VirtualDimmingTakesTheMasterOnTheUnclampedLevel)
+{
+    Give({R(cfRed, 0), R(cfGreen, 1), R(cfBlue, 2)});
+    unit.SetValue(utColourRgb, CValue(CRgba(200, 0, 0, 255)));
+    const struct
+    {
+        float dimmer;
+        float effect;
+        float master;
+        uint8_t red;
+    } cases[] = {
+        {1.0f, 0.5f, 0.5f, 150}, {1.0f, 0.5f, 1.0f, 200}, {0.5f, 0.25f, 0.5f, 75},
+        {0.2f, -0.5f, 0.5f, 0},  {1.0f, 0.0f, 0.5f, 100}, {0.25f, 0.0f, 1.0f, 50},
+    };
+    for (const auto& c : cases)
+    {
+        groups.SetMasterLevel(c.master);
+        unit.SetValue(utDimmer, CValue(c.dimmer));
+        unit.SetDimmerEffect(c.effect);
+        unit.Output();
+        EXPECT_EQ(c.red, sub.At(0)) << c.dimmer << " + " << c.effect << " at master " << c.master;
+    }
+    // What the interface reads stays within -1..1.
+    groups.SetMasterLevel(1.0f);
+    unit.SetValue(utDimmer, CValue(1.0f));
+    unit.SetDimmerEffect(0.5f);
+    CValue output;
+    unit.GetOutputValue(utDimmer, output);
+    EXPECT_FLOAT_EQ(1.0f, output.GetFloat());
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 class UnitGoboTest : public ::testing::Test
@@ -58,17 +60,50 @@ TEST_F(UnitGoboTest, GoboSelectionInBytesOut)
     EXPECT_TRUE(unit.HasGoboSelected());
 }
 
-TEST_F(UnitGoboTest, RotationWithOneDirectionRangeUsesIt)
+TEST_F(UnitGoboTest, RotationNeverTurnsTheOtherWay)
 {
-    CTestPersonality::Add(wheel, cfRotateCw, 1, 128, 255);
-    wheel->GetCountSegment();
-    EXPECT_TRUE(unit.Supports(utGobo1Rotation));
-    sub.ClearRecord();
-    unit.SetValue(utGobo1Rotation, CValue(-0.5f));
-    EXPECT_EQ(std::vector<uint32_t>({528}), sub.codes);
-    EXPECT_EQ(191, sub.At(1));
-    unit.SetValue(utGobo1Rotation, CValue(0.0f));
-    EXPECT_EQ(0, sub.At(1)) << "the idle fill rests the rotation channel";
+    // Rotation on channel 1: clockwise 128-191 and counter-clockwise
+    // 192-255, or only one of them with Idle left below. A direction the
+    // wheel lacks rests the channel (0) instead of keeping a turn.
+    const struct
+    {
+        bool cw;
+        bool ccw;
+        float rotation;
+        int expected;
+    } cases[] = {
+        {true, true, 0.5f, 159}, {true, true, -0.5f, 223}, {true, false, 0.5f, 191},
+        {true, false, -0.5f, 0}, {false, true, -0.5f, 191}, {false, true, 0.5f, 0},
+    };
+    for (const auto& c : cases)
+    {
+        CTestPersonality rotating;
+        CPersWheel* goboWheel = rotating.Wheel(ucGobo);
+        CTestPersonality::Slot(goboWheel, 0, 0, 9);
+        if (c.cw)
+        {
+            CTestPersonality::Add(goboWheel, cfRotateCw, 1, 128, c.ccw ? 191 : 255);
+        }
+        if (c.ccw)
+        {
+            CTestPersonality::Add(goboWheel, cfRotateCcw, 1, c.cw ? 192 : 128, 255);
+        }
+        CRecordingSub goboSub;
+        CUnitGobo gobo(&goboSub, &rotating.libraries.gobos);
+        gobo.AddWheel(goboWheel);
+        ASSERT_TRUE(gobo.Supports(utGobo1Rotation));
+        // Turning the way it can first, so a kept byte would show.
+        gobo.SetValue(utGobo1Rotation, CValue(c.cw ? 0.25f : -0.25f));
+        goboSub.ClearRecord();
+        gobo.SetValue(utGobo1Rotation, CValue(c.rotation));
+        EXPECT_EQ(std::vector<uint32_t>({528}), goboSub.codes);
+        EXPECT_EQ(c.expected, goboSub.At(1)) << c.cw << c.ccw << " " << c.rotation;
+        gobo.SetValue(utGobo1Rotation, CValue(0.0f));
+        if (!(c.cw && c.ccw))
+        {
+            EXPECT_EQ(0, goboSub.At(1)) << "standing still, the idle fill rests the rotation channel";
+        }
+    }
 }
 
 TEST_F(UnitGoboTest, ShutterClosedWritesTheClosedGoboFirst)

@@ -1,4 +1,5 @@
 #include "engine/core/Fx.h"
+#include "engine/units/UnitBuilder.h"
 #include "engine/units/UnitGobo.h"
 #include "engine/units/UnitIntensity.h"
 #include "engine/units/UnitShutter.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -181,4 +184,108 @@ TEST_F(UnitIntensityTest, SharedChannelGoesToTheShutterWhileItIsActive)
     EXPECT_EQ(76, sub.At(0)) << "open and still: the dimmer below full gets it back";
     shutter.SetValue(utShutter, CValue(true));
     EXPECT_EQ(128, sub.At(0));
+}
+
+namespace
+{
+// One control channel 0 carries the dimmer (0-127), the shutter's Closed
+// (128-135) and Linear (136-255) ranges, and the lamp, display, stand-alone
+// and macro commands; built as a patched fixture would be, at Dimmer 0.5
+// with the shutter closed.
+class SharedControlChannel
+{
+public:
+    SharedControlChannel()
+    {
+        CTestPersonality::Add(personality.Wheel(ucDimmer), cfControl, 0, 0, 127);
+        CPersWheel* shutter = personality.Wheel(ucShutter);
+        CTestPersonality::Add(shutter, cfClosed, 0, 128, 135);
+        CTestPersonality::Add(shutter, cfLinear, 0, 136, 255);
+        CTestPersonality::Add(personality.Wheel(ucLamp), cfOn, 0, 200, 209);
+        CPersWheel* display = personality.Wheel(ucDisplay);
+        CTestPersonality::Add(display, cfOn, 0, 210, 219);
+        display->SetTime(1.0f, true);
+        CTestPersonality::Add(personality.Wheel(ucStandAlone), cfOn, 0, 220, 229);
+        CTestPersonality::Add(personality.Wheel(ucMacro), cfOn, 0, 240, 249);
+        CPersRef reference;
+        reference.Set(nullptr, &personality.model, nullptr);
+        sub.reset(new CRecordingSub(reference, &groups));
+        GetUnitBuilderFactory().BuildUnits(*sub);
+        sub->Advance(kTick);
+        sub->SetUnitValue(utDimmer, CValue(0.5f));
+        sub->SetUnitValue(utShutter, CValue(true));
+    }
+
+    CTestPersonality personality;
+    CGroupManager groups{nullptr};
+    std::unique_ptr<CRecordingSub> sub;
+};
+} // namespace
+
+TEST(UnitIntensitySharedChannel, HighlightOverAClosedShutterSendsTheDimmerFull)
+{
+    SharedControlChannel fixture;
+    CRecordingSub& sub = *fixture.sub;
+    EXPECT_EQ(128, sub.At(0)) << "closed";
+    sub.SetHighlight(true);
+    EXPECT_EQ(127, sub.At(0)) << "highlighted: the dimmer at full, the shutter open";
+    sub.SetHighlight(false);
+    EXPECT_EQ(128, sub.At(0)) << "closed again";
+}
+
+TEST(UnitIntensitySharedChannel, EveryHandBackWhileHighlightedEndsAtTheDimmer)
+{
+    const struct
+    {
+        const char* route;
+        std::function<void(CRecordingSub&, CGroupManager&)> run;
+    } routes[] = {
+        {"grand master",
+         [](CRecordingSub& sub, CGroupManager& groups)
+         {
+             groups.SetMasterLevel(0.5f);
+             sub.RenderAttribute(utDimmer);
+         }},
+        {"blackout",
+         [](CRecordingSub& sub, CGroupManager& groups)
+         {
+             groups.SetBlackout(true);
+             sub.RenderAttribute(utShutter);
+         }},
+        {"lamp off",
+         [](CRecordingSub& sub, CGroupManager&)
+         {
+             sub.SetUnitValue(utLampOn, CValue(true));
+             sub.SetUnitValue(utLampOff, CValue(true));
+         }},
+        {"display count-down",
+         [](CRecordingSub& sub, CGroupManager&)
+         {
+             sub.SetUnitValue(utDisplay, CValue(true));
+             for (int tick = 0; tick < 100; ++tick)
+             {
+                 sub.Advance(kTick);
+             }
+         }},
+        {"stand-alone off",
+         [](CRecordingSub& sub, CGroupManager&)
+         {
+             sub.SetUnitValue(utStandAlone, CValue(true));
+             sub.SetUnitValue(utStandAlone, CValue(false));
+         }},
+        {"macro 0",
+         [](CRecordingSub& sub, CGroupManager&)
+         {
+             sub.SetUnitValue(utMacro, CValue(1u));
+             sub.SetUnitValue(utMacro, CValue(0u));
+         }},
+    };
+    for (const auto& route : routes)
+    {
+        SharedControlChannel fixture;
+        CRecordingSub& sub = *fixture.sub;
+        sub.SetHighlight(true);
+        route.run(sub, fixture.groups);
+        EXPECT_EQ(127, sub.At(0)) << route.route;
+    }
 }

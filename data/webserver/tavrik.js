@@ -1,0 +1,111 @@
+// The web remote of Tavrik: shows the desk's button playbacks and its patch
+// by polling the two page fragments the desk builds, and sends the desk its
+// button, bank and release commands. The fragments call pbBClick(n),
+// pbBankUp(), pbBankDown() and release().
+'use strict';
+
+var BUTTONS_POLL_MS = 500;
+var PATCH_POLL_MS = 5000;
+var RETRY_MS = 2000;
+
+var fragments = {
+    buttons: { path: 'pbButtonsData.xml', target: 'pbButtonsData', every: BUTTONS_POLL_MS, timer: null, text: null },
+    patch: { path: 'patchData.xml', target: 'patchData', every: PATCH_POLL_MS, timer: null, text: null }
+};
+var currentPage = 'playbacks';
+
+function setOnline(online) {
+    var light = document.getElementById('connection');
+    if (light) {
+        light.className = online ? 'online' : 'offline';
+    }
+}
+
+// Fetches a fragment and shows it when it changed; the promise never fails.
+function refresh(fragment) {
+    return fetch(fragment.path, { cache: 'no-store' })
+        .then(function (response) {
+            if (!response.ok) {
+                throw new Error(response.status);
+            }
+            return response.text();
+        })
+        .then(function (text) {
+            setOnline(true);
+            if (text !== fragment.text) {
+                fragment.text = text;
+                document.getElementById(fragment.target).innerHTML = text;
+            }
+            return true;
+        })
+        .catch(function () {
+            setOnline(false);
+            return false;
+        });
+}
+
+function isPolled(fragment) {
+    if (document.hidden) {
+        return false;
+    }
+    return fragment === fragments.buttons ? currentPage === 'playbacks' : currentPage === 'patch';
+}
+
+// Polls one fragment: the next request only after the last one finished,
+// and nothing at all while the page is hidden.
+function poll(fragment) {
+    clearTimeout(fragment.timer);
+    fragment.timer = null;
+    if (!isPolled(fragment)) {
+        return;
+    }
+    refresh(fragment).then(function (ok) {
+        if (isPolled(fragment) && fragment.timer === null) {
+            fragment.timer = setTimeout(function () { poll(fragment); }, ok ? fragment.every : RETRY_MS);
+        }
+    });
+}
+
+// Sends a command; the desk answers commands with a bare status line, so
+// whatever comes back, the buttons are shown again right after.
+function send(command) {
+    return fetch(command, { cache: 'no-store' })
+        .catch(function () { return null; })
+        .then(function () { poll(fragments.buttons); });
+}
+
+function pbBClick(n) {
+    send('Button' + n);
+}
+
+function pbBankUp() {
+    send('BankUp');
+}
+
+function pbBankDown() {
+    send('BankDown');
+}
+
+// One complete press of the programmer's release button: it arms or
+// disarms the release mode. A press held on the desk releases everything;
+// a phone on a slow network must never do that by accident.
+function release() {
+    send('ReleaseUp');
+}
+
+function showPage(page) {
+    currentPage = page;
+    document.getElementById('playbacks').hidden = page !== 'playbacks';
+    document.getElementById('patch').hidden = page !== 'patch';
+    document.getElementById('showPlaybacks').className = page === 'playbacks' ? 'tab selected' : 'tab';
+    document.getElementById('showPatch').className = page === 'patch' ? 'tab selected' : 'tab';
+    poll(fragments.buttons);
+    poll(fragments.patch);
+}
+
+document.addEventListener('visibilitychange', function () {
+    poll(fragments.buttons);
+    poll(fragments.patch);
+});
+
+showPage('playbacks');
