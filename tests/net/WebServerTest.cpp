@@ -90,7 +90,7 @@ bool WaitForPort(const CWebServer& server, uint16_t unlike = 0)
     return false;
 }
 
-bool LogContains(const CCapturedLog& log, const std::string& part)
+bool LogContains(const CCapturedLogger& log, const std::string& part)
 {
     for (const std::string& text : log.Texts())
     {
@@ -661,7 +661,7 @@ TEST_F(WebServerTest, ACacheThatIsALinkIsNeitherEmptiedNorUsed)
     WriteFile(temp.Path() / "elsewhere" / "precious.png", "precious");
     fs::create_directories(cache.parent_path());
     fs::create_symlink(temp.Path() / "elsewhere", cache);
-    CCapturedLog log;
+    CCapturedLogger log;
     CWebServer linked(nullptr, &playbacks, nullptr, nullptr, &programmer, web, cache);
     EXPECT_EQ("precious", ReadFile(temp.Path() / "elsewhere" / "precious.png"));
     EXPECT_TRUE(linked.GetCacheFolder().empty());
@@ -742,7 +742,7 @@ TEST_F(WebServerTest, APortInUseEndsTheThreadAndARetryWorks)
 {
     CTcpSocket squatter;
     ASSERT_TRUE(squatter.Listen(0));
-    CCapturedLog log;
+    CCapturedLogger log;
     server.reset(new CWebServer(nullptr, &playbacks, nullptr, nullptr, &programmer, web, cache));
     server->SetPort(squatter.GetLocalPort());
     server->SetEnabled(true);

@@ -102,7 +102,7 @@ public:
         std::vector<CMacro> macros;
     };
 
-    CCapturedLog log;
+    CCapturedLogger log;
     CTempFolder temp;
     CEngine engine;
     CReceiver receiver;

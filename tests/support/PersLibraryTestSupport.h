@@ -176,7 +176,7 @@ protected:
     }
 
     CTempFolder temp;
-    CCapturedLog log;
+    CCapturedLogger log;
     CEngine engine{CEngine::Stepped()};
     CPersManager* manager = nullptr;
     CPersReceiver receiver;

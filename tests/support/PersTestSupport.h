@@ -13,13 +13,13 @@
 #include <vector>
 
 // Installs a logger for the life of a test so its lines can be checked.
-class CCapturedLog
+class CCapturedLogger
 {
 public:
-    CCapturedLog() : m_previous(SetLogSink(nullptr)), m_logger(1) { SetLogSink(&m_logger); }
-    ~CCapturedLog() { SetLogSink(m_previous); }
-    CCapturedLog(const CCapturedLog&) = delete;
-    CCapturedLog& operator=(const CCapturedLog&) = delete;
+    CCapturedLogger() : m_previous(SetLogSink(nullptr)), m_logger(1) { SetLogSink(&m_logger); }
+    ~CCapturedLogger() { SetLogSink(m_previous); }
+    CCapturedLogger(const CCapturedLogger&) = delete;
+    CCapturedLogger& operator=(const CCapturedLogger&) = delete;
 
     std::vector<std::string> Texts() const
     {

@@ -209,7 +209,7 @@ public:
         std::vector<CMacro> macros;
     };
 
-    CCapturedLog log;
+    CCapturedLogger log;
     CEngine engine;
     CReceiver receiver;
     std::vector<std::string> calls;

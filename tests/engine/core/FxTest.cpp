@@ -135,7 +135,7 @@ TEST(Fx, XmlRoundTripAndTolerantReading)
 
 TEST(Fx, BrokenNumberInXmlKeepsThatFieldAndReadsTheRest)
 {
-    CCapturedLog log;
+    CCapturedLogger log;
     TiXmlDocument document;
     document.Parse("<argument><algorithm>Circle</algorithm><speed>fast</speed><size>0.5</size>"
                    "<offset>1e99x</offset></argument>");

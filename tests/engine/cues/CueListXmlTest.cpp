@@ -22,7 +22,7 @@ void ReadSection(CCueListManager& manager, const std::string& text)
     manager.ReadXml(ParseRoot(document, text));
 }
 
-bool Logged(const CCapturedLog& log, const std::string& part)
+bool Logged(const CCapturedLogger& log, const std::string& part)
 {
     for (const std::string& line : log.Texts())
     {
@@ -157,7 +157,7 @@ TEST(CueListXml, RepeatedTargetsGoWithTheirOwnStreams)
 
 TEST(CueListXml, EveryCueEndsWithOneStreamPerTarget)
 {
-    CCapturedLog log;
+    CCapturedLogger log;
     CCueListManager manager(nullptr);
     const char* dimmer = "<change attribute=\"Dimmer\"><argument type=\"Float\">0.5</argument></change>";
     // Too many streams, too few, and the cues before the targets.

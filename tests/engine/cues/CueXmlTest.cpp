@@ -29,7 +29,7 @@ std::string Write(CCue* cue)
     return PrintXml(element);
 }
 
-bool Logged(const CCapturedLog& log, const std::string& part)
+bool Logged(const CCapturedLogger& log, const std::string& part)
 {
     for (const std::string& line : log.Texts())
     {
@@ -125,7 +125,7 @@ TEST(CueXml, CommentsAndTextInsideACueAreNoStreams)
 
 TEST(CueXml, MalformedTimesAndValuesKeepWhatWasThereWithALogLine)
 {
-    CCapturedLog log;
+    CCapturedLogger log;
     CThreeTargets bench;
     bench.cue->SetDelay(Secs(1), true);
     bench.cue->SetFadeOut(Secs(2), true);

@@ -344,7 +344,7 @@ TEST(StackListManager, ReadingToleratesHandEditedAndDamagedFiles)
     CShowLists show;
     show.cueLists.AddCueList("Intro", -1, true);
     show.stacks.AddStackList("Taken", -1, true);
-    CCapturedLog log;
+    CCapturedLogger log;
     ReadStackLists(
         show.stacks,
         "<stacklists>"

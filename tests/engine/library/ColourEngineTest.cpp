@@ -62,7 +62,7 @@ protected:
         engine.Tick();
     }
 
-    CCapturedLog log;
+    CCapturedLogger log;
     CEngine engine{CEngine::Stepped()};
     CColourManager* colours = nullptr;
     CBatchReceiver receiver;

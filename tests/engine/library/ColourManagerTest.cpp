@@ -80,7 +80,7 @@ protected:
     }
 
     CTempFolder temp;
-    CCapturedLog log;
+    CCapturedLogger log;
     CRecordingParent parent;
     std::unique_ptr<CColourManager> manager;
 };

@@ -73,7 +73,7 @@ protected:
     }
 
     CTempFolder temp;
-    CCapturedLog log;
+    CCapturedLogger log;
     CScopedProgramVersion version;
 };
 

@@ -55,7 +55,7 @@ protected:
     }
 
     CTempFolder temp;
-    CCapturedLog log;
+    CCapturedLogger log;
     CGoboManager manager{nullptr};
 };
 } // namespace

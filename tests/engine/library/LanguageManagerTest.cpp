@@ -51,7 +51,7 @@ protected:
         return count;
     }
 
-    CCapturedLog log;
+    CCapturedLogger log;
 };
 
 // A manager on a copy of the golden translation folders.
@@ -364,7 +364,7 @@ TEST(LanguageFolders, TheDefaultFoldersComeFromTheProcess)
 // loads and selects languages: every answer must be a whole translation.
 TEST_F(LanguageManagerTest, TranslatingWhileTheEngineLoadsAndSelects)
 {
-    CCapturedLog quiet;
+    CCapturedLogger quiet;
     manager->Load();
     std::atomic<bool> done{false};
     std::thread engineThread(

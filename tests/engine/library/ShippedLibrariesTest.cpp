@@ -47,7 +47,7 @@ protected:
     }
 
     CTempFolder temp;
-    CCapturedLog log;
+    CCapturedLogger log;
     CScopedProgramVersion version{CVersion(1, 3, 96)};
     CScopedFolders folders;
 };

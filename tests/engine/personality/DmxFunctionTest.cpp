@@ -209,7 +209,7 @@ TEST(DmxFunction, ReadingRejectsValuesThatDoNotFitAndLogs)
     };
     for (const Case& c : cases)
     {
-        CCapturedLog log;
+        CCapturedLogger log;
         CDmxFunction value;
         value.Set(cfOn, 5, 10, 20);
         {

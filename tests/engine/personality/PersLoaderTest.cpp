@@ -26,7 +26,7 @@ std::string CellModel(const std::string& label, int cells)
 TEST(PersLoader, ParsesTheFirstElementOfTheLabelIgnoringCaseAndKeepsCellHeavyModels)
 {
     CTempFolder temp;
-    CCapturedLog log;
+    CCapturedLogger log;
     CPersLibraries libraries;
     const boost::filesystem::path path = temp.Path() / "Acme.xml";
     WriteText(path, PersonalityFile({ManufacturerElement("Other", DimmerModel("Wrong")),

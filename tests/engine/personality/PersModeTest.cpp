@@ -135,7 +135,7 @@ TEST_F(PersModeTest, FootprintOfCellsAndWheels)
 
 TEST_F(PersModeTest, ReadingAndWriting)
 {
-    CCapturedLog log;
+    CCapturedLogger log;
     const TiXmlElement good = ParseXml(
         "<mode label=\"Pixel\" matrix_width=\"4\" matrix_mapping=\"HLVT\">"
         "<part attribute=\"Dimmer\"><range function=\"Control\" offset=\"0\">0,255</range></part>"

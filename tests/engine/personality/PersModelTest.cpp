@@ -304,7 +304,7 @@ TEST_F(PersModelTest, InitialInfoAndNotifications)
 
 TEST_F(PersModelTest, ZeroAnglesAreNeverTaken)
 {
-    CCapturedLog log;
+    CCapturedLogger log;
     Send(TCmdCommand::ccSetAngle, CValue(0.0f), CValue(0.0f));
     EXPECT_FLOAT_EQ(180.0f, model.GetAnglePan());
     EXPECT_FLOAT_EQ(90.0f, model.GetAngleTilt());
@@ -325,7 +325,7 @@ TEST_F(PersModelTest, ZeroAnglesAreNeverTaken)
 
 TEST_F(PersModelTest, ReadingLogsBadClassAndDuplicateModes)
 {
-    CCapturedLog log;
+    CCapturedLogger log;
     const TiXmlElement element = ParseXml("<model label=\"x\" class=\"Spaceship\" matrix_mapping=\"zz\">"
                                           "<mode label=\"Basic\"/><mode label=\"BASIC\"/></model>");
     model.ReadXml(&element);

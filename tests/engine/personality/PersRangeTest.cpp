@@ -181,7 +181,7 @@ TEST_F(PersRangeTest, EditsReachSlotWheelModelAndMakerOnce)
 
 TEST_F(PersRangeTest, ReadXmlAppliesAndRejectsWhatDoesNotFit)
 {
-    CCapturedLog log;
+    CCapturedLogger log;
     const TiXmlElement good = ParseXml("<range function=\"Red MSB\" offset=\"9\">5,6</range>");
     range->SetModified(true);
     range->ReadXml(&good);
