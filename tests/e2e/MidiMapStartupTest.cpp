@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -156,9 +157,11 @@ TEST(MidiMapStartup, TheStartupActionOfTheSelectedUserMapSetsBlackout)
         std::string output;
         ReadLines(child.output, output, 100000, 30000);
         close(child.output);
-        WaitForExit(child.pid, 30000);
+        const int status = WaitForExit(child.pid, 30000);
         close(listener);
         ASSERT_EQ(3u, frames.size()) << run.map << "; the program wrote:\n" << output;
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(0, WEXITSTATUS(status)) << output;
         for (const std::vector<uint8_t>& frame : frames)
         {
             EXPECT_EQ(255, frame[1]) << run.map;
