@@ -40,12 +40,14 @@ TEST(ColourThreads, FindsStayWholeWhileMessagesEditTheFamilies)
     std::atomic<bool> done{false};
     std::atomic<int> badReads{0};
     std::atomic<long> reads{0};
+    std::atomic<int> started{0};
     std::vector<std::thread> readers;
     for (int r = 0; r < 3; ++r)
     {
         readers.emplace_back(
             [&]()
             {
+                ++started;
                 while (!done.load())
                 {
                     const CRgba found = manager.FindColour("stress");
@@ -64,8 +66,15 @@ TEST(ColourThreads, FindsStayWholeWhileMessagesEditTheFamilies)
             });
     }
 
-    // The engine thread: a bounded run of edits of every kind.
-    for (int step = 0; step < 3000; ++step)
+    // The engine thread: a bounded run of edits of every kind, begun once
+    // every reader runs and kept up until the readers have read during it
+    // (on a loaded machine they may get no time slice for a while).
+    while (started.load() < 3)
+    {
+        std::this_thread::yield();
+    }
+    const long readsBefore = reads.load();
+    for (int step = 0; step < 3000 || (reads.load() - readsBefore < 100 && step < 1000000); ++step)
     {
         const CRgba colour = step % 2 ? CRgba(20, 20, 20, 255) : CRgba(10, 10, 10, 255);
         manager.HandleMacro(
@@ -91,6 +100,6 @@ TEST(ColourThreads, FindsStayWholeWhileMessagesEditTheFamilies)
         reader.join();
     }
     EXPECT_EQ(0, badReads.load());
-    EXPECT_GT(reads.load(), 0);
+    EXPECT_GE(reads.load() - readsBefore, 100);
     EXPECT_EQ(2u, manager.GetCountLibrary());
 }
