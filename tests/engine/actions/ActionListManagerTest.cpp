@@ -16,10 +16,11 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 
 namespace
 {
-const char* const kGoldenFile = TAVRIK_TEST_DATA "/actions/ActionLists.xml";
+const std::string kGoldenFile = std::string(TAVRIK_TEST_DATA) + "/actions/ActionLists.xml";
 
 std::string ReadFile(const std::string& path)
 {
