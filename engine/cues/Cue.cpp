@@ -32,7 +32,7 @@ CTimeValue Seconds(double seconds)
 bool TakeMessageTime(const CValue& value, CTimeValue& time)
 {
     const CTimeValue given = value.GetTime();
-    if (!IsUsableCueTime(given))
+    if (!IsUsableCueTime(value))
     {
         LogMessage(kSource, "A cue ignored a time that is not a duration");
         return false;

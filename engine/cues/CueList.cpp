@@ -1128,7 +1128,7 @@ void CCueList::HandleOwnMacro(const CMacro& macro)
     case TCmdCommand::ccSetReleaseTime:
     {
         const CTimeValue time = value.GetTime();
-        if (IsUsableCueTime(time))
+        if (IsUsableCueTime(value))
         {
             SetReleaseTime(time, false);
         }

@@ -23,7 +23,7 @@ const uint32_t kNotifyCondition = 90;
 bool TakeMessageTime(const CValue& value, CTimeValue& time)
 {
     const CTimeValue given = value.GetTime();
-    if (!IsUsableCueTime(given))
+    if (!IsUsableCueTime(value))
     {
         LogMessage(kSource, "A stack ignored a time that is not a duration");
         return false;
