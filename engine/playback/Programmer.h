@@ -23,6 +23,17 @@ class CProgrammerStream;
 class CSelectionFixture;
 class CStackListManager;
 
+// How a recording goes into a cue list that already has cues, as the
+// operator answers the record-method question.
+enum RecordMethod : uint32_t
+{
+    rmAppend = 0,
+    rmInsert = 1,
+    rmReplace = 2,
+    rmMerge = 3,
+    rmCancel = 4,
+};
+
 // The programmer: the attribute values the operator sets by hand for the
 // selected fixtures, which beat every other source at those fixtures until
 // they are cleared; the attribute pages and wheels that set them; and the
@@ -117,11 +128,14 @@ public:
     void NotifyMacro(TCmdCommand command, const CValue& value);
 
     // Recording into and loading from cues.
-    virtual void LoadFromCue(CCue* cue);
+    // Replaces the programmer's contents by the cue's values.
+    virtual void LoadCue(CCue* cue);
+    // Stores the programmer's values into the cue; without merge the
+    // programmer's fixtures lose the kinds the programmer does not hold.
     void RecordIntoCue(CCue* cue, bool merge) override;
-    // Records by the method the operator chose (0 append, 1 insert,
-    // 2 replace, 3 merge, 4 cancel); a null list only ends the record mode.
-    virtual void RecordWithMethod(CCueList* list, int32_t cue, uint32_t method);
+    // Records into the list by a RecordMethod; a null list, cancel or an
+    // unknown method only ends the record mode.
+    virtual void ApplyRecordMethod(CCueList* list, int32_t cue, uint32_t method);
 
 private:
     enum class WheelAction
