@@ -15,9 +15,44 @@ const int32_t kRecordPlayback = 41;
 } // namespace
 
 CPlayback::CPlayback(CPlaybackManager* manager, int32_t kind, TCmdClass classId)
-    : CEnginePart(manager, classId), m_manager(manager), m_kind(kind), m_function(pfNone)
+    : CPlayback(manager, manager ? manager->GetGroupManager() : nullptr,
+                manager ? manager->GetCueListManager() : nullptr,
+                manager ? manager->GetStackListManager() : nullptr, kind, classId)
 {
 }
+
+CPlayback::CPlayback(CPlaybackManager* manager, CGroupManager* groups, CCueListManager* cueLists,
+                     CStackListManager* stackLists, int32_t kind, TCmdClass classId)
+    : CEnginePart(manager, classId), m_manager(manager), m_groupManager(groups),
+      m_stackListManager(stackLists), m_cueListManager(cueLists), m_kind(kind), m_function(pfNone), m_state(4)
+{
+}
+
+CPlayback::~CPlayback() {}
+
+CDigest CPlayback::ComputeDigest()
+{
+    return CEnginePart::ComputeDigest();
+}
+
+void CPlayback::SetFunction(uint32_t function)
+{
+    m_function = function > pfNone ? static_cast<uint32_t>(pfNone) : function;
+}
+
+void CPlayback::SetLabel(const std::string& label)
+{
+    m_label = label;
+}
+
+void CPlayback::UpdateLabel(const std::string& label, bool)
+{
+    m_label = label;
+}
+
+void CPlayback::BindTarget(bool) {}
+
+void CPlayback::UpdateColour(bool) {}
 
 void CPlayback::HandleMacro(const CMacro&) {}
 
@@ -167,4 +202,3 @@ void CPlayback::SetButtonRelease(bool, bool) {}
 void CPlayback::GoBack() {}
 
 void CPlayback::Pause() {}
-

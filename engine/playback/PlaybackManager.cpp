@@ -152,17 +152,18 @@ CPlayback* CPlaybackManager::GetPlaybackInBank(int32_t kind, int32_t position) c
     return GetPlayback(kind, (position + GetBank(kind) * GetBankSize()) % kPlaybacksPerKind);
 }
 
-void CPlaybackManager::SetBank(int32_t kind, int32_t bank)
+void CPlaybackManager::SetBank(int32_t kind, uint32_t bank)
+{
+    ChangeBank(kind, bank);
+}
+
+void CPlaybackManager::ChangeBank(int32_t kind, uint32_t wanted)
 {
     if (kind != 0 && kind != 1)
     {
         return;
     }
-    bank %= kPlaybacksPerKind;
-    if (bank < 0)
-    {
-        bank += kPlaybacksPerKind;
-    }
+    const int32_t bank = static_cast<int32_t>(wanted % kPlaybacksPerKind);
     int32_t& current = kind == 0 ? m_faderBank : m_buttonBank;
     if (bank == current)
     {
@@ -174,12 +175,12 @@ void CPlaybackManager::SetBank(int32_t kind, int32_t bank)
 
 void CPlaybackManager::NextBank(int32_t kind)
 {
-    SetBank(kind, (GetBank(kind) + 1) % kBanks);
+    SetBank(kind, static_cast<uint32_t>((GetBank(kind) + 1) % kBanks));
 }
 
 void CPlaybackManager::PreviousBank(int32_t kind)
 {
-    SetBank(kind, (GetBank(kind) + kBanks - 1) % kBanks);
+    SetBank(kind, static_cast<uint32_t>((GetBank(kind) + kBanks - 1) % kBanks));
 }
 
 void CPlaybackManager::RebindGroup(CGroup*) {}
@@ -247,4 +248,57 @@ void CPlaybackManager::Broadcast(const CClientMessage& message)
     {
         m_clients->Broadcast(message);
     }
+}
+
+CDigest CPlaybackManager::ComputeDigest()
+{
+    return CEnginePart::ComputeDigest();
+}
+
+void CPlaybackManager::Shutdown() {}
+
+void CPlaybackManager::StartBackground() {}
+
+uint32_t CPlaybackManager::GetCountPlayback(int32_t kind) const
+{
+    const PlaybackList* list = ListOfKind(kind);
+    return list ? static_cast<uint32_t>(list->size()) : 0u;
+}
+
+bool CPlaybackManager::IsModified() const
+{
+    return m_modified;
+}
+
+void CPlaybackManager::SetModified(bool modified)
+{
+    m_modified = modified;
+}
+
+void CPlaybackManager::ReleaseBank(int32_t) {}
+
+CPlayback* CPlaybackManager::FindByCueList(const CCueList* list) const
+{
+    for (const PlaybackList* playbacks : {&m_faders, &m_buttons, &m_globals})
+    {
+        for (size_t i = 0; list && i < playbacks->size(); ++i)
+        {
+            if ((*playbacks)[i]->GetCueList() == list)
+            {
+                return (*playbacks)[i].get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CPlaybackManager::ReleaseBundle(uint32_t, const CPlayback*) {}
+
+void CPlaybackManager::SwapPlaybacks(CPlayback*, CPlayback*) {}
+
+void CPlaybackManager::BindGlobals() {}
+
+void CPlaybackManager::Notify(uint32_t code)
+{
+    NotifyCode(code);
 }
