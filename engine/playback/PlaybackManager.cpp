@@ -128,15 +128,7 @@ int CPlaybackManager::IndexOfPlayback(int32_t kind, const CPlayback* playback) c
 
 bool CPlaybackManager::ProgrammerConsumesButton(CPlayback* playback)
 {
-    // An armed release mode takes the next press: that playback is
-    // released instead of going, and the mode is disarmed.
-    if (playback && m_programmer && m_programmer->IsReleaseMode())
-    {
-        playback->Release();
-        m_programmer->SetReleaseMode(false);
-        return true;
-    }
-    return false;
+    return playback && m_programmer && m_programmer->ConsumePlaybackButton(playback);
 }
 
 CPlayback* CPlaybackManager::GetPlaybackInBank(int32_t kind, int32_t position) const

@@ -17,6 +17,7 @@ class CEngineServices;
 class CFixtureManager;
 class CFixtureSub;
 class CGroupManager;
+class CPlayback;
 class CPlaybackManager;
 class CProgrammerChange;
 class CProgrammerStream;
@@ -137,6 +138,14 @@ public:
     // unknown method only ends the record mode.
     virtual void ApplyRecordMethod(CCueList* list, int32_t cue, uint32_t method);
 
+    // A press of a playback's go or back button, offered to the modes before
+    // the playback acts on it: true when one of them took it.
+    virtual bool ConsumePlaybackButton(CPlayback* playback);
+    bool RecordToPlayback(CPlayback* playback);
+    bool LoadFromPlayback(CPlayback* playback);
+    bool StackFromPlayback(CPlayback* playback);
+    bool DeleteFromPlayback(CPlayback* playback);
+
 private:
     enum class WheelAction
     {
@@ -153,6 +162,10 @@ private:
     CFixtureSub* FindSub(int32_t fixture, int32_t cell, bool fallBackToFixture) const;
     std::vector<CFixtureSub*> GetSelectedSubs() const;
     void SetFlag(bool& flag, bool on, uint32_t code);
+    // The cases of a record-mode press; whether the press was taken.
+    bool RecordStackBuffer(CPlayback* playback);
+    bool RecordCueList(CPlayback* playback);
+    void RecordGroup(CPlayback* playback);
     // One touch of a wheel: its number, what was done, the level given and
     // the step it makes.
     struct SWheelTouch

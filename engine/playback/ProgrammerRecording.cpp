@@ -10,9 +10,17 @@
 #include "engine/cues/CueListManager.h"
 #include "engine/cues/CueStream.h"
 #include "engine/cues/CueTarget.h"
+#include "engine/cues/StackList.h"
+#include "engine/cues/StackListManager.h"
 #include "engine/patch/FixtureSub.h"
+#include "engine/playback/Group.h"
+#include "engine/playback/GroupManager.h"
+#include "engine/playback/Playback.h"
+#include "engine/playback/PlaybackManager.h"
+#include "engine/playback/PlaybackVocabulary.h"
 #include "engine/playback/ProgrammerChange.h"
 #include "engine/playback/ProgrammerStream.h"
+#include "engine/playback/SelectionFixture.h"
 #include "util/Log.h"
 
 #include <string>
@@ -31,6 +39,16 @@ struct SRecordedSub
     CFixtureSub* sub;
     std::vector<std::pair<UnitType, CValue>> values;
 };
+
+// A change of function unbinds the playback and clears its label; one that
+// already drives that kind keeps its target, so that recording adds to it.
+void AssignFunction(CPlayback* playback, uint32_t function)
+{
+    if (playback->GetFunction() != function)
+    {
+        playback->SetFunction(function);
+    }
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -84,7 +102,7 @@ void CProgrammer::RecordIntoCue(CCue* cue, bool merge)
         }
     }
     // A paused list shows what was recorded into its current cue at once.
-    if (m_playbackManager && false && list->GetState() == clsPaused)
+    if (m_playbackManager && m_playbackManager->FindByCueList(list) && list->GetState() == clsPaused)
     {
         list->JumpCurrentCueToEnd();
     }
@@ -156,4 +174,238 @@ void CProgrammer::LoadCue(CCue* cue)
             stream->SetChangeValue(change->GetAttribute(), change->GetArgument());
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Playback presses
+
+bool CProgrammer::ConsumePlaybackButton(CPlayback* playback)
+{
+    if (RecordToPlayback(playback) || LoadFromPlayback(playback) || StackFromPlayback(playback) ||
+        DeleteFromPlayback(playback))
+    {
+        return true;
+    }
+    if (playback && IsReleaseMode())
+    {
+        playback->Release();
+        SetReleaseMode(false);
+        return true;
+    }
+    return false;
+}
+
+bool CProgrammer::RecordToPlayback(CPlayback* playback)
+{
+    if (!playback || !m_recordMode)
+    {
+        return false;
+    }
+    bool taken = false;
+    if (m_stackListManager && !m_stackListManager->IsStackBufferEmpty())
+    {
+        taken = RecordStackBuffer(playback);
+    }
+    else if (!m_streams.empty())
+    {
+        taken = RecordCueList(playback);
+    }
+    else if (!GetSelectedSubs().empty())
+    {
+        // The press goes on to the playback, which now drives the group.
+        RecordGroup(playback);
+    }
+    playback->BindTarget();
+    playback->UpdateColour();
+    return taken;
+}
+
+bool CProgrammer::RecordStackBuffer(CPlayback* playback)
+{
+    const uint32_t function = playback->GetFunction();
+    if (function != pfStackList && function != pfNone)
+    {
+        return false;
+    }
+    AssignFunction(playback, pfStackList);
+    CStackList* list = m_stackListManager->StoreStackBuffer(playback->GetStackList());
+    playback->UpdateLabel(list->GetLabel());
+    SetRecordMode(false);
+    SetStackMode(false);
+    if (m_engine)
+    {
+        m_engine->BeepSuccess();
+    }
+    return true;
+}
+
+bool CProgrammer::RecordCueList(CPlayback* playback)
+{
+    if (playback->GetFunction() == pfGroup || !m_cueListManager)
+    {
+        return false;
+    }
+    AssignFunction(playback, pfCueList);
+    const std::string label = playback->GetLabel();
+    CCueList* list = label.empty() ? nullptr : m_cueListManager->FindByLabel(label);
+    if (!list)
+    {
+        list = m_cueListManager->AddAndStore(m_cueListManager->MakeNewLabel());
+        playback->UpdateLabel(list->GetLabel());
+        SetRecordMode(false);
+        if (m_engine)
+        {
+            m_engine->BeepSuccess();
+        }
+    }
+    else if (list->GetCurrentCue() < 0)
+    {
+        ApplyRecordMethod(list, -1, rmAppend);
+    }
+    else if (m_engine)
+    {
+        // Record mode stays on until the operator's answer applies the method.
+        m_engine->AskRecordMethod(list, list->GetCurrentCue());
+    }
+    return true;
+}
+
+void CProgrammer::RecordGroup(CPlayback* playback)
+{
+    CGroup* group = nullptr;
+    switch (playback->GetFunction())
+    {
+    case pfGroup:
+        group = playback->GetGroup();
+        break;
+    case pfNone:
+        break;
+    default:
+        return;
+    }
+    if (!m_groupManager)
+    {
+        return;
+    }
+    if (!group)
+    {
+        group = m_groupManager->AddGroup(std::string(), -1, false);
+    }
+    for (CFixtureSub* sub : GetSelectedSubs())
+    {
+        if (sub)
+        {
+            group->AddMember(sub->GetName(), -1, false);
+        }
+    }
+    AssignFunction(playback, pfGroup);
+    playback->UpdateLabel(group->GetLabel());
+    SetRecordMode(false);
+    if (m_engine)
+    {
+        m_engine->BeepSuccess();
+    }
+}
+
+bool CProgrammer::LoadFromPlayback(CPlayback* playback)
+{
+    if (!playback || !m_loadMode)
+    {
+        return false;
+    }
+    CCueList* list = playback->GetCueList();
+    if (!list)
+    {
+        return false;
+    }
+    CCue* cue = list->GetCue(list->GetCurrentCue());
+    if (!cue)
+    {
+        cue = list->GetCue(static_cast<int>(list->GetCountCue()) - 1);
+    }
+    LoadCue(cue);
+    SetLoadMode(false);
+    SetRecordMode(false);
+    return true;
+}
+
+bool CProgrammer::StackFromPlayback(CPlayback* playback)
+{
+    if (!playback || !m_stackMode)
+    {
+        return false;
+    }
+    // Stack mode stays on, so that several playbacks are gathered.
+    CCueList* list = playback->GetCueList();
+    if (list && m_stackListManager)
+    {
+        m_stackListManager->AddToStackBuffer(list);
+        if (m_engine)
+        {
+            m_engine->BeepPositive();
+        }
+    }
+    return true;
+}
+
+bool CProgrammer::DeleteFromPlayback(CPlayback* playback)
+{
+    if (!playback || !m_deleteMode)
+    {
+        return false;
+    }
+    const std::string label = playback->GetLabel();
+    switch (playback->GetFunction())
+    {
+    case pfCueList:
+    {
+        CCueList* list = m_cueListManager && !label.empty() ? m_cueListManager->FindByLabel(label) : nullptr;
+        if (list)
+        {
+            list->RemoveCue(list->GetCue(static_cast<int>(list->GetCountCue()) - 1));
+        }
+        if (!list || list->GetCountCue() == 0)
+        {
+            if (list)
+            {
+                m_cueListManager->RemoveCueList(list);
+            }
+            playback->SetFunction(pfNone);
+        }
+        break;
+    }
+    case pfGroup:
+        if (m_groupManager && !label.empty())
+        {
+            m_groupManager->RemoveGroup(m_groupManager->FindByLabel(label));
+        }
+        playback->SetFunction(pfNone);
+        break;
+    case pfStackList:
+    {
+        CStackList* list =
+            m_stackListManager && !label.empty() ? m_stackListManager->FindByLabel(label) : nullptr;
+        if (list)
+        {
+            list->RemoveStack(list->GetStack(static_cast<int>(list->GetCountStack()) - 1));
+        }
+        if (!list || list->GetCountStack() == 0)
+        {
+            if (list)
+            {
+                m_stackListManager->RemoveStackList(list);
+            }
+            playback->SetFunction(pfNone);
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    SetDeleteMode(false);
+    if (m_engine)
+    {
+        m_engine->BeepNegative();
+    }
+    return true;
 }
