@@ -40,8 +40,9 @@ struct SRecordedSub
     std::vector<std::pair<UnitType, CValue>> values;
 };
 
-// A change of function unbinds the playback and clears its label; one that
-// already drives that kind keeps its target, so that recording adds to it.
+// A change of function unbinds the playback and clears its label. A
+// playback that already drives that kind keeps its target, so recording adds
+// to it; one that the deletion of its target already freed is left alone.
 void AssignFunction(CPlayback* playback, uint32_t function)
 {
     if (playback->GetFunction() != function)
@@ -370,7 +371,7 @@ bool CProgrammer::DeleteFromPlayback(CPlayback* playback)
             {
                 m_cueListManager->RemoveCueList(list);
             }
-            playback->SetFunction(pfNone);
+            AssignFunction(playback, pfNone);
         }
         break;
     }
@@ -379,7 +380,7 @@ bool CProgrammer::DeleteFromPlayback(CPlayback* playback)
         {
             m_groupManager->RemoveGroup(m_groupManager->FindByLabel(label));
         }
-        playback->SetFunction(pfNone);
+        AssignFunction(playback, pfNone);
         break;
     case pfStackList:
     {
@@ -395,7 +396,7 @@ bool CProgrammer::DeleteFromPlayback(CPlayback* playback)
             {
                 m_stackListManager->RemoveStackList(list);
             }
-            playback->SetFunction(pfNone);
+            AssignFunction(playback, pfNone);
         }
         break;
     }
