@@ -66,6 +66,8 @@ public:
     virtual void SetLevel(float level, bool silent);
     virtual void SetSpeed(float speed, bool silent);
     virtual void SetAttack(float attack, bool silent);
+    // Hands the level, speed and attack to the bound target as they are.
+    void PushToTarget();
 
     // Buttons.
     bool GetFlash() const { return m_flash; }
