@@ -39,17 +39,6 @@ struct SRecordedSub
     CFixtureSub* sub;
     std::vector<std::pair<UnitType, CValue>> values;
 };
-
-// A change of function unbinds the playback and clears its label. A
-// playback that already drives that kind keeps its target, so recording adds
-// to it; one that the deletion of its target already freed is left alone.
-void AssignFunction(CPlayback* playback, uint32_t function)
-{
-    if (playback->GetFunction() != function)
-    {
-        playback->SetFunction(function);
-    }
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -228,7 +217,9 @@ bool CProgrammer::RecordStackBuffer(CPlayback* playback)
     {
         return false;
     }
-    AssignFunction(playback, pfStackList);
+    // A playback that drives a stack list already keeps it: the stack is
+    // added to that list.
+    playback->SetFunction(pfStackList);
     CStackList* list = m_stackListManager->StoreStackBuffer(playback->GetStackList());
     playback->UpdateLabel(list->GetLabel());
     SetRecordMode(false);
@@ -246,7 +237,8 @@ bool CProgrammer::RecordCueList(CPlayback* playback)
     {
         return false;
     }
-    AssignFunction(playback, pfCueList);
+    // One that drives a cue list already keeps it and records into it.
+    playback->SetFunction(pfCueList);
     const std::string label = playback->GetLabel();
     CCueList* list = label.empty() ? nullptr : m_cueListManager->FindByLabel(label);
     if (!list)
@@ -299,7 +291,7 @@ void CProgrammer::RecordGroup(CPlayback* playback)
             group->AddMember(sub->GetName(), -1, false);
         }
     }
-    AssignFunction(playback, pfGroup);
+    playback->SetFunction(pfGroup);
     playback->UpdateLabel(group->GetLabel());
     SetRecordMode(false);
     if (m_engine)
@@ -371,7 +363,7 @@ bool CProgrammer::DeleteFromPlayback(CPlayback* playback)
             {
                 m_cueListManager->RemoveCueList(list);
             }
-            AssignFunction(playback, pfNone);
+            playback->SetFunction(pfNone);
         }
         break;
     }
@@ -380,7 +372,7 @@ bool CProgrammer::DeleteFromPlayback(CPlayback* playback)
         {
             m_groupManager->RemoveGroup(m_groupManager->FindByLabel(label));
         }
-        AssignFunction(playback, pfNone);
+        playback->SetFunction(pfNone);
         break;
     case pfStackList:
     {
@@ -396,7 +388,7 @@ bool CProgrammer::DeleteFromPlayback(CPlayback* playback)
             {
                 m_stackListManager->RemoveStackList(list);
             }
-            AssignFunction(playback, pfNone);
+            playback->SetFunction(pfNone);
         }
         break;
     }

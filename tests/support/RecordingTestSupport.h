@@ -123,12 +123,13 @@ public:
         }
         return playback;
     }
-    // A short press of the go button, let go within the hold time.
-    void Press(CPlayback* playback)
+    // A short press of the go (or back) button, let go within the hold time.
+    void Press(CPlayback* playback, bool back = false)
     {
-        playback->SetButtonGo(true, false);
+        void (CPlayback::*button)(bool, bool) = back ? &CPlayback::SetButtonBack : &CPlayback::SetButtonGo;
+        (playback->*button)(true, false);
         Ticks(2);
-        playback->SetButtonGo(false, false);
+        (playback->*button)(false, false);
         Ticks(1);
     }
     // A press and let-go of one of the programmer's mode buttons.
