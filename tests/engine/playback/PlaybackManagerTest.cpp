@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -123,6 +124,18 @@ TEST(PlaybackManagerFile, ThePlaybacksSectionRoundTripsItsGoldenFile)
     EXPECT_EQ(golden, Written(*bench.playbacks));
 }
 
+TEST(PlaybackManagerFile, ALatinOneLabelIsReadAndWrittenAsUtf8)
+{
+    CPlaybackBench bench;
+    Read(*bench.playbacks, "<playbacks><buttons><playback function=\"Group\">Caf\xe9 \xbd</playback>"
+                           "</buttons></playbacks>");
+    EXPECT_EQ("Caf\xc3\xa9 \xc2\xbd", bench.Button(0)->GetLabel());
+    const std::string written = Written(*bench.playbacks);
+    EXPECT_NE(std::string::npos, written.find(">Caf\xc3\xa9 \xc2\xbd</playback>"));
+    Read(*bench.playbacks, written);
+    EXPECT_EQ("Caf\xc3\xa9 \xc2\xbd", bench.Button(0)->GetLabel());
+}
+
 TEST(PlaybackManagerFile, ADefaultPlaybackWritesOnlyItsIndexAndLabel)
 {
     CPlaybackBench bench;
@@ -156,6 +169,11 @@ TEST(PlaybackManagerFile, ReadingTakesOlderNamesAndExactFlags)
     EXPECT_FALSE(second->GetFaderStart()) << "only exactly \"true\"";
     EXPECT_TRUE(second->GetBackground());
     EXPECT_FLOAT_EQ(0.0f, second->GetLevel()) << "a level that is no number is left";
+    const std::vector<std::string> lines = bench.log.Texts();
+    EXPECT_NE(lines.end(),
+              std::find(lines.begin(), lines.end(),
+                        "Playback: Unreadable number \"nan\" in attribute level of a playback element; "
+                        "the value is kept"));
     EXPECT_FLOAT_EQ(1.0f, second->GetSpeed()) << "clamped";
     EXPECT_FLOAT_EQ(-1.0f, second->GetParameter3());
     EXPECT_EQ(12u, second->GetBundle());
