@@ -5,7 +5,10 @@
 #include "engine/core/Options.h"
 #include "engine/playback/Playback.h"
 #include "engine/playback/Programmer.h"
+#include "platform/Folders.h"
 #include "support/PlaybackTestSupport.h"
+#include "util/ApplicationKind.h"
+#include "util/Version.h"
 #include "util/XmlFile.h"
 
 #include <tinyxml.h>
@@ -296,6 +299,23 @@ TEST(PlaybackManager, BanksStartFromTheSettingsModuloSixtyFour)
     manager.PreviousBank(0);
     EXPECT_EQ(3, manager.GetBank(0));
     EXPECT_EQ(3u, options->GetBankFader());
+}
+
+TEST(PlaybackManager, TheEngineStartsOnTheBanksOfItsSettingsFile)
+{
+    CTempFolder data;
+    const boost::filesystem::path previous = DataDirectory();
+    DataDirectory() = data.Path();
+    SetProgramIdentity(kApplicationTavrik, CVersion(1, 3, 96));
+    std::ofstream((data.Path() / "options.xml").string())
+        << "<?xml version=\"1.0\" ?>\n<kelmar application=\"Tavrik\" version=\"1.3.96\">\n<options>\n"
+           "<bank_fader>100</bank_fader>\n<bank_button>13</bank_button>\n</options>\n</kelmar>\n";
+    {
+        CEngine engine{CEngine::Stepped()};
+        EXPECT_EQ(36, engine.GetPlaybackManager()->GetBank(0));
+        EXPECT_EQ(13, engine.GetPlaybackManager()->GetBank(1));
+    }
+    DataDirectory() = previous;
 }
 
 TEST(PlaybackManager, BankMessagesAnswerChangeAndNotify)
