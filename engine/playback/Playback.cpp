@@ -8,13 +8,13 @@
 #include "engine/cues/CueListManager.h"
 #include "engine/cues/StackList.h"
 #include "engine/cues/StackListManager.h"
-#include "engine/cues/StackNumberText.h"
 #include "engine/playback/Group.h"
 #include "engine/playback/GroupManager.h"
 #include "engine/playback/PlaybackManager.h"
 #include "engine/playback/PlaybackVocabulary.h"
 #include "util/Log.h"
 
+#include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -67,6 +67,67 @@ const TCmdCommand ccSetFaderStart = static_cast<TCmdCommand>(247);
 float Clamp01(float value)
 {
     return std::min(1.0f, std::max(0.0f, value));
+}
+
+void LogUnreadable(const TiXmlElement* element, const char* name, const char* text)
+{
+    LogMessage(kSource, std::string("Unreadable number \"") + text + "\" in attribute " + name + " of a " +
+                            element->ValueStr() + " element; the value is kept");
+}
+
+// A finite decimal number; true with the value set when the attribute is
+// there and readable.
+bool ReadFloat(const TiXmlElement* element, const char* name, float& value)
+{
+    const char* text = element->Attribute(name);
+    if (!text)
+    {
+        return false;
+    }
+    float read = 0.0f;
+    try
+    {
+        read = boost::lexical_cast<float>(text);
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        LogUnreadable(element, name, text);
+        return false;
+    }
+    if (!std::isfinite(read))
+    {
+        LogUnreadable(element, name, text);
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool ReadUnsigned(const TiXmlElement* element, const char* name, uint32_t& value)
+{
+    const char* text = element->Attribute(name);
+    if (!text)
+    {
+        return false;
+    }
+    try
+    {
+        value = boost::lexical_cast<uint32_t>(text);
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        LogUnreadable(element, name, text);
+        return false;
+    }
+    return true;
+}
+
+// The file's form of a level: "%f", six decimals.
+std::string FormatFloat(float value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%f", static_cast<double>(value));
+    return buffer;
 }
 
 // Exactly "true"; any other text is false.
@@ -1266,19 +1327,19 @@ void CPlayback::WriteXml(TiXmlElement* element) const
     }
     if (m_level != 0.0f)
     {
-        element->SetAttribute("level", FormatStackFloat(m_level));
+        element->SetAttribute("level", FormatFloat(m_level));
     }
     if (m_speed != kNeutral)
     {
-        element->SetAttribute("speed", FormatStackFloat(m_speed));
+        element->SetAttribute("speed", FormatFloat(m_speed));
     }
     if (m_attack != kNeutral)
     {
-        element->SetAttribute("attack", FormatStackFloat(m_attack));
+        element->SetAttribute("attack", FormatFloat(m_attack));
     }
     if (m_parameter3 != kNeutral)
     {
-        element->SetAttribute("parameter3", FormatStackFloat(m_parameter3));
+        element->SetAttribute("parameter3", FormatFloat(m_parameter3));
     }
     if (m_faderStart)
     {
@@ -1308,11 +1369,7 @@ void CPlayback::ReadXml(const TiXmlNode* node)
     }
     ReadFlag(element, "fader_start", m_faderStart);
     ReadFlag(element, "background", m_background);
-    int32_t bundle = 0;
-    if (ReadStackInt(element, "bundle", bundle))
-    {
-        m_bundle = static_cast<uint32_t>(bundle);
-    }
+    ReadUnsigned(element, "bundle", m_bundle);
     if (const char* label = element->Attribute("label"))
     {
         m_label = label;
@@ -1324,34 +1381,34 @@ void CPlayback::ReadXml(const TiXmlNode* node)
     }
     BindTarget(true);
     float value = 0.0f;
-    if (ReadStackFloat(element, "level", value))
+    if (ReadFloat(element, "level", value))
     {
         SetLevel(value, false);
     }
-    if (ReadStackFloat(element, "speed", value))
+    if (ReadFloat(element, "speed", value))
     {
         SetSpeed(value, false);
     }
     // The writer leaves out an attack of 0.5; a bound cue list has just
     // handed over its own, which must not replace the one that was saved.
     const bool hasAttack = element->Attribute("attack") || element->Attribute("parameter2");
-    if (ReadStackFloat(element, "attack", value) || !hasAttack)
+    if (ReadFloat(element, "attack", value) || !hasAttack)
     {
         SetAttack(hasAttack ? value : kNeutral, false);
     }
-    if (ReadStackFloat(element, "parameter0", value))
+    if (ReadFloat(element, "parameter0", value))
     {
         SetLevel(value, false);
     }
-    if (ReadStackFloat(element, "parameter1", value))
+    if (ReadFloat(element, "parameter1", value))
     {
         SetSpeed(value, false);
     }
-    if (ReadStackFloat(element, "parameter2", value))
+    if (ReadFloat(element, "parameter2", value))
     {
         SetAttack(value, false);
     }
-    if (ReadStackFloat(element, "parameter3", value))
+    if (ReadFloat(element, "parameter3", value))
     {
         m_parameter3 = std::min(1.0f, std::max(-1.0f, value));
     }

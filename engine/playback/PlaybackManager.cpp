@@ -64,13 +64,7 @@ CPlaybackManager::CPlaybackManager(CEngineServices* engine, CGroupManager* group
     : CEnginePart(engine, TCmdClass::PlaybackManager), m_engine(engine), m_groupManager(groups),
       m_stackListManager(stackLists), m_cueListManager(cueLists), m_options(options), m_programmer(programmer)
 {
-    // Banks from an edited settings file may be anything; only 0..63 index
-    // a playback.
-    if (m_options)
-    {
-        m_faderBank = static_cast<int32_t>(m_options->GetBankFader() % kBankModulo);
-        m_buttonBank = static_cast<int32_t>(m_options->GetBankButton() % kBankModulo);
-    }
+    TakeBanksFromOptions();
     FillLists();
     CreateGlobals();
     // Nothing of a show has been changed yet: an engine that never loads
@@ -142,6 +136,20 @@ void CPlaybackManager::Bind()
     m_options = m_engine->GetOptions();
     m_programmer = m_engine->GetProgrammer();
     m_clients = m_engine->GetClientMessageSink();
+    // The engine reads "options.xml" after building its managers: the
+    // operator's banks are known only now.
+    TakeBanksFromOptions();
+}
+
+void CPlaybackManager::TakeBanksFromOptions()
+{
+    // Banks from an edited settings file may be anything; only 0..63 index
+    // a playback.
+    if (m_options)
+    {
+        m_faderBank = static_cast<int32_t>(m_options->GetBankFader() % kBankModulo);
+        m_buttonBank = static_cast<int32_t>(m_options->GetBankButton() % kBankModulo);
+    }
 }
 
 void CPlaybackManager::Unbind()

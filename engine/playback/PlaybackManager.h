@@ -118,6 +118,7 @@ private:
     typedef std::vector<std::unique_ptr<CPlayback>> PlaybackList;
 
     const PlaybackList* ListOfKind(int32_t kind) const;
+    void TakeBanksFromOptions();
     CPlayback* MakePlayback(int32_t kind);
     void FillLists();
     void CreateGlobals();

@@ -62,9 +62,8 @@ TEST(Identify, TheRunningProgramAnswersOnUdp16945)
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_FALSE(reply.empty());
-    EXPECT_EQ(0u, reply.find(
-                      "<?xml version=\"1.0\" ?> <kelmar_identify label=\"Tavrik\"> <version>1.3.96</version> "
-                      "<os>Linux</os> <ip>"))
+    EXPECT_EQ(0u, reply.find("<?xml version=\"1.0\" ?> <kelmar_identify label=\"Tavrik\"> <version>1.3.96</version> "
+                             "<os>Linux</os> <ip>"))
         << reply;
     EXPECT_NE(std::string::npos, reply.find("</ip> <port>16945</port> </kelmar_application>")) << reply;
 }

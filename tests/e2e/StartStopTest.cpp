@@ -80,13 +80,13 @@ bool ReadLines(int fd, std::string& text, size_t wanted, int timeoutMs)
         {
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         if (left.count() <= 0)
         {
             return false;
         }
-        pollfd entry{fd, POLLIN, 0};
+        pollfd entry {fd, POLLIN, 0};
         if (poll(&entry, 1, static_cast<int>(left.count())) <= 0)
         {
             return false;
@@ -120,16 +120,15 @@ int WaitForExit(pid_t pid, int timeoutMs)
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
         {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             return -1;
         }
-        timespec timeout{static_cast<time_t>(left.count() / 1000),
-                         static_cast<long>(left.count() % 1000) * 1000000L};
+        timespec timeout {static_cast<time_t>(left.count() / 1000), static_cast<long>(left.count() % 1000) * 1000000L};
         sigtimedwait(&set, nullptr, &timeout);
     }
     return status;

@@ -5,13 +5,17 @@
 #include "engine/core/Options.h"
 #include "engine/playback/Playback.h"
 #include "engine/playback/Programmer.h"
+#include "platform/Folders.h"
 #include "support/PlaybackTestSupport.h"
+#include "util/ApplicationKind.h"
+#include "util/Version.h"
 #include "util/XmlFile.h"
 
 #include <tinyxml.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -123,6 +127,18 @@ TEST(PlaybackManagerFile, ThePlaybacksSectionRoundTripsItsGoldenFile)
     EXPECT_EQ(golden, Written(*bench.playbacks));
 }
 
+TEST(PlaybackManagerFile, ALatinOneLabelIsReadAndWrittenAsUtf8)
+{
+    CPlaybackBench bench;
+    Read(*bench.playbacks, "<playbacks><buttons><playback function=\"Group\">Caf\xe9 \xbd</playback>"
+                           "</buttons></playbacks>");
+    EXPECT_EQ("Caf\xc3\xa9 \xc2\xbd", bench.Button(0)->GetLabel());
+    const std::string written = Written(*bench.playbacks);
+    EXPECT_NE(std::string::npos, written.find(">Caf\xc3\xa9 \xc2\xbd</playback>"));
+    Read(*bench.playbacks, written);
+    EXPECT_EQ("Caf\xc3\xa9 \xc2\xbd", bench.Button(0)->GetLabel());
+}
+
 TEST(PlaybackManagerFile, ADefaultPlaybackWritesOnlyItsIndexAndLabel)
 {
     CPlaybackBench bench;
@@ -156,6 +172,11 @@ TEST(PlaybackManagerFile, ReadingTakesOlderNamesAndExactFlags)
     EXPECT_FALSE(second->GetFaderStart()) << "only exactly \"true\"";
     EXPECT_TRUE(second->GetBackground());
     EXPECT_FLOAT_EQ(0.0f, second->GetLevel()) << "a level that is no number is left";
+    const std::vector<std::string> lines = bench.log.Texts();
+    EXPECT_NE(lines.end(),
+              std::find(lines.begin(), lines.end(),
+                        "Playback: Unreadable number \"nan\" in attribute level of a playback element; "
+                        "the value is kept"));
     EXPECT_FLOAT_EQ(1.0f, second->GetSpeed()) << "clamped";
     EXPECT_FLOAT_EQ(-1.0f, second->GetParameter3());
     EXPECT_EQ(12u, second->GetBundle());
@@ -278,6 +299,23 @@ TEST(PlaybackManager, BanksStartFromTheSettingsModuloSixtyFour)
     manager.PreviousBank(0);
     EXPECT_EQ(3, manager.GetBank(0));
     EXPECT_EQ(3u, options->GetBankFader());
+}
+
+TEST(PlaybackManager, TheEngineStartsOnTheBanksOfItsSettingsFile)
+{
+    CTempFolder data;
+    const boost::filesystem::path previous = DataDirectory();
+    DataDirectory() = data.Path();
+    SetProgramIdentity(kApplicationTavrik, CVersion(1, 3, 96));
+    std::ofstream((data.Path() / "options.xml").string())
+        << "<?xml version=\"1.0\" ?>\n<kelmar application=\"Tavrik\" version=\"1.3.96\">\n<options>\n"
+           "<bank_fader>100</bank_fader>\n<bank_button>13</bank_button>\n</options>\n</kelmar>\n";
+    {
+        CEngine engine{CEngine::Stepped()};
+        EXPECT_EQ(36, engine.GetPlaybackManager()->GetBank(0));
+        EXPECT_EQ(13, engine.GetPlaybackManager()->GetBank(1));
+    }
+    DataDirectory() = previous;
 }
 
 TEST(PlaybackManager, BankMessagesAnswerChangeAndNotify)
