@@ -1,3 +1,4 @@
+#include "bench/BenchSupport.h"
 #include "engine/Engine.h"
 #include "engine/core/EngineReceiver.h"
 #include "engine/cues/Cue.h"
@@ -50,13 +51,7 @@ public:
     explicit CRunningChases(bool throughPlaybacks = false)
         : m_engine(CEngine::Stepped()), m_playbacks(throughPlaybacks)
     {
-        namespace fs = boost::filesystem;
-        m_folder = fs::temp_directory_path() / fs::unique_path("tavrik-bench-%%%%-%%%%");
-        fs::create_directories(m_folder / "Factory");
-        fs::copy_file(fs::path(TAVRIK_SOURCE_DIR) / "data" / "personalities" / "Generic.xml",
-                      m_folder / "Factory" / "Generic.xml");
-        m_engine.GetPersManager()->SetFolder(m_folder);
-        m_engine.GetPersManager()->LoadAll();
+        LoadFactoryPersonalities(m_engine, m_data);
         m_engine.SetProxy(&m_receiver);
         CFixtureManager* patch = m_engine.GetFixtureManager();
         const char* mix[] = {"\"Generic\" \"Spot\" \"Standard\"", "\"Generic\" \"Wash\" \"Standard\"",
@@ -116,12 +111,7 @@ public:
         }
         m_engine.DeliverOutgoing(0.0f);
     }
-    ~CRunningChases()
-    {
-        m_engine.SetProxy(nullptr);
-        boost::system::error_code error;
-        boost::filesystem::remove_all(m_folder, error);
-    }
+    ~CRunningChases() { m_engine.SetProxy(nullptr); }
 
     // One engine tick as the playbacks run it: every held list advances,
     // then the engine renders the fixtures. Through playbacks, every fader
@@ -184,7 +174,7 @@ private:
         }
     }
 
-    boost::filesystem::path m_folder;
+    CBenchFolder m_data;
     CEngine m_engine;
     CQuietReceiver m_receiver;
     std::vector<CCueList*> m_lists;
