@@ -4,6 +4,7 @@
 #include "engine/actions/ActionList.h"
 #include "engine/actions/ActionListMidi.h"
 #include "engine/actions/ActionTrigger.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 
 #include <tinyxml.h>
@@ -135,8 +136,7 @@ CActionList* CActionListManager::FindList(const std::string& label) const
 
 CActionList* CActionListManager::GetList(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_lists.size()) ? m_lists[static_cast<size_t>(index)]
-                                                                  : nullptr;
+    return ItemAt(m_lists, index);
 }
 
 int CActionListManager::IndexOfList(const CActionList* list) const
@@ -220,12 +220,7 @@ void CActionListManager::RemoveList(CActionList* list)
 
 void CActionListManager::RemoveAllLists()
 {
-    while (!m_lists.empty())
-    {
-        CActionList* last = m_lists.back();
-        m_lists.pop_back();
-        delete last;
-    }
+    DeleteItemsDetached(m_lists);
     m_modified = true;
 }
 

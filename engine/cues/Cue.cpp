@@ -7,6 +7,7 @@
 #include "engine/cues/CueStream.h"
 #include "engine/cues/CueTarget.h"
 #include "engine/cues/CueTimeText.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 
 #include <tinyxml.h>
@@ -72,11 +73,7 @@ CCue::~CCue()
 {
     Notify(NOTIFY_RELEASE);
     m_running.clear();
-    while (!m_streams.empty())
-    {
-        delete m_streams.back();
-        m_streams.pop_back();
-    }
+    DeleteItems(m_streams);
 }
 
 // ---------------------------------------------------------------------------
@@ -287,14 +284,12 @@ int CCue::GetIndex() const
 
 CCueStream* CCue::GetStream(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_streams.size()) ? m_streams[static_cast<size_t>(index)]
-                                                                    : nullptr;
+    return ItemAt(m_streams, index);
 }
 
 int CCue::IndexOfStream(const CCueStream* stream) const
 {
-    const auto found = std::find(m_streams.begin(), m_streams.end(), stream);
-    return found == m_streams.end() ? -1 : static_cast<int>(found - m_streams.begin());
+    return IndexOfItem(m_streams, stream);
 }
 
 CCueTarget* CCue::GetTarget(int index) const
@@ -344,11 +339,7 @@ void CCue::ClearStreams(bool silent)
         return;
     }
     m_running.clear();
-    while (!m_streams.empty())
-    {
-        delete m_streams.back();
-        m_streams.pop_back();
-    }
+    DeleteItems(m_streams);
     UpdateAttributes();
     Invalidate();
     if (!silent)

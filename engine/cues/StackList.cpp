@@ -37,11 +37,7 @@ CStackList::~CStackList()
     m_running.clear();
     // Each stack is still listed while it announces its release, so its
     // notification carries its index.
-    while (!m_stacks.empty())
-    {
-        delete m_stacks.back();
-        m_stacks.pop_back();
-    }
+    DeleteItems(m_stacks);
     // The playbacks let go now; with the stacks gone, a release that this
     // sets off finds no cue list to release.
     if (m_engine)
@@ -81,14 +77,12 @@ int CStackList::GetIndex() const
 
 CStack* CStackList::GetStack(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < m_stacks.size() ? m_stacks[static_cast<size_t>(index)]
-                                                                      : nullptr;
+    return ItemAt(m_stacks, index);
 }
 
 int CStackList::IndexOfStack(const CStack* stack) const
 {
-    const auto found = std::find(m_stacks.begin(), m_stacks.end(), stack);
-    return found == m_stacks.end() ? -1 : static_cast<int>(found - m_stacks.begin());
+    return IndexOfItem(m_stacks, stack);
 }
 
 CStack* CStackList::AddStack(int position, bool silent)
@@ -149,11 +143,7 @@ void CStackList::ClearStacks()
     }
     Release();
     m_running.clear();
-    while (!m_stacks.empty())
-    {
-        delete m_stacks.back();
-        m_stacks.pop_back();
-    }
+    DeleteItems(m_stacks);
     Notify(NOTIFY_LIST);
     SetModified(true);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/library/ColourItem.h"
 #include "engine/library/ColourManager.h"
+#include "util/ItemList.h"
 #include "util/Paths.h"
 
 #include <algorithm>
@@ -88,8 +89,7 @@ CColourItem* CColourLibrary::FindItem(const std::string& label) const
 int CColourLibrary::IndexOfItem(const CColourItem* item) const
 {
     auto lock = CColourManager::LockLists(m_manager);
-    const auto found = std::find(m_colours.begin(), m_colours.end(), item);
-    return found == m_colours.end() ? -1 : static_cast<int>(found - m_colours.begin());
+    return ::IndexOfItem(m_colours, item);
 }
 
 int CColourLibrary::GetIndex() const

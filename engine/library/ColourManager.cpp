@@ -6,6 +6,7 @@
 #include "engine/library/FactoryFiles.h"
 #include "platform/Folders.h"
 #include "util/ApplicationKind.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "util/UniqueName.h"
@@ -297,8 +298,7 @@ uint32_t CColourManager::GetCountItem() const
 int CColourManager::IndexOfLibrary(const CColourLibrary* library) const
 {
     auto lock = LockLists(this);
-    const auto found = std::find(m_families.begin(), m_families.end(), library);
-    return found == m_families.end() ? -1 : static_cast<int>(found - m_families.begin());
+    return IndexOfItem(m_families, library);
 }
 
 std::vector<CColourLibrary*> CColourManager::CopyFamilies() const

@@ -54,20 +54,12 @@ CPersSlot::~CPersSlot()
 
 void CPersSlot::DeleteColours()
 {
-    while (!m_colours.empty())
-    {
-        delete m_colours.back();
-        m_colours.pop_back();
-    }
+    DeleteItems(m_colours);
 }
 
 void CPersSlot::DeleteRanges()
 {
-    while (!m_ranges.empty())
-    {
-        delete m_ranges.back();
-        m_ranges.pop_back();
-    }
+    DeleteItems(m_ranges);
 }
 
 int CPersSlot::GetChildLevel() const

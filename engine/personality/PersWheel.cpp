@@ -125,20 +125,12 @@ CPersWheel::~CPersWheel()
 
 void CPersWheel::DeleteSlots()
 {
-    while (!m_slots.empty())
-    {
-        delete m_slots.back();
-        m_slots.pop_back();
-    }
+    DeleteItems(m_slots);
 }
 
 void CPersWheel::DeleteRanges()
 {
-    while (!m_ranges.empty())
-    {
-        delete m_ranges.back();
-        m_ranges.pop_back();
-    }
+    DeleteItems(m_ranges);
 }
 
 int32_t CPersWheel::UnitClassOf(int32_t unitType) const

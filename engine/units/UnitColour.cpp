@@ -7,6 +7,7 @@
 #include "engine/units/UnitLevels.h"
 #include "engine/units/UnitShutter.h"
 #include "engine/units/WheelColour.h"
+#include "util/ItemList.h"
 
 namespace
 {
@@ -61,8 +62,7 @@ bool CUnitColour::HasMixChannel() const
 
 CWheelColour* CUnitColour::ColourWheel(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_wheels.size()) ? m_wheels[static_cast<size_t>(index)]
-                                                                   : nullptr;
+    return ItemAt(m_wheels, index);
 }
 
 CWheel* CUnitColour::GetWheel(int index) const
