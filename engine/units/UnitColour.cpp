@@ -292,14 +292,8 @@ void CUnitColour::SetValue(UnitType type, const CValue& value)
         const bool intensity = type == utIntensityFx;
         CFx& effect = intensity ? m_intensityEffect : m_colourEffect;
         CFxState& state = intensity ? m_intensityEffectState : m_colourEffectState;
-        const CFx received = value.GetShape();
-        if (received != effect)
+        if (effect.Replace(value.GetShape(), state))
         {
-            if (received.GetAlgorithm() != effect.GetAlgorithm())
-            {
-                state.Reset(received.GetAlgorithm() == fxRandom);
-            }
-            effect = received;
             if (m_sub)
             {
                 m_sub->Notify(500 + type);
