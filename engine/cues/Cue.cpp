@@ -592,10 +592,7 @@ CDigest CCue::ComputeDigest()
     builder.AddTime(m_fadeOut);
     builder.AddInt(static_cast<int32_t>(m_condition));
     builder.AddString(m_label);
-    for (CCueStream* stream : m_streams)
-    {
-        builder.AddDigest(stream->GetDigest());
-    }
+    builder.AddDigests(m_streams);
     return builder.GetDigest();
 }
 

@@ -1211,14 +1211,8 @@ CDigest CCueList::ComputeDigest()
     builder.AddTime(m_releaseTime);
     builder.AddInt(m_loop ? 1 : 0);
     builder.AddInt(m_chase ? 1 : 0);
-    for (CCue* cue : m_cues)
-    {
-        builder.AddDigest(cue->GetDigest());
-    }
-    for (CCueTarget* target : m_targets)
-    {
-        builder.AddDigest(target->GetDigest());
-    }
+    builder.AddDigests(m_cues);
+    builder.AddDigests(m_targets);
     return builder.GetDigest();
 }
 

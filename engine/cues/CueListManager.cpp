@@ -471,10 +471,7 @@ void CCueListManager::HandleOwnMacro(const CMacro& macro)
 CDigest CCueListManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CCueList* list : m_cueLists)
-    {
-        builder.AddDigest(list->GetDigest());
-    }
+    builder.AddDigests(m_cueLists);
     return builder.GetDigest();
 }
 

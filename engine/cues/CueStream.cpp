@@ -339,10 +339,7 @@ void CCueStream::HandleMacro(const CMacro& macro)
 CDigest CCueStream::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CCueChange* change : m_changes)
-    {
-        builder.AddDigest(change->GetDigest());
-    }
+    builder.AddDigests(m_changes);
     return builder.GetDigest();
 }
 

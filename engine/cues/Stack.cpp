@@ -465,10 +465,7 @@ CDigest CStack::ComputeDigest()
     builder.AddInt(static_cast<int32_t>(m_state));
     builder.AddInt(static_cast<int32_t>(m_condition));
     builder.AddString(m_label);
-    for (CStackItem* item : m_items)
-    {
-        builder.AddDigest(item->GetDigest());
-    }
+    builder.AddDigests(m_items);
     return builder.GetDigest();
 }
 

@@ -598,10 +598,7 @@ CDigest CStackList::ComputeDigest()
     builder.AddString(m_label);
     builder.AddInt(m_currentStack);
     builder.AddInt(m_loop ? 1 : 0);
-    for (CStack* stack : m_stacks)
-    {
-        builder.AddDigest(stack->GetDigest());
-    }
+    builder.AddDigests(m_stacks);
     return builder.GetDigest();
 }
 

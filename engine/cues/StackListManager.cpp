@@ -368,10 +368,7 @@ void CStackListManager::HandleOwnMacro(const CMacro& macro)
 CDigest CStackListManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CStackList* list : m_stackLists)
-    {
-        builder.AddDigest(list->GetDigest());
-    }
+    builder.AddDigests(m_stackLists);
     return builder.GetDigest();
 }
 

@@ -196,10 +196,7 @@ CDigest CColourLibrary::ComputeDigest()
 {
     CDigestBuilder builder;
     builder.AddString(GetLabel());
-    for (CColourItem* item : CopyItems())
-    {
-        builder.AddDigest(item->GetDigest());
-    }
+    builder.AddDigests(CopyItems());
     return builder.GetDigest();
 }
 

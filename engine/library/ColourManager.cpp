@@ -392,10 +392,7 @@ void CColourManager::Notify(TNotifyCode code)
 CDigest CColourManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CColourLibrary* library : CopyFamilies())
-    {
-        builder.AddDigest(library->GetDigest());
-    }
+    builder.AddDigests(CopyFamilies());
     return builder.GetDigest();
 }
 

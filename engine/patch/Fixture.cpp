@@ -499,10 +499,7 @@ CDigest CFixture::ComputeDigest()
     builder.AddInt(m_invertTilt ? 1 : 0);
     builder.AddInt(m_swapPanTilt ? 1 : 0);
     builder.AddFloat(m_lens);
-    for (CFixtureSub* cell : m_cells)
-    {
-        builder.AddDigest(cell->GetDigest());
-    }
+    builder.AddDigests(m_cells);
     return builder.GetDigest();
 }
 

@@ -499,10 +499,7 @@ void CFixtureManager::Notify(uint32_t code)
 CDigest CFixtureManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CFixture* fixture : m_fixtures)
-    {
-        builder.AddDigest(fixture->GetDigest());
-    }
+    builder.AddDigests(m_fixtures);
     return builder.GetDigest();
 }
 

@@ -656,9 +656,6 @@ void CPersManager::HandleCommand(const CMacro& macro)
 CDigest CPersManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CPersManufacturer* manufacturer : m_manufacturers)
-    {
-        builder.AddDigest(manufacturer->GetDigest());
-    }
+    builder.AddDigests(m_manufacturers);
     return builder.GetDigest();
 }

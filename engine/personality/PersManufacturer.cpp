@@ -713,9 +713,6 @@ CDigest CPersManufacturer::ComputeDigest()
     CDigestBuilder builder;
     builder.AddString(m_label);
     builder.AddInt(m_user ? 1 : 0);
-    for (CPersModel* model : m_models)
-    {
-        builder.AddDigest(model->GetDigest());
-    }
+    builder.AddDigests(m_models);
     return builder.GetDigest();
 }

@@ -404,14 +404,8 @@ CDigest CPersMode::ComputeDigest()
     builder.AddInt(m_matrixMapping);
     builder.AddUnsigned(static_cast<uint32_t>(m_matrixWidth));
     builder.AddString(m_label);
-    for (CPersSub* sub : m_subs)
-    {
-        builder.AddDigest(sub->GetDigest());
-    }
-    for (CPersWheel* wheel : m_wheels)
-    {
-        builder.AddDigest(wheel->GetDigest());
-    }
+    builder.AddDigests(m_subs);
+    builder.AddDigests(m_wheels);
     return builder.GetDigest();
 }
 

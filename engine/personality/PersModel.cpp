@@ -903,22 +903,10 @@ CDigest CPersModel::ComputeDigest()
     builder.AddFixtureClass(m_fixtureClass);
     builder.AddFloat(m_anglePan);
     builder.AddFloat(m_angleTilt);
-    for (CPersMode* mode : m_modes)
-    {
-        builder.AddDigest(mode->GetDigest());
-    }
-    for (CPersSub* sub : m_subs)
-    {
-        builder.AddDigest(sub->GetDigest());
-    }
-    for (CPersWheel* wheel : m_wheels)
-    {
-        builder.AddDigest(wheel->GetDigest());
-    }
-    for (CPersChange* change : m_changes)
-    {
-        builder.AddDigest(change->GetDigest());
-    }
+    builder.AddDigests(m_modes);
+    builder.AddDigests(m_subs);
+    builder.AddDigests(m_wheels);
+    builder.AddDigests(m_changes);
     return builder.GetDigest();
 }
 

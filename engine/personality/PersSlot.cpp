@@ -620,14 +620,8 @@ CDigest CPersSlot::ComputeDigest()
     builder.AddUnsigned(m_facets);
     builder.AddInt(static_cast<int32_t>(m_unitClass));
     builder.AddString(m_gobo ? m_gobo->GetReference() : std::string());
-    for (CPersSlotColour* colour : m_colours)
-    {
-        builder.AddDigest(colour->GetDigest());
-    }
-    for (CPersRange* range : m_ranges)
-    {
-        builder.AddDigest(range->GetDigest());
-    }
+    builder.AddDigests(m_colours);
+    builder.AddDigests(m_ranges);
     return builder.GetDigest();
 }
 

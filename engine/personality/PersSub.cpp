@@ -535,10 +535,7 @@ void CPersSub::HandleCommand(const CMacro& macro)
 CDigest CPersSub::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CPersWheel* wheel : m_wheels)
-    {
-        builder.AddDigest(wheel->GetDigest());
-    }
+    builder.AddDigests(m_wheels);
     return builder.GetDigest();
 }
 

@@ -964,14 +964,8 @@ CDigest CPersWheel::ComputeDigest()
     builder.AddInt(m_unitClass);
     builder.AddString(m_label);
     builder.AddFloat(m_time);
-    for (CPersSlot* slot : m_slots)
-    {
-        builder.AddDigest(slot->GetDigest());
-    }
-    for (CPersRange* range : m_ranges)
-    {
-        builder.AddDigest(range->GetDigest());
-    }
+    builder.AddDigests(m_slots);
+    builder.AddDigests(m_ranges);
     return builder.GetDigest();
 }
 
