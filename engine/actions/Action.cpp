@@ -372,8 +372,7 @@ bool CAction::IsModified() const
     {
         return true;
     }
-    return std::any_of(m_tasks.begin(), m_tasks.end(),
-                       [](const CActionTask* task) { return task->IsModified(); });
+    return AnyModified(m_tasks);
 }
 
 void CAction::SetModified(bool modified)
@@ -381,10 +380,7 @@ void CAction::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CActionTask* task : m_tasks)
-        {
-            task->SetModified(false);
-        }
+        ClearModified(m_tasks);
         m_target.SetModified(false);
     }
 }

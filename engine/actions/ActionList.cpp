@@ -220,8 +220,7 @@ void CActionList::SetEnabled(bool enabled)
 
 bool CActionList::IsModified() const
 {
-    return m_modified || std::any_of(m_actions.begin(), m_actions.end(),
-                                     [](const CAction* action) { return action->IsModified(); });
+    return m_modified || AnyModified(m_actions);
 }
 
 void CActionList::SetModified(bool modified)
@@ -236,10 +235,7 @@ void CActionList::SetModified(bool modified)
         }
         return;
     }
-    for (CAction* action : m_actions)
-    {
-        action->SetModified(false);
-    }
+    ClearModified(m_actions);
     m_modified = false;
     Notify(NOTIFY_MODIFIED);
 }

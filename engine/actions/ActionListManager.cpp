@@ -247,8 +247,7 @@ bool CActionListManager::HasAction(const CAction* action) const
 
 bool CActionListManager::IsModified() const
 {
-    return m_modified || std::any_of(m_lists.begin(), m_lists.end(),
-                                     [](const CActionList* list) { return list->IsModified(); });
+    return m_modified || AnyModified(m_lists);
 }
 
 void CActionListManager::SetModified(bool modified)
@@ -256,10 +255,7 @@ void CActionListManager::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CActionList* list : m_lists)
-        {
-            list->SetModified(false);
-        }
+        ClearModified(m_lists);
     }
 }
 

@@ -384,18 +384,7 @@ void CCue::UpdateAttributes()
 
 bool CCue::IsModified() const
 {
-    if (m_modified)
-    {
-        return true;
-    }
-    for (const CCueStream* stream : m_streams)
-    {
-        if (stream->IsModified())
-        {
-            return true;
-        }
-    }
-    return false;
+    return m_modified || AnyModified(m_streams);
 }
 
 void CCue::SetModified(bool modified)
@@ -407,10 +396,7 @@ void CCue::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CCueStream* stream : m_streams)
-        {
-            stream->SetModified(false);
-        }
+        ClearModified(m_streams);
     }
     Notify(NOTIFY_MODIFIED);
 }

@@ -114,25 +114,7 @@ void CCueList::SetLabel(const std::string& label)
 
 bool CCueList::IsModified() const
 {
-    if (m_modified)
-    {
-        return true;
-    }
-    for (const CCue* cue : m_cues)
-    {
-        if (cue->IsModified())
-        {
-            return true;
-        }
-    }
-    for (const CCueTarget* target : m_targets)
-    {
-        if (target->IsModified())
-        {
-            return true;
-        }
-    }
-    return false;
+    return m_modified || AnyModified(m_cues) || AnyModified(m_targets);
 }
 
 void CCueList::SetModified(bool modified)
@@ -144,14 +126,8 @@ void CCueList::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CCue* cue : m_cues)
-        {
-            cue->SetModified(false);
-        }
-        for (CCueTarget* target : m_targets)
-        {
-            target->SetModified(false);
-        }
+        ClearModified(m_cues);
+        ClearModified(m_targets);
     }
     Notify(NOTIFY_MODIFIED);
 }

@@ -243,18 +243,7 @@ CCueList* CCueStream::GetCueList() const
 
 bool CCueStream::IsModified() const
 {
-    if (m_modified)
-    {
-        return true;
-    }
-    for (const CCueChange* change : m_changes)
-    {
-        if (change->IsModified())
-        {
-            return true;
-        }
-    }
-    return false;
+    return m_modified || AnyModified(m_changes);
 }
 
 void CCueStream::SetModified(bool modified)
@@ -268,10 +257,7 @@ void CCueStream::SetModified(bool modified)
         }
         return;
     }
-    for (CCueChange* change : m_changes)
-    {
-        change->SetModified(false);
-    }
+    ClearModified(m_changes);
 }
 
 void CCueStream::Notify(uint32_t code)

@@ -327,8 +327,7 @@ int CStack::GetIndex() const
 
 bool CStack::IsModified() const
 {
-    return m_modified || std::any_of(m_items.begin(), m_items.end(),
-                                     [](const CStackItem* item) { return item->IsModified(); });
+    return m_modified || AnyModified(m_items);
 }
 
 void CStack::SetModified(bool modified)
@@ -340,10 +339,7 @@ void CStack::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CStackItem* item : m_items)
-        {
-            item->SetModified(false);
-        }
+        ClearModified(m_items);
     }
     Notify(NOTIFY_MODIFIED);
 }

@@ -468,8 +468,7 @@ bool CStackList::IsCueListInCurrentStack(const CCueList* cueList) const
 
 bool CStackList::IsModified() const
 {
-    return m_modified || std::any_of(m_stacks.begin(), m_stacks.end(),
-                                     [](const CStack* stack) { return stack->IsModified(); });
+    return m_modified || AnyModified(m_stacks);
 }
 
 void CStackList::SetModified(bool modified)
@@ -481,10 +480,7 @@ void CStackList::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CStack* stack : m_stacks)
-        {
-            stack->SetModified(false);
-        }
+        ClearModified(m_stacks);
     }
     Notify(NOTIFY_MODIFIED);
 }

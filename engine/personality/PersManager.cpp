@@ -450,8 +450,7 @@ void CPersManager::DeleteAll()
 
 bool CPersManager::IsModified() const
 {
-    return m_modified || std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
-                                     [](const CPersManufacturer* m) { return m->IsModified(); });
+    return m_modified || AnyModified(m_manufacturers);
 }
 
 void CPersManager::SetModified(bool modified)
