@@ -153,18 +153,7 @@ std::vector<CColourItem*> CColourLibrary::CopyItems() const
 
 bool CColourLibrary::IsModified() const
 {
-    if (m_modified)
-    {
-        return true;
-    }
-    for (const CColourItem* item : CopyItems())
-    {
-        if (item->IsModified())
-        {
-            return true;
-        }
-    }
-    return false;
+    return m_modified || AnyModified(CopyItems());
 }
 
 void CColourLibrary::SetModified(bool modified)
@@ -177,10 +166,7 @@ void CColourLibrary::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CColourItem* item : CopyItems())
-        {
-            item->SetModified(false);
-        }
+        ClearModified(CopyItems());
     }
     Notify(NOTIFY_MODIFIED);
 }

@@ -352,18 +352,7 @@ void CColourManager::Clear()
 
 bool CColourManager::IsModified() const
 {
-    if (m_modified)
-    {
-        return true;
-    }
-    for (const CColourLibrary* library : CopyFamilies())
-    {
-        if (library->IsModified())
-        {
-            return true;
-        }
-    }
-    return false;
+    return m_modified || AnyModified(CopyFamilies());
 }
 
 void CColourManager::SetModified(bool modified)
@@ -376,10 +365,7 @@ void CColourManager::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CColourLibrary* library : CopyFamilies())
-        {
-            library->SetModified(false);
-        }
+        ClearModified(CopyFamilies());
     }
     Notify(NOTIFY_MODIFIED);
 }
