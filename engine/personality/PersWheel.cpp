@@ -548,15 +548,7 @@ CPersRange* CPersWheel::AddRange(const CDmxFunction& value, bool silent)
     m_ranges.push_back(range);
     MarkCachesStale();
     MarkFootprintStale();
-    if (silent)
-    {
-        Invalidate();
-    }
-    else
-    {
-        SetModified(true);
-        NotifyProperty(TCmdCommand::ccGetCountRange, CValue(GetCountRange()));
-    }
+    ReportRangesChanged(silent);
     return range;
 }
 
@@ -568,6 +560,11 @@ void CPersWheel::RemoveRange(CPersRange* range, bool silent)
     }
     MarkCachesStale();
     MarkFootprintStale();
+    ReportRangesChanged(silent);
+}
+
+void CPersWheel::ReportRangesChanged(bool silent)
+{
     if (silent)
     {
         Invalidate();
@@ -575,6 +572,17 @@ void CPersWheel::RemoveRange(CPersRange* range, bool silent)
     }
     SetModified(true);
     NotifyProperty(TCmdCommand::ccGetCountRange, CValue(GetCountRange()));
+}
+
+void CPersWheel::ReportSlotsChanged(bool silent)
+{
+    if (silent)
+    {
+        Invalidate();
+        return;
+    }
+    SetModified(true);
+    NotifyProperty(TCmdCommand::ccGetCountSlot, CValue(GetItemCount()));
 }
 
 void CPersWheel::ClearRanges(bool silent)
@@ -585,8 +593,7 @@ void CPersWheel::ClearRanges(bool silent)
     }
     if (!silent)
     {
-        SetModified(true);
-        NotifyProperty(TCmdCommand::ccGetCountRange, CValue(GetCountRange()));
+        ReportRangesChanged(false);
     }
 }
 
@@ -594,8 +601,7 @@ void CPersWheel::MoveRange(CPersRange* range, int places)
 {
     if (MoveItemBy(m_ranges, range, places))
     {
-        SetModified(true);
-        NotifyProperty(TCmdCommand::ccGetCountRange, CValue(GetCountRange()));
+        ReportRangesChanged(false);
     }
 }
 
@@ -668,13 +674,7 @@ void CPersWheel::RemoveSlot(CPersSlot* slot, bool silent)
     }
     MarkCachesStale();
     MarkFootprintStale();
-    if (silent)
-    {
-        Invalidate();
-        return;
-    }
-    SetModified(true);
-    NotifyProperty(TCmdCommand::ccGetCountSlot, CValue(GetItemCount()));
+    ReportSlotsChanged(silent);
 }
 
 void CPersWheel::ClearSlots(bool silent)
@@ -685,8 +685,7 @@ void CPersWheel::ClearSlots(bool silent)
     }
     if (!silent)
     {
-        SetModified(true);
-        NotifyProperty(TCmdCommand::ccGetCountSlot, CValue(GetItemCount()));
+        ReportSlotsChanged(false);
     }
 }
 
@@ -694,8 +693,7 @@ void CPersWheel::MoveSlot(CPersSlot* slot, int places)
 {
     if (MoveItemBy(m_slots, slot, places))
     {
-        SetModified(true);
-        NotifyProperty(TCmdCommand::ccGetCountSlot, CValue(GetItemCount()));
+        ReportSlotsChanged(false);
     }
 }
 
