@@ -7,10 +7,12 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and the libFuzzer harnesses of fuzz/, from one second build folder built
 # with clang: the project is compiled once for both. Any sanitizer report
-# fails the test. Each test program runs once, as a whole, and line tables
-# are all the debug information the reports need: both keep CI quick.
+# fails the test. Each test program runs once, as a whole, line tables are
+# all the debug information the reports need, and the code is not optimised
+# (a fifth less compile time than -O1 for some seconds more of tests): all
+# keep CI quick. `make test-asan ASAN_OPT=-O1` for faster fuzzing.
 ASAN_BUILD_DIR ?= build-asan
-ASAN_OPT ?= -O1
+ASAN_OPT ?= -O0
 FUZZ_SECONDS ?= 5
 ASAN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$(ASAN_OPT) -gline-tables-only" \
 	-DCMAKE_C_FLAGS_DEBUG="$(ASAN_OPT) -gline-tables-only" -DTAVRIK_BUILD_FUZZ=ON -DTAVRIK_BUILD_BENCH=OFF \

@@ -1,3 +1,4 @@
+#include "bench/BenchSupport.h"
 #include "engine/Engine.h"
 #include "engine/core/EngineReceiver.h"
 #include "engine/cues/Cue.h"
@@ -9,6 +10,11 @@
 #include "engine/patch/Fixture.h"
 #include "engine/patch/FixtureManager.h"
 #include "engine/personality/PersManager.h"
+#include "engine/playback/Group.h"
+#include "engine/playback/GroupManager.h"
+#include "engine/playback/Playback.h"
+#include "engine/playback/PlaybackManager.h"
+#include "engine/playback/PlaybackVocabulary.h"
 #include "util/Coordinate.h"
 #include "util/Rgba.h"
 
@@ -16,6 +22,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,15 +45,13 @@ public:
 class CRunningChases
 {
 public:
-    CRunningChases() : m_engine(CEngine::Stepped())
+    // Through playbacks, fader n plays chase n (n < 16) with fader start,
+    // and every other fader masters a group of one fixture; otherwise the
+    // bench holds and advances the lists itself.
+    explicit CRunningChases(bool throughPlaybacks = false)
+        : m_engine(CEngine::Stepped()), m_playbacks(throughPlaybacks)
     {
-        namespace fs = boost::filesystem;
-        m_folder = fs::temp_directory_path() / fs::unique_path("tavrik-bench-%%%%-%%%%");
-        fs::create_directories(m_folder / "Factory");
-        fs::copy_file(fs::path(TAVRIK_SOURCE_DIR) / "data" / "personalities" / "Generic.xml",
-                      m_folder / "Factory" / "Generic.xml");
-        m_engine.GetPersManager()->SetFolder(m_folder);
-        m_engine.GetPersManager()->LoadAll();
+        LoadFactoryPersonalities(m_engine, m_data);
         m_engine.SetProxy(&m_receiver);
         CFixtureManager* patch = m_engine.GetFixtureManager();
         const char* mix[] = {"\"Generic\" \"Spot\" \"Standard\"", "\"Generic\" \"Wash\" \"Standard\"",
@@ -76,7 +81,8 @@ public:
                     const bool on = (c + s) % 2 == 0;
                     const uint8_t shade = static_cast<uint8_t>(60 * c);
                     stream->GetChange(utDimmer, true)->SetArgument(CValue(on ? 1.0f : 0.2f));
-                    stream->GetChange(utColourRgb, true)->SetArgument(CValue(CRgba(255, shade, 255 - shade, 255)));
+                    stream->GetChange(utColourRgb, true)
+                        ->SetArgument(CValue(CRgba(255, shade, 255 - shade, 255)));
                     stream->GetChange(utPosition, true)
                         ->SetArgument(CValue(CCoordinate(on ? 0.5f : -0.5f, c % 2 ? 0.25f : -0.25f)));
                 }
@@ -86,10 +92,18 @@ public:
             // 120 BPM with each list a step length of its own.
             list->SetSpeed(l % 2 ? 0.5f : 0.8f);
             list->SetBeatPeriod(0.0625f);
+            m_lists.push_back(list);
+            if (m_playbacks)
+            {
+                continue;
+            }
             list->AddHolder(0);
             list->SetLevel(1.0f);
             list->Go();
-            m_lists.push_back(list);
+        }
+        if (m_playbacks)
+        {
+            AssignFaders();
         }
         for (int i = 0; i < 40; ++i)
         {
@@ -97,18 +111,21 @@ public:
         }
         m_engine.DeliverOutgoing(0.0f);
     }
-    ~CRunningChases()
-    {
-        m_engine.SetProxy(nullptr);
-        boost::system::error_code error;
-        boost::filesystem::remove_all(m_folder, error);
-    }
+    ~CRunningChases() { m_engine.SetProxy(nullptr); }
 
     // One engine tick as the playbacks run it: every held list advances,
-    // then the engine renders the fixtures.
+    // then the engine renders the fixtures. Through playbacks, every fader
+    // moves first and the engine's own playbacks advance the lists.
     void Tick()
     {
-        UpdateLists();
+        if (m_playbacks)
+        {
+            MoveFaders();
+        }
+        else
+        {
+            UpdateLists();
+        }
         m_engine.Tick();
     }
     void UpdateLists()
@@ -122,10 +139,47 @@ public:
     const std::vector<CCueList*>& Lists() const { return m_lists; }
 
 private:
-    boost::filesystem::path m_folder;
+    void AssignFaders()
+    {
+        CPlaybackManager* playbacks = m_engine.GetPlaybackManager();
+        CFixtureManager* patch = m_engine.GetFixtureManager();
+        for (int32_t i = 0; i < 64; ++i)
+        {
+            CPlayback* fader = playbacks->GetPlayback(0, i);
+            if (static_cast<uint32_t>(i) < m_lists.size())
+            {
+                fader->SetFunction(pfCueList);
+                fader->SetLabel(m_lists[static_cast<size_t>(i)]->GetLabel());
+                fader->SetFaderStart(true);
+            }
+            else if (CFixture* fixture = patch->GetFixture(i - static_cast<int32_t>(m_lists.size())))
+            {
+                CGroup* group = m_engine.GetGroupManager()->AddGroup("Group", -1, true);
+                group->AddMember(fixture->GetName(), -1, true);
+                fader->SetFunction(pfGroup);
+                fader->SetLabel(group->GetLabel());
+            }
+            fader->SetLevel(0.5f, false);
+        }
+    }
+    // Every fader a little further along a slow wave, never down to zero.
+    void MoveFaders()
+    {
+        CPlaybackManager* playbacks = m_engine.GetPlaybackManager();
+        m_phase += 0.05f;
+        for (int32_t i = 0; i < 64; ++i)
+        {
+            playbacks->GetPlayback(0, i)->SetLevel(
+                0.6f + 0.35f * std::sin(m_phase + 0.1f * static_cast<float>(i)), false);
+        }
+    }
+
+    CBenchFolder m_data;
     CEngine m_engine;
     CQuietReceiver m_receiver;
     std::vector<CCueList*> m_lists;
+    bool m_playbacks;
+    float m_phase = 0.0f;
 };
 
 CRunningChases& SharedChases()
@@ -133,6 +187,35 @@ CRunningChases& SharedChases()
     static CRunningChases chases;
     return chases;
 }
+
+CRunningChases& SharedPlaybackShow()
+{
+    static CRunningChases show(true);
+    return show;
+}
+
+// One whole engine tick of the show played through playbacks: 64 faders
+// move, 16 of them run the chases over 48 fixtures, the others master a
+// group each.
+void BM_TickWith64MovingFaders(benchmark::State& state)
+{
+    CRunningChases& bench = SharedPlaybackShow();
+    for (auto _ : state)
+    {
+        bench.Tick();
+        state.PauseTiming();
+        bench.Engine().DeliverOutgoing(0.0f);
+        state.ResumeTiming();
+    }
+    uint32_t running = 0;
+    for (const CCueList* list : bench.Lists())
+    {
+        running += list->GetState() < clsReleasing ? 1 : 0;
+    }
+    state.counters["running"] = running;
+    state.counters["groups"] = bench.Engine().GetGroupManager()->GetCountGroup();
+}
+BENCHMARK(BM_TickWith64MovingFaders)->Unit(benchmark::kMicrosecond);
 
 // One whole engine tick with 16 running chases over 48 fixtures.
 void BM_TickWith16RunningCueLists(benchmark::State& state)

@@ -1,3 +1,4 @@
+#include "bench/BenchSupport.h"
 #include "engine/Engine.h"
 #include "engine/core/EngineReceiver.h"
 #include "engine/patch/Fixture.h"
@@ -33,13 +34,7 @@ class CFullPatch
 public:
     CFullPatch() : m_engine(CEngine::Stepped())
     {
-        namespace fs = boost::filesystem;
-        m_folder = fs::temp_directory_path() / fs::unique_path("tavrik-bench-%%%%-%%%%");
-        fs::create_directories(m_folder / "Factory");
-        fs::copy_file(fs::path(TAVRIK_SOURCE_DIR) / "data" / "personalities" / "Generic.xml",
-                      m_folder / "Factory" / "Generic.xml");
-        m_engine.GetPersManager()->SetFolder(m_folder);
-        m_engine.GetPersManager()->LoadAll();
+        LoadFactoryPersonalities(m_engine, m_data);
         m_engine.SetProxy(&m_receiver);
         m_patch = m_engine.GetFixtureManager();
 
@@ -62,18 +57,13 @@ public:
         m_engine.Tick();
         m_engine.DeliverOutgoing(0.0f);
     }
-    ~CFullPatch()
-    {
-        m_engine.SetProxy(nullptr);
-        boost::system::error_code error;
-        boost::filesystem::remove_all(m_folder, error);
-    }
+    ~CFullPatch() { m_engine.SetProxy(nullptr); }
 
     CEngine& Engine() { return m_engine; }
     CFixtureManager* Patch() { return m_patch; }
 
 private:
-    boost::filesystem::path m_folder;
+    CBenchFolder m_data;
     CEngine m_engine;
     CDiscardingReceiver m_receiver;
     CFixtureManager* m_patch = nullptr;
@@ -153,7 +143,8 @@ void BM_PatchAdvanceWithEveryFixtureChanging(benchmark::State& state)
         {
             CFixtureSub* sub = patch->GetSubByFlatIndex(i);
             sub->SetSourceValue(&cue, utDimmer, dimmers[phase]);
-            sub->SetSourceValue(&cue, utColourRgb, CValue(CRgba(static_cast<uint8_t>(phase * 255), 0, 0, 255)));
+            sub->SetSourceValue(&cue, utColourRgb,
+                                CValue(CRgba(static_cast<uint8_t>(phase * 255), 0, 0, 255)));
             sub->SetSourceValue(&cue, utPosition, CValue(CCoordinate(phase ? 0.5f : -0.5f, 0.0f)));
         }
         patch->Advance(0.025f);

@@ -1193,7 +1193,7 @@ void CEngine::HandleOwnMacro(const CMacro& macro)
     }
     else
     {
-        m_programmer->LoadFromCue(cue);
+        m_programmer->LoadCue(cue);
     }
 }
 
@@ -1225,7 +1225,7 @@ void CEngine::ApplyRecordMethod(uint32_t method)
     m_pendingStoreList = nullptr;
     m_pendingStoreCue = -1;
     if (m_programmer)
-        m_programmer->RecordWithMethod(list, cue, method);
+        m_programmer->ApplyRecordMethod(list, cue, method);
 }
 
 void CEngine::BeepSuccess()

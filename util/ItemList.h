@@ -2,7 +2,47 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
+
+// The item at index in list, or nullptr when index lies outside it.
+template <typename T> T* ItemAt(const std::vector<T*>& list, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)]
+                                                                  : nullptr;
+}
+
+// Where item stands in list, or -1 when it is not there. The item's type is
+// taken from the list, so a pointer to const or to a derived class fits.
+template <typename T>
+int IndexOfItem(const std::vector<T*>& list, const typename std::remove_cv<T>::type* item)
+{
+    const auto found = std::find(list.begin(), list.end(), item);
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+// Deletes every item of list, last first. Each item is still listed while its
+// destructor runs, so whatever it announces as it goes carries its index.
+template <typename T> void DeleteItems(std::vector<T*>& list)
+{
+    while (!list.empty())
+    {
+        delete list.back();
+        list.pop_back();
+    }
+}
+
+// Deletes every item of list, last first, each taken out of the list before
+// its destructor runs, so it never finds itself among its siblings.
+template <typename T> void DeleteItemsDetached(std::vector<T*>& list)
+{
+    while (!list.empty())
+    {
+        T* item = list.back();
+        list.pop_back();
+        delete item;
+    }
+}
 
 // Inserts item at position in list; a negative position or one past the
 // end appends it.

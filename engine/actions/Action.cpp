@@ -6,6 +6,7 @@
 #include "engine/actions/ActionTaskPlayback.h"
 #include "engine/actions/ActionTaskSelection.h"
 #include "engine/actions/ActionTaskSpecial.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 
 #include <tinyxml.h>
@@ -102,12 +103,7 @@ CAction::CAction(CActionList* list, const CActionLinks& links)
 
 CAction::~CAction()
 {
-    while (!m_tasks.empty())
-    {
-        CActionTask* last = m_tasks.back();
-        m_tasks.pop_back();
-        delete last;
-    }
+    DeleteItemsDetached(m_tasks);
 }
 
 void CAction::HandleTrigger(const CActionTrigger& trigger, const CValue& value, uint32_t depth)
@@ -218,12 +214,7 @@ void CAction::RemoveAllTasks()
     {
         return;
     }
-    while (!m_tasks.empty())
-    {
-        CActionTask* last = m_tasks.back();
-        m_tasks.pop_back();
-        delete last;
-    }
+    DeleteItemsDetached(m_tasks);
     m_modified = true;
 }
 
@@ -245,8 +236,7 @@ void CAction::MoveTask(CActionTask* task, int direction)
 
 CActionTask* CAction::GetTask(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_tasks.size()) ? m_tasks[static_cast<size_t>(index)]
-                                                                  : nullptr;
+    return ItemAt(m_tasks, index);
 }
 
 int CAction::IndexOfTask(const CActionTask* task) const
@@ -382,8 +372,7 @@ bool CAction::IsModified() const
     {
         return true;
     }
-    return std::any_of(m_tasks.begin(), m_tasks.end(),
-                       [](const CActionTask* task) { return task->IsModified(); });
+    return AnyModified(m_tasks);
 }
 
 void CAction::SetModified(bool modified)
@@ -391,10 +380,7 @@ void CAction::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CActionTask* task : m_tasks)
-        {
-            task->SetModified(false);
-        }
+        ClearModified(m_tasks);
         m_target.SetModified(false);
     }
 }

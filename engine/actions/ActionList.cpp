@@ -4,6 +4,7 @@
 #include "engine/actions/ActionListManager.h"
 #include "engine/actions/ActionTrigger.h"
 #include "engine/core/NotifyCode.h"
+#include "util/ItemList.h"
 #include "util/UniqueName.h"
 
 #include <tinyxml.h>
@@ -17,12 +18,7 @@ CActionList::CActionList(CActionListManager* manager, ActionSource source, const
 
 CActionList::~CActionList()
 {
-    while (!m_actions.empty())
-    {
-        CAction* last = m_actions.back();
-        m_actions.pop_back();
-        delete last;
-    }
+    DeleteItemsDetached(m_actions);
 }
 
 CAction* CActionList::AddAction(uint32_t index, bool silent)
@@ -82,8 +78,7 @@ void CActionList::LearnTrigger(const CActionTrigger& trigger)
 
 CAction* CActionList::GetAction(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_actions.size()) ? m_actions[static_cast<size_t>(index)]
-                                                                    : nullptr;
+    return ItemAt(m_actions, index);
 }
 
 int CActionList::IndexOfAction(const CAction* action) const
@@ -180,12 +175,7 @@ void CActionList::RemoveAction(CAction* action)
 
 void CActionList::RemoveAllActions()
 {
-    while (!m_actions.empty())
-    {
-        CAction* last = m_actions.back();
-        m_actions.pop_back();
-        delete last;
-    }
+    DeleteItemsDetached(m_actions);
     Notify(NOTIFY_UNKNOWN);
     SetModified(true);
 }
@@ -230,8 +220,7 @@ void CActionList::SetEnabled(bool enabled)
 
 bool CActionList::IsModified() const
 {
-    return m_modified || std::any_of(m_actions.begin(), m_actions.end(),
-                                     [](const CAction* action) { return action->IsModified(); });
+    return m_modified || AnyModified(m_actions);
 }
 
 void CActionList::SetModified(bool modified)
@@ -246,10 +235,7 @@ void CActionList::SetModified(bool modified)
         }
         return;
     }
-    for (CAction* action : m_actions)
-    {
-        action->SetModified(false);
-    }
+    ClearModified(m_actions);
     m_modified = false;
     Notify(NOTIFY_MODIFIED);
 }

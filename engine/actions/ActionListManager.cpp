@@ -4,6 +4,7 @@
 #include "engine/actions/ActionList.h"
 #include "engine/actions/ActionListMidi.h"
 #include "engine/actions/ActionTrigger.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 
 #include <tinyxml.h>
@@ -135,8 +136,7 @@ CActionList* CActionListManager::FindList(const std::string& label) const
 
 CActionList* CActionListManager::GetList(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_lists.size()) ? m_lists[static_cast<size_t>(index)]
-                                                                  : nullptr;
+    return ItemAt(m_lists, index);
 }
 
 int CActionListManager::IndexOfList(const CActionList* list) const
@@ -220,12 +220,7 @@ void CActionListManager::RemoveList(CActionList* list)
 
 void CActionListManager::RemoveAllLists()
 {
-    while (!m_lists.empty())
-    {
-        CActionList* last = m_lists.back();
-        m_lists.pop_back();
-        delete last;
-    }
+    DeleteItemsDetached(m_lists);
     m_modified = true;
 }
 
@@ -252,8 +247,7 @@ bool CActionListManager::HasAction(const CAction* action) const
 
 bool CActionListManager::IsModified() const
 {
-    return m_modified || std::any_of(m_lists.begin(), m_lists.end(),
-                                     [](const CActionList* list) { return list->IsModified(); });
+    return m_modified || AnyModified(m_lists);
 }
 
 void CActionListManager::SetModified(bool modified)
@@ -261,10 +255,7 @@ void CActionListManager::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CActionList* list : m_lists)
-        {
-            list->SetModified(false);
-        }
+        ClearModified(m_lists);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Folders.h"
 #include "platform/MidiBackendPortMidi.h"
 #include "util/ApplicationKind.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "util/XmlFile.h"
@@ -168,11 +169,7 @@ void CMidiManager::DeleteMaps()
 {
     // From the back, each while it still has its position, so that its
     // release names the right map.
-    while (!m_maps.empty())
-    {
-        delete m_maps.back();
-        m_maps.pop_back();
-    }
+    DeleteItems(m_maps);
 }
 
 // ---------------------------------------------------------------------------
@@ -611,14 +608,12 @@ CMidiMap* CMidiManager::FindMap(const std::string& name) const
 
 int CMidiManager::IndexOfMap(const CMidiMap* map) const
 {
-    const auto found = std::find(m_maps.begin(), m_maps.end(), map);
-    return found == m_maps.end() ? -1 : static_cast<int>(found - m_maps.begin());
+    return IndexOfItem(m_maps, map);
 }
 
 CMidiMap* CMidiManager::GetMap(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_maps.size()) ? m_maps[static_cast<size_t>(index)]
-                                                                 : nullptr;
+    return ItemAt(m_maps, index);
 }
 
 void CMidiManager::SelectMap(const std::string& name)

@@ -99,9 +99,6 @@ void CBootManager::HandleOwn(const CMacro& macro)
 CDigest CBootManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CBootItem* item : m_items)
-    {
-        builder.AddDigest(item->GetDigest());
-    }
+    builder.AddDigests(m_items);
     return builder.GetDigest();
 }

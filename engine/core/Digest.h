@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CDate;
 class CRgba;
@@ -56,15 +57,22 @@ public:
     void AddValue(const CValue& value);
     // A personality reference by its quoted text; the engine's and the
     // interface's references give the same text, so both feed the same bytes.
-    template <typename TReference>
-    void AddPersRef(const TReference& reference)
+    template <typename TReference> void AddPersRef(const TReference& reference)
     {
         AddString(reference.GetText());
     }
-    template <typename TReference>
-    void AddPrxPersRef(const TReference& reference)
+    template <typename TReference> void AddPrxPersRef(const TReference& reference)
     {
         AddString(reference.GetText());
+    }
+
+    // The digests of a list of parts, in list order.
+    template <typename TPart> void AddDigests(const std::vector<TPart*>& parts)
+    {
+        for (TPart* part : parts)
+        {
+            AddDigest(part->GetDigest());
+        }
     }
 
     // The digest of everything fed; later calls return the same digest.

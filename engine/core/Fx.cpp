@@ -293,6 +293,20 @@ double CFx::GetPeriod() const
     return rate > 0.0 ? kTwoPi / (40.0 * rate) : 0.0;
 }
 
+bool CFx::Replace(const CFx& effect, CFxState& state)
+{
+    if (effect == *this)
+    {
+        return false;
+    }
+    if (effect.GetAlgorithm() != m_algorithm)
+    {
+        state.Reset(effect.GetAlgorithm() == fxRandom);
+    }
+    *this = effect;
+    return true;
+}
+
 void CFx::Evaluate(CFxState& state) const
 {
     const double a = state.GetAngle();

@@ -80,6 +80,11 @@ public:
     double GetPeriod() const;
     // The effect at the state's current angle, into the state's value.
     void Evaluate(CFxState& state) const;
+    // Takes effect in place of this one, the running state of which is
+    // state. A new movement starts its cycle again (a random walk from a
+    // random angle); a new speed, size or offset carries on from where it
+    // is. False when effect is this one already.
+    bool Replace(const CFx& effect, CFxState& state);
 
 private:
     // Kept unsigned as stored; ordered as signed numbers.

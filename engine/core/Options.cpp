@@ -284,6 +284,19 @@ CTimeValue NotNegative(const CTimeValue& time)
 {
     return time.IsPositive() ? time : CTimeValue();
 }
+
+// A default time set by message must come as a time: the bytes of a value of
+// another kind (a number, say) would read as a nonsense time and be saved.
+bool IsTimeMessage(const CValue& value)
+{
+    if (value.GetType() == vtTime)
+    {
+        return true;
+    }
+    LogMessage("Options", "A default time must be a time, not a " + CValue::GetTypeName(value.GetType()) +
+                              "; the time is kept");
+    return false;
+}
 } // namespace
 
 #define TAVRIK_OPTIONS_TIME_SETTER(Name, member, code)                                                       \
@@ -543,19 +556,34 @@ void COptions::HandleMacro(const CMacro& macro)
         break;
 
     case static_cast<int32_t>(TCmdCommand::ccSetReleaseTime):
-        SetRelease(value.GetTime());
+        if (IsTimeMessage(value))
+        {
+            SetRelease(value.GetTime());
+        }
         break;
     case static_cast<int32_t>(TCmdCommand::SetWait):
-        SetWait(value.GetTime());
+        if (IsTimeMessage(value))
+        {
+            SetWait(value.GetTime());
+        }
         break;
     case static_cast<int32_t>(TCmdCommand::SetDelay):
-        SetDelay(value.GetTime());
+        if (IsTimeMessage(value))
+        {
+            SetDelay(value.GetTime());
+        }
         break;
     case static_cast<int32_t>(TCmdCommand::SetFadeIn):
-        SetFadeIn(value.GetTime());
+        if (IsTimeMessage(value))
+        {
+            SetFadeIn(value.GetTime());
+        }
         break;
     case static_cast<int32_t>(TCmdCommand::SetFadeOut):
-        SetFadeOut(value.GetTime());
+        if (IsTimeMessage(value))
+        {
+            SetFadeOut(value.GetTime());
+        }
         break;
     case static_cast<int32_t>(TCmdCommand::ccSetEnableSounds):
         SetEnableSounds(value.GetBool());

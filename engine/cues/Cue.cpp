@@ -7,6 +7,7 @@
 #include "engine/cues/CueStream.h"
 #include "engine/cues/CueTarget.h"
 #include "engine/cues/CueTimeText.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 
 #include <tinyxml.h>
@@ -32,7 +33,7 @@ CTimeValue Seconds(double seconds)
 bool TakeMessageTime(const CValue& value, CTimeValue& time)
 {
     const CTimeValue given = value.GetTime();
-    if (!IsUsableCueTime(given))
+    if (!IsUsableCueTime(value))
     {
         LogMessage(kSource, "A cue ignored a time that is not a duration");
         return false;
@@ -72,11 +73,7 @@ CCue::~CCue()
 {
     Notify(NOTIFY_RELEASE);
     m_running.clear();
-    while (!m_streams.empty())
-    {
-        delete m_streams.back();
-        m_streams.pop_back();
-    }
+    DeleteItems(m_streams);
 }
 
 // ---------------------------------------------------------------------------
@@ -287,14 +284,12 @@ int CCue::GetIndex() const
 
 CCueStream* CCue::GetStream(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_streams.size()) ? m_streams[static_cast<size_t>(index)]
-                                                                    : nullptr;
+    return ItemAt(m_streams, index);
 }
 
 int CCue::IndexOfStream(const CCueStream* stream) const
 {
-    const auto found = std::find(m_streams.begin(), m_streams.end(), stream);
-    return found == m_streams.end() ? -1 : static_cast<int>(found - m_streams.begin());
+    return IndexOfItem(m_streams, stream);
 }
 
 CCueTarget* CCue::GetTarget(int index) const
@@ -344,11 +339,7 @@ void CCue::ClearStreams(bool silent)
         return;
     }
     m_running.clear();
-    while (!m_streams.empty())
-    {
-        delete m_streams.back();
-        m_streams.pop_back();
-    }
+    DeleteItems(m_streams);
     UpdateAttributes();
     Invalidate();
     if (!silent)
@@ -393,18 +384,7 @@ void CCue::UpdateAttributes()
 
 bool CCue::IsModified() const
 {
-    if (m_modified)
-    {
-        return true;
-    }
-    for (const CCueStream* stream : m_streams)
-    {
-        if (stream->IsModified())
-        {
-            return true;
-        }
-    }
-    return false;
+    return m_modified || AnyModified(m_streams);
 }
 
 void CCue::SetModified(bool modified)
@@ -416,10 +396,7 @@ void CCue::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CCueStream* stream : m_streams)
-        {
-            stream->SetModified(false);
-        }
+        ClearModified(m_streams);
     }
     Notify(NOTIFY_MODIFIED);
 }
@@ -601,10 +578,7 @@ CDigest CCue::ComputeDigest()
     builder.AddTime(m_fadeOut);
     builder.AddInt(static_cast<int32_t>(m_condition));
     builder.AddString(m_label);
-    for (CCueStream* stream : m_streams)
-    {
-        builder.AddDigest(stream->GetDigest());
-    }
+    builder.AddDigests(m_streams);
     return builder.GetDigest();
 }
 

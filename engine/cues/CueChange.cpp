@@ -33,7 +33,7 @@ const uint8_t kFadeTable[utParked] = {
 bool TakeMessageTime(const CValue& value, CTimeValue& time)
 {
     const CTimeValue given = value.GetTime();
-    if (!IsUsableCueTime(given))
+    if (!IsUsableCueTime(value))
     {
         LogMessage(kSource, "A cue change ignored a time that is not a duration");
         return false;

@@ -67,16 +67,8 @@ CCueList::~CCueList()
     DeleteReleaseCue();
     // Each cue and target is still in its list while it announces its
     // release, so its notification carries its index.
-    while (!m_cues.empty())
-    {
-        delete m_cues.back();
-        m_cues.pop_back();
-    }
-    while (!m_targets.empty())
-    {
-        delete m_targets.back();
-        m_targets.pop_back();
-    }
+    DeleteItems(m_cues);
+    DeleteItems(m_targets);
     // The engine unbinds the list from its playbacks, whose last holder
     // stops it: by now there is nothing left for the stop to touch.
     m_attributes.clear();
@@ -122,25 +114,7 @@ void CCueList::SetLabel(const std::string& label)
 
 bool CCueList::IsModified() const
 {
-    if (m_modified)
-    {
-        return true;
-    }
-    for (const CCue* cue : m_cues)
-    {
-        if (cue->IsModified())
-        {
-            return true;
-        }
-    }
-    for (const CCueTarget* target : m_targets)
-    {
-        if (target->IsModified())
-        {
-            return true;
-        }
-    }
-    return false;
+    return m_modified || AnyModified(m_cues) || AnyModified(m_targets);
 }
 
 void CCueList::SetModified(bool modified)
@@ -152,14 +126,8 @@ void CCueList::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CCue* cue : m_cues)
-        {
-            cue->SetModified(false);
-        }
-        for (CCueTarget* target : m_targets)
-        {
-            target->SetModified(false);
-        }
+        ClearModified(m_cues);
+        ClearModified(m_targets);
     }
     Notify(NOTIFY_MODIFIED);
 }
@@ -176,14 +144,12 @@ void CCueList::Notify(uint32_t code)
 
 CCue* CCueList::GetCue(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_cues.size()) ? m_cues[static_cast<size_t>(index)]
-                                                                 : nullptr;
+    return ItemAt(m_cues, index);
 }
 
 int CCueList::IndexOfCue(const CCue* cue) const
 {
-    const auto found = std::find(m_cues.begin(), m_cues.end(), cue);
-    return found == m_cues.end() ? -1 : static_cast<int>(found - m_cues.begin());
+    return IndexOfItem(m_cues, cue);
 }
 
 CCue* CCueList::InsertCue(int position, bool record, bool silent)
@@ -240,11 +206,7 @@ void CCueList::ClearCues()
     }
     Stop();
     m_running.clear();
-    while (!m_cues.empty())
-    {
-        delete m_cues.back();
-        m_cues.pop_back();
-    }
+    DeleteItems(m_cues);
     UpdateAttributes();
     Notify(NOTIFY_LIST);
     SetModified(true);
@@ -255,14 +217,12 @@ void CCueList::ClearCues()
 
 CCueTarget* CCueList::GetTarget(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_targets.size()) ? m_targets[static_cast<size_t>(index)]
-                                                                    : nullptr;
+    return ItemAt(m_targets, index);
 }
 
 int CCueList::IndexOfTarget(const CCueTarget* target) const
 {
-    const auto found = std::find(m_targets.begin(), m_targets.end(), target);
-    return found == m_targets.end() ? -1 : static_cast<int>(found - m_targets.begin());
+    return IndexOfItem(m_targets, target);
 }
 
 CCueTarget* CCueList::FindTarget(const std::string& label) const
@@ -343,11 +303,7 @@ void CCueList::ClearTargets()
     {
         return;
     }
-    while (!m_targets.empty())
-    {
-        delete m_targets.back();
-        m_targets.pop_back();
-    }
+    DeleteItems(m_targets);
     for (CCue* cue : m_cues)
     {
         cue->ClearStreams(false);
@@ -608,8 +564,7 @@ void CCueList::RemoveRunning(const CCue* cue)
 
 CCue* CCueList::GetRunningCue(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_running.size()) ? m_running[static_cast<size_t>(index)]
-                                                                    : nullptr;
+    return ItemAt(m_running, index);
 }
 
 void CCueList::JumpTo(uint32_t index)
@@ -1128,7 +1083,7 @@ void CCueList::HandleOwnMacro(const CMacro& macro)
     case TCmdCommand::ccSetReleaseTime:
     {
         const CTimeValue time = value.GetTime();
-        if (IsUsableCueTime(time))
+        if (IsUsableCueTime(value))
         {
             SetReleaseTime(time, false);
         }
@@ -1232,14 +1187,8 @@ CDigest CCueList::ComputeDigest()
     builder.AddTime(m_releaseTime);
     builder.AddInt(m_loop ? 1 : 0);
     builder.AddInt(m_chase ? 1 : 0);
-    for (CCue* cue : m_cues)
-    {
-        builder.AddDigest(cue->GetDigest());
-    }
-    for (CCueTarget* target : m_targets)
-    {
-        builder.AddDigest(target->GetDigest());
-    }
+    builder.AddDigests(m_cues);
+    builder.AddDigests(m_targets);
     return builder.GetDigest();
 }
 

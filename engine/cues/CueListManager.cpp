@@ -182,14 +182,12 @@ void CCueListManager::UpdateGlobals()
 
 CCueList* CCueListManager::GetCueList(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_cueLists.size()) ? m_cueLists[static_cast<size_t>(index)]
-                                                                     : nullptr;
+    return ItemAt(m_cueLists, index);
 }
 
 int CCueListManager::IndexOfCueList(const CCueList* list) const
 {
-    const auto found = std::find(m_cueLists.begin(), m_cueLists.end(), list);
-    return found == m_cueLists.end() ? -1 : static_cast<int>(found - m_cueLists.begin());
+    return IndexOfItem(m_cueLists, list);
 }
 
 CCueList* CCueListManager::GetGlobalCueList(int index) const
@@ -336,12 +334,7 @@ void CCueListManager::Clear()
     {
         return;
     }
-    while (!m_cueLists.empty())
-    {
-        CCueList* list = m_cueLists.back();
-        m_cueLists.pop_back();
-        delete list;
-    }
+    DeleteItemsDetached(m_cueLists);
     Notify(NOTIFY_LIST, -1);
     SetModified(true);
 }
@@ -478,10 +471,7 @@ void CCueListManager::HandleOwnMacro(const CMacro& macro)
 CDigest CCueListManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CCueList* list : m_cueLists)
-    {
-        builder.AddDigest(list->GetDigest());
-    }
+    builder.AddDigests(m_cueLists);
     return builder.GetDigest();
 }
 

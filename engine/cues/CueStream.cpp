@@ -8,6 +8,7 @@
 #include "engine/patch/FixtureSub.h"
 #include "engine/personality/FixtureVocabulary.h"
 #include "engine/personality/UnitDefaults.h"
+#include "util/ItemList.h"
 
 #include <tinyxml.h>
 
@@ -24,16 +25,8 @@ CCueStream::~CCueStream()
     m_running.clear();
     // Each change is still in the list while it announces its release, so
     // its notification carries its index.
-    while (!m_changes.empty())
-    {
-        delete m_changes.back();
-        m_changes.pop_back();
-    }
-    while (!m_temporary.empty())
-    {
-        delete m_temporary.back();
-        m_temporary.pop_back();
-    }
+    DeleteItems(m_changes);
+    DeleteItems(m_temporary);
 }
 
 TCmdClass CCueStream::GetChangeNotifyClass() const
@@ -82,14 +75,12 @@ bool CCueStream::HasChange(UnitType attribute) const
 
 CCueChange* CCueStream::GetChangeAt(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_changes.size()) ? m_changes[static_cast<size_t>(index)]
-                                                                    : nullptr;
+    return ItemAt(m_changes, index);
 }
 
 int CCueStream::IndexOfChange(const CCueChange* change) const
 {
-    const auto found = std::find(m_changes.begin(), m_changes.end(), change);
-    return found == m_changes.end() ? -1 : static_cast<int>(found - m_changes.begin());
+    return IndexOfItem(m_changes, change);
 }
 
 void CCueStream::RemoveChange(CCueChange* change)
@@ -115,12 +106,7 @@ void CCueStream::RemoveAttribute(UnitType attribute)
 void CCueStream::Clear()
 {
     m_running.clear();
-    while (!m_changes.empty())
-    {
-        CCueChange* change = m_changes.back();
-        m_changes.pop_back();
-        delete change;
-    }
+    DeleteItemsDetached(m_changes);
     UpdateAttributes();
     Notify(NOTIFY_LIST);
     SetModified(true);
@@ -161,11 +147,7 @@ void CCueStream::Reset()
         change->Reset();
     }
     m_running.clear();
-    while (!m_temporary.empty())
-    {
-        delete m_temporary.back();
-        m_temporary.pop_back();
-    }
+    DeleteItems(m_temporary);
     m_runStarted = false;
 }
 
@@ -261,18 +243,7 @@ CCueList* CCueStream::GetCueList() const
 
 bool CCueStream::IsModified() const
 {
-    if (m_modified)
-    {
-        return true;
-    }
-    for (const CCueChange* change : m_changes)
-    {
-        if (change->IsModified())
-        {
-            return true;
-        }
-    }
-    return false;
+    return m_modified || AnyModified(m_changes);
 }
 
 void CCueStream::SetModified(bool modified)
@@ -286,10 +257,7 @@ void CCueStream::SetModified(bool modified)
         }
         return;
     }
-    for (CCueChange* change : m_changes)
-    {
-        change->SetModified(false);
-    }
+    ClearModified(m_changes);
 }
 
 void CCueStream::Notify(uint32_t code)
@@ -357,10 +325,7 @@ void CCueStream::HandleMacro(const CMacro& macro)
 CDigest CCueStream::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CCueChange* change : m_changes)
-    {
-        builder.AddDigest(change->GetDigest());
-    }
+    builder.AddDigests(m_changes);
     return builder.GetDigest();
 }
 

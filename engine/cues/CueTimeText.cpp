@@ -1,5 +1,6 @@
 #include "engine/cues/CueTimeText.h"
 
+#include "engine/core/Value.h"
 #include "util/Log.h"
 
 #include <tinyxml.h>
@@ -54,6 +55,11 @@ bool IsUsableCueTime(const CTimeValue& time)
     return time.GetHours() >= 0 && time.GetHours() != CTimeValue::kAnyHour && time.GetMinutes() >= 0 && time.GetMinutes() < 60 &&
            time.GetWholeSeconds() >= 0 && time.GetWholeSeconds() < 60 && time.GetMillisecondsField() < 1000 &&
            std::isfinite(time.GetSeconds());
+}
+
+bool IsUsableCueTime(const CValue& value)
+{
+    return value.GetType() == vtTime && IsUsableCueTime(value.GetTime());
 }
 
 bool ReadCueTime(const TiXmlElement* element, const char* name, CTimeValue& time)

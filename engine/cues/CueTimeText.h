@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CValue;
 class TiXmlElement;
 
 // Times of cues and cue changes come from two outside sources, the show file
@@ -14,6 +15,10 @@ class TiXmlElement;
 // Whether a time from a message is a duration the cue engine can run with
 // (its sign is the caller's business).
 bool IsUsableCueTime(const CTimeValue& time);
+// The same for a message's value, which must also be of the Time kind: the
+// bytes of any other kind read as a time would silently zero the time they
+// were meant to set.
+bool IsUsableCueTime(const CValue& value);
 
 // Reads the attribute as a time in the show file's form ("HH-MM-SS-hh",
 // ':' also taken as the separator, the hundredths optional, a leading '-'

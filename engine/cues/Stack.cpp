@@ -6,6 +6,7 @@
 #include "engine/cues/CueTimeText.h"
 #include "engine/cues/StackItem.h"
 #include "engine/cues/StackList.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 #include "util/Utf8.h"
 
@@ -23,7 +24,7 @@ const uint32_t kNotifyCondition = 90;
 bool TakeMessageTime(const CValue& value, CTimeValue& time)
 {
     const CTimeValue given = value.GetTime();
-    if (!IsUsableCueTime(given))
+    if (!IsUsableCueTime(value))
     {
         LogMessage(kSource, "A stack ignored a time that is not a duration");
         return false;
@@ -43,11 +44,7 @@ CStack::~CStack()
     Notify(NOTIFY_RELEASE);
     // Each item is still listed while it announces its release, so its
     // notification carries its index.
-    while (!m_items.empty())
-    {
-        delete m_items.back();
-        m_items.pop_back();
-    }
+    DeleteItems(m_items);
 }
 
 void CStack::Notify(uint32_t code)
@@ -196,14 +193,12 @@ bool CStack::IsCueListHeldElsewhere(const CCueList* cueList) const
 
 CStackItem* CStack::GetItem(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < m_items.size() ? m_items[static_cast<size_t>(index)]
-                                                                     : nullptr;
+    return ItemAt(m_items, index);
 }
 
 int CStack::IndexOfItem(const CStackItem* item) const
 {
-    const auto found = std::find(m_items.begin(), m_items.end(), item);
-    return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
+    return ::IndexOfItem(m_items, item);
 }
 
 int CStack::IndexOfCueList(const CCueList* cueList) const
@@ -313,11 +308,7 @@ void CStack::ClearItems(bool silent)
     {
         return;
     }
-    while (!m_items.empty())
-    {
-        delete m_items.back();
-        m_items.pop_back();
-    }
+    DeleteItems(m_items);
     Invalidate();
     if (!silent)
     {
@@ -336,8 +327,7 @@ int CStack::GetIndex() const
 
 bool CStack::IsModified() const
 {
-    return m_modified || std::any_of(m_items.begin(), m_items.end(),
-                                     [](const CStackItem* item) { return item->IsModified(); });
+    return m_modified || AnyModified(m_items);
 }
 
 void CStack::SetModified(bool modified)
@@ -349,10 +339,7 @@ void CStack::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CStackItem* item : m_items)
-        {
-            item->SetModified(false);
-        }
+        ClearModified(m_items);
     }
     Notify(NOTIFY_MODIFIED);
 }
@@ -474,10 +461,7 @@ CDigest CStack::ComputeDigest()
     builder.AddInt(static_cast<int32_t>(m_state));
     builder.AddInt(static_cast<int32_t>(m_condition));
     builder.AddString(m_label);
-    for (CStackItem* item : m_items)
-    {
-        builder.AddDigest(item->GetDigest());
-    }
+    builder.AddDigests(m_items);
     return builder.GetDigest();
 }
 

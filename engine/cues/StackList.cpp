@@ -37,11 +37,7 @@ CStackList::~CStackList()
     m_running.clear();
     // Each stack is still listed while it announces its release, so its
     // notification carries its index.
-    while (!m_stacks.empty())
-    {
-        delete m_stacks.back();
-        m_stacks.pop_back();
-    }
+    DeleteItems(m_stacks);
     // The playbacks let go now; with the stacks gone, a release that this
     // sets off finds no cue list to release.
     if (m_engine)
@@ -81,14 +77,12 @@ int CStackList::GetIndex() const
 
 CStack* CStackList::GetStack(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < m_stacks.size() ? m_stacks[static_cast<size_t>(index)]
-                                                                      : nullptr;
+    return ItemAt(m_stacks, index);
 }
 
 int CStackList::IndexOfStack(const CStack* stack) const
 {
-    const auto found = std::find(m_stacks.begin(), m_stacks.end(), stack);
-    return found == m_stacks.end() ? -1 : static_cast<int>(found - m_stacks.begin());
+    return IndexOfItem(m_stacks, stack);
 }
 
 CStack* CStackList::AddStack(int position, bool silent)
@@ -149,11 +143,7 @@ void CStackList::ClearStacks()
     }
     Release();
     m_running.clear();
-    while (!m_stacks.empty())
-    {
-        delete m_stacks.back();
-        m_stacks.pop_back();
-    }
+    DeleteItems(m_stacks);
     Notify(NOTIFY_LIST);
     SetModified(true);
 }
@@ -478,8 +468,7 @@ bool CStackList::IsCueListInCurrentStack(const CCueList* cueList) const
 
 bool CStackList::IsModified() const
 {
-    return m_modified || std::any_of(m_stacks.begin(), m_stacks.end(),
-                                     [](const CStack* stack) { return stack->IsModified(); });
+    return m_modified || AnyModified(m_stacks);
 }
 
 void CStackList::SetModified(bool modified)
@@ -491,10 +480,7 @@ void CStackList::SetModified(bool modified)
     m_modified = modified;
     if (!modified)
     {
-        for (CStack* stack : m_stacks)
-        {
-            stack->SetModified(false);
-        }
+        ClearModified(m_stacks);
     }
     Notify(NOTIFY_MODIFIED);
 }
@@ -608,10 +594,7 @@ CDigest CStackList::ComputeDigest()
     builder.AddString(m_label);
     builder.AddInt(m_currentStack);
     builder.AddInt(m_loop ? 1 : 0);
-    for (CStack* stack : m_stacks)
-    {
-        builder.AddDigest(stack->GetDigest());
-    }
+    builder.AddDigests(m_stacks);
     return builder.GetDigest();
 }
 

@@ -89,15 +89,12 @@ void CStackListManager::Tick(bool advanced)
 
 CStackList* CStackListManager::GetStackList(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < m_stackLists.size()
-               ? m_stackLists[static_cast<size_t>(index)]
-               : nullptr;
+    return ItemAt(m_stackLists, index);
 }
 
 int CStackListManager::IndexOfStackList(const CStackList* list) const
 {
-    const auto found = std::find(m_stackLists.begin(), m_stackLists.end(), list);
-    return found == m_stackLists.end() ? -1 : static_cast<int>(found - m_stackLists.begin());
+    return IndexOfItem(m_stackLists, list);
 }
 
 CStackList* CStackListManager::FindByLabel(const std::string& label) const
@@ -176,12 +173,7 @@ void CStackListManager::ClearStackLists()
     {
         return;
     }
-    while (!m_stackLists.empty())
-    {
-        CStackList* list = m_stackLists.back();
-        m_stackLists.pop_back();
-        delete list;
-    }
+    DeleteItemsDetached(m_stackLists);
     Notify(NOTIFY_LIST);
     SetModified(true);
 }
@@ -376,10 +368,7 @@ void CStackListManager::HandleOwnMacro(const CMacro& macro)
 CDigest CStackListManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CStackList* list : m_stackLists)
-    {
-        builder.AddDigest(list->GetDigest());
-    }
+    builder.AddDigests(m_stackLists);
     return builder.GetDigest();
 }
 

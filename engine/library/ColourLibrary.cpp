@@ -2,6 +2,7 @@
 
 #include "engine/library/ColourItem.h"
 #include "engine/library/ColourManager.h"
+#include "util/ItemList.h"
 #include "util/Paths.h"
 
 #include <algorithm>
@@ -88,8 +89,7 @@ CColourItem* CColourLibrary::FindItem(const std::string& label) const
 int CColourLibrary::IndexOfItem(const CColourItem* item) const
 {
     auto lock = CColourManager::LockLists(m_manager);
-    const auto found = std::find(m_colours.begin(), m_colours.end(), item);
-    return found == m_colours.end() ? -1 : static_cast<int>(found - m_colours.begin());
+    return ::IndexOfItem(m_colours, item);
 }
 
 int CColourLibrary::GetIndex() const
@@ -153,18 +153,7 @@ std::vector<CColourItem*> CColourLibrary::CopyItems() const
 
 bool CColourLibrary::IsModified() const
 {
-    if (m_modified)
-    {
-        return true;
-    }
-    for (const CColourItem* item : CopyItems())
-    {
-        if (item->IsModified())
-        {
-            return true;
-        }
-    }
-    return false;
+    return m_modified || AnyModified(CopyItems());
 }
 
 void CColourLibrary::SetModified(bool modified)
@@ -177,10 +166,7 @@ void CColourLibrary::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CColourItem* item : CopyItems())
-        {
-            item->SetModified(false);
-        }
+        ClearModified(CopyItems());
     }
     Notify(NOTIFY_MODIFIED);
 }
@@ -196,10 +182,7 @@ CDigest CColourLibrary::ComputeDigest()
 {
     CDigestBuilder builder;
     builder.AddString(GetLabel());
-    for (CColourItem* item : CopyItems())
-    {
-        builder.AddDigest(item->GetDigest());
-    }
+    builder.AddDigests(CopyItems());
     return builder.GetDigest();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/library/FactoryFiles.h"
 #include "platform/Folders.h"
 #include "util/ApplicationKind.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "util/UniqueName.h"
@@ -297,8 +298,7 @@ uint32_t CColourManager::GetCountItem() const
 int CColourManager::IndexOfLibrary(const CColourLibrary* library) const
 {
     auto lock = LockLists(this);
-    const auto found = std::find(m_families.begin(), m_families.end(), library);
-    return found == m_families.end() ? -1 : static_cast<int>(found - m_families.begin());
+    return IndexOfItem(m_families, library);
 }
 
 std::vector<CColourLibrary*> CColourManager::CopyFamilies() const
@@ -352,18 +352,7 @@ void CColourManager::Clear()
 
 bool CColourManager::IsModified() const
 {
-    if (m_modified)
-    {
-        return true;
-    }
-    for (const CColourLibrary* library : CopyFamilies())
-    {
-        if (library->IsModified())
-        {
-            return true;
-        }
-    }
-    return false;
+    return m_modified || AnyModified(CopyFamilies());
 }
 
 void CColourManager::SetModified(bool modified)
@@ -376,10 +365,7 @@ void CColourManager::SetModified(bool modified)
     }
     if (!modified)
     {
-        for (CColourLibrary* library : CopyFamilies())
-        {
-            library->SetModified(false);
-        }
+        ClearModified(CopyFamilies());
     }
     Notify(NOTIFY_MODIFIED);
 }
@@ -392,10 +378,7 @@ void CColourManager::Notify(TNotifyCode code)
 CDigest CColourManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CColourLibrary* library : CopyFamilies())
-    {
-        builder.AddDigest(library->GetDigest());
-    }
+    builder.AddDigests(CopyFamilies());
     return builder.GetDigest();
 }
 

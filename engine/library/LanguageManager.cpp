@@ -5,6 +5,7 @@
 #include "engine/library/Language.h"
 #include "platform/Folders.h"
 #include "util/ApplicationKind.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "util/XmlFile.h"
@@ -151,8 +152,7 @@ const CLanguage* CLanguageManager::FindLanguageLocked(const std::string& label) 
 int CLanguageManager::IndexOf(const CLanguage* language) const
 {
     std::lock_guard<std::mutex> lock(m_languageMutex);
-    const auto found = std::find(m_languages.begin(), m_languages.end(), language);
-    return found == m_languages.end() ? -1 : static_cast<int>(found - m_languages.begin());
+    return IndexOfItem(m_languages, language);
 }
 
 // ---------------------------------------------------------------------------

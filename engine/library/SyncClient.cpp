@@ -5,6 +5,7 @@
 #include "engine/core/NotifyCode.h"
 #include "engine/core/Options.h"
 #include "platform/Folders.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "util/TextScan.h"
@@ -219,8 +220,7 @@ CSyncChange* CSyncClient::GetChange(unsigned int index) const
 
 int CSyncClient::IndexOfChange(const CSyncChange* change) const
 {
-    const auto found = std::find(m_changes.begin(), m_changes.end(), change);
-    return found == m_changes.end() ? -1 : static_cast<int>(found - m_changes.begin());
+    return IndexOfItem(m_changes, change);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/patch/Unit.h"
 #include "engine/personality/PersManufacturer.h"
 #include "engine/personality/PersModel.h"
+#include "util/ItemList.h"
 #include "util/Log.h"
 #include "util/UniqueName.h"
 
@@ -96,12 +97,7 @@ CFixture::CFixture(CEngineServices* engine, CEnginePart* parent)
 CFixture::~CFixture()
 {
     ZeroChannels();
-    while (!m_cells.empty())
-    {
-        CFixtureSub* cell = m_cells.back();
-        m_cells.pop_back();
-        delete cell;
-    }
+    DeleteItemsDetached(m_cells);
 }
 
 // Identity and state ---------------------------------------------------------
@@ -132,8 +128,7 @@ void CFixture::SetModified(bool modified)
 
 CFixtureSub* CFixture::GetSub(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < m_cells.size() ? m_cells[static_cast<size_t>(index)]
-                                                                      : nullptr;
+    return ItemAt(m_cells, index);
 }
 
 int CFixture::IndexOfSub(const CFixtureSub* cell) const
@@ -254,12 +249,7 @@ void CFixture::BuildUnits()
 
 void CFixture::DeleteUnits()
 {
-    while (!m_cells.empty())
-    {
-        CFixtureSub* cell = m_cells.back();
-        m_cells.pop_back();
-        delete cell;
-    }
+    DeleteItemsDetached(m_cells);
     CFixtureSub::DeleteUnits();
 }
 
@@ -509,10 +499,7 @@ CDigest CFixture::ComputeDigest()
     builder.AddInt(m_invertTilt ? 1 : 0);
     builder.AddInt(m_swapPanTilt ? 1 : 0);
     builder.AddFloat(m_lens);
-    for (CFixtureSub* cell : m_cells)
-    {
-        builder.AddDigest(cell->GetDigest());
-    }
+    builder.AddDigests(m_cells);
     return builder.GetDigest();
 }
 

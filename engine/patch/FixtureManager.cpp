@@ -21,7 +21,8 @@ namespace
 const char* const kLogCategory = "FixtureManager";
 } // namespace
 
-CFixtureManager::CFixtureManager(CEngineServices* engine) : CEnginePart(engine, TCmdClass::FixtureManager), m_engine(engine)
+CFixtureManager::CFixtureManager(CEngineServices* engine)
+    : CEnginePart(engine, TCmdClass::FixtureManager), m_engine(engine)
 {
 }
 
@@ -79,8 +80,7 @@ std::string CFixtureManager::LowerCase(const std::string& text)
 
 CFixture* CFixtureManager::GetFixture(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < m_fixtures.size() ? m_fixtures[static_cast<size_t>(index)]
-                                                                         : nullptr;
+    return ItemAt(m_fixtures, index);
 }
 
 int CFixtureManager::IndexOf(const CFixtureSub* fixture) const
@@ -328,9 +328,9 @@ CFixture* CFixtureManager::CreateFixture(const CPersRef& reference, const CDmxAd
                                          const std::string& optionText, int position, bool silent)
 {
     const CPersModel* model = reference.GetModel();
-    const std::string label = MakeUniqueNameWith([this](const std::string& name)
-                                                 { return FindFixtureByLabel(name) != nullptr; },
-                                                 std::string(), model ? model->GetLabelStem() : std::string());
+    const std::string label =
+        MakeUniqueNameWith([this](const std::string& name) { return FindFixtureByLabel(name) != nullptr; },
+                           std::string(), model ? model->GetLabelStem() : std::string());
     CFixture* fixture =
         new CFixture(m_engine, m_goboManager, address, reference, this, m_persManager, m_options, m_master);
     fixture->BuildUnits();
@@ -499,10 +499,7 @@ void CFixtureManager::Notify(uint32_t code)
 CDigest CFixtureManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CFixture* fixture : m_fixtures)
-    {
-        builder.AddDigest(fixture->GetDigest());
-    }
+    builder.AddDigests(m_fixtures);
     return builder.GetDigest();
 }
 
@@ -665,8 +662,8 @@ void CFixtureManager::ReadXml(const TiXmlElement* section)
         {
             // Kept with its personality text, rendering nothing, so that the
             // next save writes it back as it was read.
-            LogMessage(kLogCategory, "The library has no personality " + text +
-                                         "; the fixture is kept without output");
+            LogMessage(kLogCategory,
+                       "The library has no personality " + text + "; the fixture is kept without output");
             fixture = CreateFixture(reference, CDmxAddress(0, 1), std::string(), -1, true);
             fixture->SetWantedPersonality(text, user);
         }

@@ -45,10 +45,7 @@ void CUniverseManager::HandleMacro(const CMacro& macro)
 CDigest CUniverseManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CUniverse* universe : m_universes)
-    {
-        builder.AddDigest(universe->GetDigest());
-    }
+    builder.AddDigests(m_universes);
     return builder.GetDigest();
 }
 

@@ -83,12 +83,7 @@ CPersManager::~CPersManager()
     // Listeners are not called from here: the patch may be gone already, and
     // Unbind has released every fixture before the engine deletes anything.
     m_listeners.clear();
-    while (!m_manufacturers.empty())
-    {
-        CPersManufacturer* manufacturer = m_manufacturers.back();
-        m_manufacturers.pop_back();
-        delete manufacturer;
-    }
+    DeleteItemsDetached(m_manufacturers);
 }
 
 void CPersManager::SetFolder(const boost::filesystem::path& folder)
@@ -273,8 +268,7 @@ void CPersManager::LoadFile(const boost::filesystem::path& path, bool user)
 
 CPersManufacturer* CPersManager::GetManufacturer(int index) const
 {
-    return (index >= 0 && static_cast<size_t>(index) < m_manufacturers.size()) ? m_manufacturers[index]
-                                                                               : nullptr;
+    return ItemAt(m_manufacturers, index);
 }
 
 uint32_t CPersManager::GetCountUser() const
@@ -336,8 +330,7 @@ CPersManufacturer* CPersManager::FindManufacturerPosition(const std::string& lab
 
 int CPersManager::IndexOfManufacturer(const CPersManufacturer* manufacturer) const
 {
-    const auto found = std::find(m_manufacturers.begin(), m_manufacturers.end(), manufacturer);
-    return found == m_manufacturers.end() ? -1 : static_cast<int>(found - m_manufacturers.begin());
+    return IndexOfItem(m_manufacturers, manufacturer);
 }
 
 uint32_t CPersManager::CountModels() const
@@ -457,8 +450,7 @@ void CPersManager::DeleteAll()
 
 bool CPersManager::IsModified() const
 {
-    return m_modified || std::any_of(m_manufacturers.begin(), m_manufacturers.end(),
-                                     [](const CPersManufacturer* m) { return m->IsModified(); });
+    return m_modified || AnyModified(m_manufacturers);
 }
 
 void CPersManager::SetModified(bool modified)
@@ -663,9 +655,6 @@ void CPersManager::HandleCommand(const CMacro& macro)
 CDigest CPersManager::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CPersManufacturer* manufacturer : m_manufacturers)
-    {
-        builder.AddDigest(manufacturer->GetDigest());
-    }
+    builder.AddDigests(m_manufacturers);
     return builder.GetDigest();
 }

@@ -59,12 +59,7 @@ CPersManufacturer::~CPersManufacturer()
 
 void CPersManufacturer::DeleteModels()
 {
-    while (!m_models.empty())
-    {
-        CPersModel* model = m_models.back();
-        m_models.pop_back();
-        delete model;
-    }
+    DeleteItemsDetached(m_models);
 }
 
 int CPersManufacturer::GetIndex() const
@@ -74,8 +69,7 @@ int CPersManufacturer::GetIndex() const
 
 int CPersManufacturer::IndexOfModel(const CPersModel* model) const
 {
-    const auto found = std::find(m_models.begin(), m_models.end(), model);
-    return found == m_models.end() ? -1 : static_cast<int>(found - m_models.begin());
+    return IndexOfItem(m_models, model);
 }
 
 int CPersManufacturer::FillPath(CMacro& macro) const
@@ -372,7 +366,7 @@ CPersModel* CPersManufacturer::GetModel(int index)
 
 CPersModel* CPersManufacturer::GetModelAt(int index) const
 {
-    return (index >= 0 && static_cast<size_t>(index) < m_models.size()) ? m_models[index] : nullptr;
+    return ItemAt(m_models, index);
 }
 
 CPersModel* CPersManufacturer::FindModel(const std::string& label) const
@@ -719,9 +713,6 @@ CDigest CPersManufacturer::ComputeDigest()
     CDigestBuilder builder;
     builder.AddString(m_label);
     builder.AddInt(m_user ? 1 : 0);
-    for (CPersModel* model : m_models)
-    {
-        builder.AddDigest(model->GetDigest());
-    }
+    builder.AddDigests(m_models);
     return builder.GetDigest();
 }

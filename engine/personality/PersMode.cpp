@@ -54,12 +54,7 @@ CPersMode::~CPersMode()
 
 void CPersMode::DeleteSubs()
 {
-    while (!m_subs.empty())
-    {
-        CPersSub* sub = m_subs.back();
-        m_subs.pop_back();
-        delete sub;
-    }
+    DeleteItemsDetached(m_subs);
 }
 
 const CPersSub* CPersMode::GetModel() const
@@ -69,13 +64,12 @@ const CPersSub* CPersMode::GetModel() const
 
 CPersSub* CPersMode::GetSub(int index) const
 {
-    return (index >= 0 && static_cast<size_t>(index) < m_subs.size()) ? m_subs[index] : nullptr;
+    return ItemAt(m_subs, index);
 }
 
 int CPersMode::IndexOfSub(const CPersSub* sub) const
 {
-    const auto found = std::find(m_subs.begin(), m_subs.end(), sub);
-    return found == m_subs.end() ? -1 : static_cast<int>(found - m_subs.begin());
+    return IndexOfItem(m_subs, sub);
 }
 
 int CPersMode::GetIndex() const
@@ -410,14 +404,8 @@ CDigest CPersMode::ComputeDigest()
     builder.AddInt(m_matrixMapping);
     builder.AddUnsigned(static_cast<uint32_t>(m_matrixWidth));
     builder.AddString(m_label);
-    for (CPersSub* sub : m_subs)
-    {
-        builder.AddDigest(sub->GetDigest());
-    }
-    for (CPersWheel* wheel : m_wheels)
-    {
-        builder.AddDigest(wheel->GetDigest());
-    }
+    builder.AddDigests(m_subs);
+    builder.AddDigests(m_wheels);
     return builder.GetDigest();
 }
 

@@ -105,22 +105,12 @@ CPersModel::~CPersModel()
 
 void CPersModel::DeleteModes()
 {
-    while (!m_modes.empty())
-    {
-        CPersMode* mode = m_modes.back();
-        m_modes.pop_back();
-        delete mode;
-    }
+    DeleteItemsDetached(m_modes);
 }
 
 void CPersModel::DeleteChanges()
 {
-    while (!m_changes.empty())
-    {
-        CPersChange* change = m_changes.back();
-        m_changes.pop_back();
-        delete change;
-    }
+    DeleteItemsDetached(m_changes);
 }
 
 void CPersModel::ReleaseUsers() const
@@ -157,13 +147,12 @@ int CPersModel::GetIndex() const
 
 CPersMode* CPersModel::GetMode(int index) const
 {
-    return (index >= 0 && static_cast<size_t>(index) < m_modes.size()) ? m_modes[index] : nullptr;
+    return ItemAt(m_modes, index);
 }
 
 int CPersModel::IndexOfMode(const CPersMode* mode) const
 {
-    const auto found = std::find(m_modes.begin(), m_modes.end(), mode);
-    return found == m_modes.end() ? -1 : static_cast<int>(found - m_modes.begin());
+    return IndexOfItem(m_modes, mode);
 }
 
 CPersMode* CPersModel::FindMode(const std::string& label) const
@@ -185,13 +174,12 @@ int CPersModel::IndexOfModeLabel(const std::string& label) const
 
 CPersChange* CPersModel::GetChange(int index) const
 {
-    return (index >= 0 && static_cast<size_t>(index) < m_changes.size()) ? m_changes[index] : nullptr;
+    return ItemAt(m_changes, index);
 }
 
 int CPersModel::IndexOfChange(const CPersChange* change) const
 {
-    const auto found = std::find(m_changes.begin(), m_changes.end(), change);
-    return found == m_changes.end() ? -1 : static_cast<int>(found - m_changes.begin());
+    return IndexOfItem(m_changes, change);
 }
 
 FixtureClass CPersModel::GetFixtureClass() const
@@ -915,22 +903,10 @@ CDigest CPersModel::ComputeDigest()
     builder.AddFixtureClass(m_fixtureClass);
     builder.AddFloat(m_anglePan);
     builder.AddFloat(m_angleTilt);
-    for (CPersMode* mode : m_modes)
-    {
-        builder.AddDigest(mode->GetDigest());
-    }
-    for (CPersSub* sub : m_subs)
-    {
-        builder.AddDigest(sub->GetDigest());
-    }
-    for (CPersWheel* wheel : m_wheels)
-    {
-        builder.AddDigest(wheel->GetDigest());
-    }
-    for (CPersChange* change : m_changes)
-    {
-        builder.AddDigest(change->GetDigest());
-    }
+    builder.AddDigests(m_modes);
+    builder.AddDigests(m_subs);
+    builder.AddDigests(m_wheels);
+    builder.AddDigests(m_changes);
     return builder.GetDigest();
 }
 

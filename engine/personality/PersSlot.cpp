@@ -54,20 +54,12 @@ CPersSlot::~CPersSlot()
 
 void CPersSlot::DeleteColours()
 {
-    while (!m_colours.empty())
-    {
-        delete m_colours.back();
-        m_colours.pop_back();
-    }
+    DeleteItems(m_colours);
 }
 
 void CPersSlot::DeleteRanges()
 {
-    while (!m_ranges.empty())
-    {
-        delete m_ranges.back();
-        m_ranges.pop_back();
-    }
+    DeleteItems(m_ranges);
 }
 
 int CPersSlot::GetChildLevel() const
@@ -628,14 +620,8 @@ CDigest CPersSlot::ComputeDigest()
     builder.AddUnsigned(m_facets);
     builder.AddInt(static_cast<int32_t>(m_unitClass));
     builder.AddString(m_gobo ? m_gobo->GetReference() : std::string());
-    for (CPersSlotColour* colour : m_colours)
-    {
-        builder.AddDigest(colour->GetDigest());
-    }
-    for (CPersRange* range : m_ranges)
-    {
-        builder.AddDigest(range->GetDigest());
-    }
+    builder.AddDigests(m_colours);
+    builder.AddDigests(m_ranges);
     return builder.GetDigest();
 }
 

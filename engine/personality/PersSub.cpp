@@ -41,22 +41,17 @@ CPersSub::CPersSub(CPersMode* owner, CColourManager* colourManager, CGoboManager
 
 CPersSub::~CPersSub()
 {
-    while (!m_wheels.empty())
-    {
-        delete m_wheels.back();
-        m_wheels.pop_back();
-    }
+    DeleteItems(m_wheels);
 }
 
 CPersWheel* CPersSub::GetWheelByIndex(int index) const
 {
-    return (index >= 0 && static_cast<size_t>(index) < m_wheels.size()) ? m_wheels[index] : nullptr;
+    return ItemAt(m_wheels, index);
 }
 
 int CPersSub::IndexOfWheel(const CPersWheel* wheel) const
 {
-    const auto found = std::find(m_wheels.begin(), m_wheels.end(), wheel);
-    return found == m_wheels.end() ? -1 : static_cast<int>(found - m_wheels.begin());
+    return IndexOfItem(m_wheels, wheel);
 }
 
 uint32_t CPersSub::CountWheels(UnitClass unitClass) const
@@ -302,11 +297,7 @@ void CPersSub::MoveWheel(CPersWheel* wheel, int places)
 void CPersSub::Assign(const CPersSub& other)
 {
     m_footprint = other.m_footprint;
-    while (!m_wheels.empty())
-    {
-        delete m_wheels.back();
-        m_wheels.pop_back();
-    }
+    DeleteItems(m_wheels);
     for (const CPersWheel* otherWheel : other.m_wheels)
     {
         if (CPersWheel* wheel = AddWheel(otherWheel->GetWheelClass(), -1, false))
@@ -544,10 +535,7 @@ void CPersSub::HandleCommand(const CMacro& macro)
 CDigest CPersSub::ComputeDigest()
 {
     CDigestBuilder builder;
-    for (CPersWheel* wheel : m_wheels)
-    {
-        builder.AddDigest(wheel->GetDigest());
-    }
+    builder.AddDigests(m_wheels);
     return builder.GetDigest();
 }
 

@@ -125,20 +125,12 @@ CPersWheel::~CPersWheel()
 
 void CPersWheel::DeleteSlots()
 {
-    while (!m_slots.empty())
-    {
-        delete m_slots.back();
-        m_slots.pop_back();
-    }
+    DeleteItems(m_slots);
 }
 
 void CPersWheel::DeleteRanges()
 {
-    while (!m_ranges.empty())
-    {
-        delete m_ranges.back();
-        m_ranges.pop_back();
-    }
+    DeleteItems(m_ranges);
 }
 
 int32_t CPersWheel::UnitClassOf(int32_t unitType) const
@@ -556,15 +548,7 @@ CPersRange* CPersWheel::AddRange(const CDmxFunction& value, bool silent)
     m_ranges.push_back(range);
     MarkCachesStale();
     MarkFootprintStale();
-    if (silent)
-    {
-        Invalidate();
-    }
-    else
-    {
-        SetModified(true);
-        NotifyProperty(TCmdCommand::ccGetCountRange, CValue(GetCountRange()));
-    }
+    ReportRangesChanged(silent);
     return range;
 }
 
@@ -576,6 +560,11 @@ void CPersWheel::RemoveRange(CPersRange* range, bool silent)
     }
     MarkCachesStale();
     MarkFootprintStale();
+    ReportRangesChanged(silent);
+}
+
+void CPersWheel::ReportRangesChanged(bool silent)
+{
     if (silent)
     {
         Invalidate();
@@ -583,6 +572,17 @@ void CPersWheel::RemoveRange(CPersRange* range, bool silent)
     }
     SetModified(true);
     NotifyProperty(TCmdCommand::ccGetCountRange, CValue(GetCountRange()));
+}
+
+void CPersWheel::ReportSlotsChanged(bool silent)
+{
+    if (silent)
+    {
+        Invalidate();
+        return;
+    }
+    SetModified(true);
+    NotifyProperty(TCmdCommand::ccGetCountSlot, CValue(GetItemCount()));
 }
 
 void CPersWheel::ClearRanges(bool silent)
@@ -593,8 +593,7 @@ void CPersWheel::ClearRanges(bool silent)
     }
     if (!silent)
     {
-        SetModified(true);
-        NotifyProperty(TCmdCommand::ccGetCountRange, CValue(GetCountRange()));
+        ReportRangesChanged(false);
     }
 }
 
@@ -602,8 +601,7 @@ void CPersWheel::MoveRange(CPersRange* range, int places)
 {
     if (MoveItemBy(m_ranges, range, places))
     {
-        SetModified(true);
-        NotifyProperty(TCmdCommand::ccGetCountRange, CValue(GetCountRange()));
+        ReportRangesChanged(false);
     }
 }
 
@@ -676,13 +674,7 @@ void CPersWheel::RemoveSlot(CPersSlot* slot, bool silent)
     }
     MarkCachesStale();
     MarkFootprintStale();
-    if (silent)
-    {
-        Invalidate();
-        return;
-    }
-    SetModified(true);
-    NotifyProperty(TCmdCommand::ccGetCountSlot, CValue(GetItemCount()));
+    ReportSlotsChanged(silent);
 }
 
 void CPersWheel::ClearSlots(bool silent)
@@ -693,8 +685,7 @@ void CPersWheel::ClearSlots(bool silent)
     }
     if (!silent)
     {
-        SetModified(true);
-        NotifyProperty(TCmdCommand::ccGetCountSlot, CValue(GetItemCount()));
+        ReportSlotsChanged(false);
     }
 }
 
@@ -702,8 +693,7 @@ void CPersWheel::MoveSlot(CPersSlot* slot, int places)
 {
     if (MoveItemBy(m_slots, slot, places))
     {
-        SetModified(true);
-        NotifyProperty(TCmdCommand::ccGetCountSlot, CValue(GetItemCount()));
+        ReportSlotsChanged(false);
     }
 }
 
@@ -972,14 +962,8 @@ CDigest CPersWheel::ComputeDigest()
     builder.AddInt(m_unitClass);
     builder.AddString(m_label);
     builder.AddFloat(m_time);
-    for (CPersSlot* slot : m_slots)
-    {
-        builder.AddDigest(slot->GetDigest());
-    }
-    for (CPersRange* range : m_ranges)
-    {
-        builder.AddDigest(range->GetDigest());
-    }
+    builder.AddDigests(m_slots);
+    builder.AddDigests(m_ranges);
     return builder.GetDigest();
 }
 

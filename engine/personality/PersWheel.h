@@ -102,6 +102,10 @@ private:
     void RebuildSegments() const;
     void UpdateFootprint();
     void MarkCachesStale();
+    // After the ranges or slots changed: a silent change only marks the
+    // digest stale; any other marks the wheel modified and tells the new count.
+    void ReportRangesChanged(bool silent);
+    void ReportSlotsChanged(bool silent);
     void DeleteSlots();
     void DeleteRanges();
 

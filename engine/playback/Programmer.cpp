@@ -1173,13 +1173,3 @@ CDigest CProgrammer::ComputeDigest()
     }
     return builder.GetDigest();
 }
-
-// ---------------------------------------------------------------------------
-// Recording into and loading from cues come with the playbacks' record and
-// load modes.
-
-void CProgrammer::LoadFromCue(CCue*) {}
-
-void CProgrammer::RecordIntoCue(CCue*, bool) {}
-
-void CProgrammer::RecordWithMethod(CCueList*, int32_t, uint32_t) {}

@@ -17,11 +17,23 @@ class CEngineServices;
 class CFixtureManager;
 class CFixtureSub;
 class CGroupManager;
+class CPlayback;
 class CPlaybackManager;
 class CProgrammerChange;
 class CProgrammerStream;
 class CSelectionFixture;
 class CStackListManager;
+
+// How a recording goes into a cue list that already has cues, as the
+// operator answers the record-method question.
+enum RecordMethod : uint32_t
+{
+    rmAppend = 0,
+    rmInsert = 1,
+    rmReplace = 2,
+    rmMerge = 3,
+    rmCancel = 4,
+};
 
 // The programmer: the attribute values the operator sets by hand for the
 // selected fixtures, which beat every other source at those fixtures until
@@ -117,11 +129,22 @@ public:
     void NotifyMacro(TCmdCommand command, const CValue& value);
 
     // Recording into and loading from cues.
-    virtual void LoadFromCue(CCue* cue);
+    // Replaces the programmer's contents by the cue's values.
+    virtual void LoadCue(CCue* cue);
+    // Stores the programmer's values into the cue; without merge the
+    // programmer's fixtures lose the kinds the programmer does not hold.
     void RecordIntoCue(CCue* cue, bool merge) override;
-    // Records by the method the operator chose (0 append, 1 insert,
-    // 2 replace, 3 merge, 4 cancel); a null list only ends the record mode.
-    virtual void RecordWithMethod(CCueList* list, int32_t cue, uint32_t method);
+    // Records into the list by a RecordMethod; a null list, cancel or an
+    // unknown method only ends the record mode.
+    virtual void ApplyRecordMethod(CCueList* list, int32_t cue, uint32_t method);
+
+    // A press of a playback's go or back button, offered to the modes before
+    // the playback acts on it: true when one of them took it.
+    virtual bool ConsumePlaybackButton(CPlayback* playback);
+    bool RecordToPlayback(CPlayback* playback);
+    bool LoadFromPlayback(CPlayback* playback);
+    bool StackFromPlayback(CPlayback* playback);
+    bool DeleteFromPlayback(CPlayback* playback);
 
 private:
     enum class WheelAction
@@ -139,6 +162,10 @@ private:
     CFixtureSub* FindSub(int32_t fixture, int32_t cell, bool fallBackToFixture) const;
     std::vector<CFixtureSub*> GetSelectedSubs() const;
     void SetFlag(bool& flag, bool on, uint32_t code);
+    // The cases of a record-mode press; whether the press was taken.
+    bool RecordStackBuffer(CPlayback* playback);
+    bool RecordCueList(CPlayback* playback);
+    void RecordGroup(CPlayback* playback);
     // One touch of a wheel: its number, what was done, the level given and
     // the step it makes.
     struct SWheelTouch

@@ -7,6 +7,7 @@
 #include "engine/units/UnitLevels.h"
 #include "engine/units/UnitShutter.h"
 #include "engine/units/WheelColour.h"
+#include "util/ItemList.h"
 
 namespace
 {
@@ -61,8 +62,7 @@ bool CUnitColour::HasMixChannel() const
 
 CWheelColour* CUnitColour::ColourWheel(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_wheels.size()) ? m_wheels[static_cast<size_t>(index)]
-                                                                   : nullptr;
+    return ItemAt(m_wheels, index);
 }
 
 CWheel* CUnitColour::GetWheel(int index) const
@@ -292,14 +292,8 @@ void CUnitColour::SetValue(UnitType type, const CValue& value)
         const bool intensity = type == utIntensityFx;
         CFx& effect = intensity ? m_intensityEffect : m_colourEffect;
         CFxState& state = intensity ? m_intensityEffectState : m_colourEffectState;
-        const CFx received = value.GetShape();
-        if (received != effect)
+        if (effect.Replace(value.GetShape(), state))
         {
-            if (received.GetAlgorithm() != effect.GetAlgorithm())
-            {
-                state.Reset(received.GetAlgorithm() == fxRandom);
-            }
-            effect = received;
             if (m_sub)
             {
                 m_sub->Notify(500 + type);

@@ -7,6 +7,7 @@
 #include "engine/units/UnitColour.h"
 #include "engine/units/Wheel.h"
 #include "engine/units/WheelGobo.h"
+#include "util/ItemList.h"
 
 CUnitGobo::CUnitGobo(CFixtureSub* sub, CGoboManager* goboManager) : CUnit(sub), m_goboManager(goboManager)
 {
@@ -47,8 +48,7 @@ void CUnitGobo::AddWheel(CPersWheel* wheel)
 
 CWheelGobo* CUnitGobo::GetWheel(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_wheels.size()) ? m_wheels[static_cast<size_t>(index)]
-                                                                   : nullptr;
+    return ItemAt(m_wheels, index);
 }
 
 void CUnitGobo::SetFrostUnit(CUnitFrost* frost)

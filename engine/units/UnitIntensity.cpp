@@ -126,14 +126,8 @@ void CUnitIntensity::SetValue(UnitType type, const CValue& value)
         break;
     case utIntensityFx:
     {
-        const CFx effect = value.GetShape();
-        if (effect != m_effect)
+        if (m_effect.Replace(value.GetShape(), m_effectState))
         {
-            if (effect.GetAlgorithm() != m_effect.GetAlgorithm())
-            {
-                m_effectState.Reset(effect.GetAlgorithm() == fxRandom);
-            }
-            m_effect = effect;
             if (m_sub)
             {
                 m_sub->Notify(500 + utIntensityFx);

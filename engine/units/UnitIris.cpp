@@ -48,16 +48,10 @@ void CUnitIris::SetValue(UnitType type, const CValue& value)
     {
         return;
     }
-    const CFx effect = value.GetShape();
-    if (effect == m_effect)
+    if (!m_effect.Replace(value.GetShape(), m_effectState))
     {
         return;
     }
-    if (effect.GetAlgorithm() != m_effect.GetAlgorithm())
-    {
-        m_effectState.Reset(effect.GetAlgorithm() == fxRandom);
-    }
-    m_effect = effect;
     if (m_sub)
     {
         CValue output;

@@ -123,14 +123,8 @@ void CUnitPosition::SetValue(UnitType type, const CValue& value)
         break;
     case utShape:
     {
-        const CFx effect = value.GetShape();
-        if (effect != m_effect)
+        if (m_effect.Replace(value.GetShape(), m_effectState))
         {
-            if (effect.GetAlgorithm() != m_effect.GetAlgorithm())
-            {
-                m_effectState.Reset(effect.GetAlgorithm() == fxRandom);
-            }
-            m_effect = effect;
             if (m_sub)
             {
                 m_sub->Notify(500 + utShape);

@@ -246,23 +246,7 @@ bool CUnitPrism::HasFacets(uint32_t facets) const
 
 void CUnitPrism::UpdateMode()
 {
-    m_mode = 0;
-    m_modeFunction = cfFunctionManual;
-    if (m_rotation != 0.0f)
-    {
-        m_mode = 1;
-        m_modeFunction = m_rotation > 0.0f ? cfFunctionRotationCw : cfFunctionRotationCcw;
-    }
-    if (m_shake != 0.0f)
-    {
-        m_mode = 2;
-        m_modeFunction = cfFunctionShake;
-    }
-    if (m_scroll != 0.0f)
-    {
-        m_mode = 3;
-        m_modeFunction = cfFunctionScroll;
-    }
+    SelectWheelMode(m_rotation, m_shake, m_scroll, m_mode, m_modeFunction);
 }
 
 void CUnitPrism::Output()
@@ -273,19 +257,12 @@ void CUnitPrism::Output()
         return;
     }
     std::set<int> claimed;
-    auto claim = [&claimed](const CDmxFunction& range)
-    { return range.IsDefined() && claimed.insert(static_cast<int>(range.GetOffset())).second; };
-    if (m_wheel->CountRanges(m_modeFunction) > 0)
-    {
-        const CDmxFunction range = m_wheel->FindRange(m_modeFunction, 0);
-        claim(range);
-        m_sub->WriteFunctionValue(range, 0.0f);
-    }
+    WriteWheelModeRange(*m_sub, *m_wheel, m_modeFunction, claimed);
     const CPersSlot* current = m_wheel->GetSlot(static_cast<int>(m_currentSlot));
     if (current && current->GetFacets() == 1)
     {
         const CDmxFunction range = current->FindRange(cfOn, 0);
-        if (claim(range))
+        if (ClaimWheelChannel(claimed, range))
         {
             m_sub->WriteFunctionValue(range, 0.0f);
         }

@@ -6,13 +6,8 @@
 
 namespace
 {
-bool Claim(std::set<int>& claimed, const CDmxFunction& range)
-{
-    return range.IsDefined() && claimed.insert(static_cast<int>(range.GetOffset())).second;
-}
-
-void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* current, const CWheelMotion& motion,
-                 std::set<int>& claimed)
+void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* current,
+                 const CWheelMotion& motion, std::set<int>& claimed)
 {
     if (motion.mode == 3)
     {
@@ -26,14 +21,14 @@ void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* cur
     if (motion.mode >= 2 && motion.shake != 0.0f)
     {
         const CDmxFunction range = wheel.FindRange(cfShake, 0);
-        if (Claim(claimed, range))
+        if (ClaimWheelChannel(claimed, range))
         {
             sub.WriteFunctionValue(range, motion.shake);
         }
         if (current)
         {
             const CDmxFunction slotRange = current->FindRange(cfShake, 0);
-            if (Claim(claimed, slotRange))
+            if (ClaimWheelChannel(claimed, slotRange))
             {
                 sub.WriteFunctionValue(slotRange, motion.shake);
             }
@@ -50,7 +45,7 @@ void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* cur
             {
                 range = wheel.FindRange(other, 0);
             }
-            if (Claim(claimed, range))
+            if (ClaimWheelChannel(claimed, range))
             {
                 sub.WriteFunctionValue(range, motion.rotation);
             }
@@ -62,7 +57,7 @@ void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* cur
             // rests it as if it stood still: keeping the last byte would go
             // on turning it the other way.
             const CDmxFunction range = wheel.FindRange(wanted, 0);
-            if (range.IsDefined() && Claim(claimed, range))
+            if (range.IsDefined() && ClaimWheelChannel(claimed, range))
             {
                 sub.WriteFunctionValue(range, motion.rotation);
             }
@@ -74,7 +69,7 @@ void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* cur
             {
                 slotRange = current->FindRange(other, 0);
             }
-            if (Claim(claimed, slotRange))
+            if (ClaimWheelChannel(claimed, slotRange))
             {
                 sub.WriteFunctionValue(slotRange, motion.rotation);
             }
@@ -90,6 +85,43 @@ void WriteMotion(CFixtureSub& sub, const CPersWheel& wheel, const CPersSlot* cur
     }
 }
 } // namespace
+
+void SelectWheelMode(float rotation, float shake, float scroll, int& mode, ChannelFunction& function)
+{
+    mode = 0;
+    function = cfFunctionManual;
+    if (rotation != 0.0f)
+    {
+        mode = 1;
+        function = rotation > 0.0f ? cfFunctionRotationCw : cfFunctionRotationCcw;
+    }
+    if (shake != 0.0f)
+    {
+        mode = 2;
+        function = cfFunctionShake;
+    }
+    if (scroll != 0.0f)
+    {
+        mode = 3;
+        function = cfFunctionScroll;
+    }
+}
+
+bool ClaimWheelChannel(std::set<int>& claimed, const CDmxFunction& range)
+{
+    return range.IsDefined() && claimed.insert(static_cast<int>(range.GetOffset())).second;
+}
+
+void WriteWheelModeRange(CFixtureSub& sub, const CPersWheel& wheel, ChannelFunction function,
+                         std::set<int>& claimed)
+{
+    if (wheel.CountRanges(function) > 0)
+    {
+        const CDmxFunction range = wheel.FindRange(function, 0);
+        ClaimWheelChannel(claimed, range);
+        sub.WriteFunctionValue(range, 0.0f);
+    }
+}
 
 int FirstSlotOffset(const CPersWheel* wheel)
 {
@@ -111,7 +143,7 @@ void WriteWheelChannels(CFixtureSub& sub, const CPersWheel& wheel, const CPersSl
     if (current)
     {
         const CDmxFunction range = current->FindRange(cfOn, 0);
-        if (Claim(claimed, range))
+        if (ClaimWheelChannel(claimed, range))
         {
             sub.WriteFunctionValue(range, 0.0f);
         }
@@ -120,7 +152,7 @@ void WriteWheelChannels(CFixtureSub& sub, const CPersWheel& wheel, const CPersSl
     for (uint32_t i = 0; i < idle; ++i)
     {
         const CDmxFunction segment = wheel.FindRange(cfIdle, static_cast<int>(i));
-        if (Claim(claimed, segment))
+        if (ClaimWheelChannel(claimed, segment))
         {
             sub.WriteFunctionValue(segment, 0.0f);
         }

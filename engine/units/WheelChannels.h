@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/personality/ChannelFunction.h"
+
 #include <set>
 
+class CDmxFunction;
 class CFixtureSub;
 class CPersSlot;
 class CPersWheel;
@@ -23,6 +26,20 @@ struct CWheelMotion
 // The channel offset of the first slot's own range, -1 when the wheel has
 // none: the channel a gobo or prism wheel shares with its neighbours.
 int FirstSlotOffset(const CPersWheel* wheel);
+
+// Picks how a gobo or prism wheel moves from its movement levels: scrolling
+// wins over shaking, shaking over rotating; still, it stays on its manual
+// slot. Gives the mode number and the range function that selects it.
+void SelectWheelMode(float rotation, float shake, float scroll, int& mode, ChannelFunction& function);
+
+// Claims the channel of range: false when the range is undefined or its
+// channel is claimed already.
+bool ClaimWheelChannel(std::set<int>& claimed, const CDmxFunction& range);
+
+// Writes the wheel's first range of the mode function, when it has one, and
+// claims its channel: it goes out before anything else the wheel sends.
+void WriteWheelModeRange(CFixtureSub& sub, const CPersWheel& wheel, ChannelFunction function,
+                         std::set<int>& claimed);
 
 // Links a neighbouring unit when it uses the wheel's slot channel.
 template <typename TUnit> void LinkIfSharing(TUnit*& link, TUnit* unit, int offset)

@@ -7,6 +7,7 @@
 #include "engine/units/UnitLevels.h"
 #include "engine/units/UnitMacro.h"
 #include "util/Colour16.h"
+#include "util/ItemList.h"
 
 #include <cmath>
 
@@ -72,8 +73,7 @@ void CWheelColour::AddSlot(const CPersSlot& slot)
 
 CPersSlot* CWheelColour::GetSlot(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_slots.size()) ? m_slots[static_cast<size_t>(index)]
-                                                                  : nullptr;
+    return ItemAt(m_slots, index);
 }
 
 void CWheelColour::SetGoboUnit(CUnitGobo* gobo)

@@ -423,23 +423,7 @@ bool CWheelGobo::HandOver()
 
 void CWheelGobo::UpdateMode()
 {
-    m_mode = 0;
-    m_modeFunction = cfFunctionManual;
-    if (m_rotation != 0.0f)
-    {
-        m_mode = 1;
-        m_modeFunction = m_rotation > 0.0f ? cfFunctionRotationCw : cfFunctionRotationCcw;
-    }
-    if (m_shake != 0.0f)
-    {
-        m_mode = 2;
-        m_modeFunction = cfFunctionShake;
-    }
-    if (m_scroll != 0.0f)
-    {
-        m_mode = 3;
-        m_modeFunction = cfFunctionScroll;
-    }
+    SelectWheelMode(m_rotation, m_shake, m_scroll, m_mode, m_modeFunction);
 }
 
 void CWheelGobo::Render()
@@ -450,15 +434,8 @@ void CWheelGobo::Render()
         return;
     }
     std::set<int> claimed;
-    auto claim = [&claimed](const CDmxFunction& range)
-    { return range.IsDefined() && claimed.insert(static_cast<int>(range.GetOffset())).second; };
 
-    if (m_wheel->CountRanges(m_modeFunction) > 0)
-    {
-        const CDmxFunction range = m_wheel->FindRange(m_modeFunction, 0);
-        claim(range);
-        m_sub->WriteFunctionValue(range, 0.0f);
-    }
+    WriteWheelModeRange(*m_sub, *m_wheel, m_modeFunction, claimed);
 
     const CGobo* target = nullptr;
     if (m_shutterClosed)
@@ -475,7 +452,7 @@ void CWheelGobo::Render()
         const CDmxFunction range = m_wheel->GetSlot(targetSlot)->FindRange(cfOn, 0);
         if (range.IsDefined())
         {
-            claim(range);
+            ClaimWheelChannel(claimed, range);
             m_sub->WriteFunctionValue(range, 0.0f);
         }
     }

@@ -1,5 +1,4 @@
-#include "support/ChildProcess.h"
-#include "support/NetNamespace.h"
+#include "support/ProgramNamespaceSupport.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +8,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -95,50 +92,19 @@ bool ReceiveBefore(int socket, std::chrono::steady_clock::time_point deadline, D
 // the test listens; nothing leaves the two namespaces.
 TEST(ArtNetStart, SendsToTheLocalNetworksBroadcastAddressFromTheStart)
 {
-    CNetNamespace lighting;
-    CNetNamespace listener;
-    if (!lighting.IsReady() || !listener.IsReady())
+    e2e::CNamespacePair spaces;
+    if (!spaces.IsReady())
     {
-        GTEST_SKIP() << "Skipped: no network namespaces here ("
-                     << (lighting.IsReady() ? listener.GetFailure() : lighting.GetFailure()) << ")";
+        GTEST_SKIP() << "Skipped: no network namespaces here (" << spaces.GetFailure() << ")";
     }
-    if (!lighting.LinkTo(listener, "2.0.0.1/8", "2.0.0.2/8"))
-    {
-        GTEST_SKIP() << "Skipped: cannot join the namespaces by a veth pair (" << lighting.GetFailure()
-                     << listener.GetFailure() << ")";
-    }
-
-    int receiver = -1;
-    ASSERT_TRUE(listener.RunInside(
-        [&receiver]()
-        {
-            receiver = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-            const int on = 1;
-            setsockopt(receiver, IPPROTO_IP, IP_PKTINFO, &on, sizeof(on));
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_ANY);
-            address.sin_port = htons(6454);
-            if (bind(receiver, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
-            {
-                close(receiver);
-                receiver = -1;
-            }
-        }));
+    const int receiver = e2e::OpenListener(spaces.Desk());
     ASSERT_GE(receiver, 0);
 
     CTempFolder home;
-    const boost::filesystem::path settings = home.Path() / "Documents" / "Kelmar Devices" / "Tavrik";
-    boost::filesystem::create_directories(settings);
-    home.Write("Documents/Kelmar Devices/Tavrik/options.xml", kSettingsWithArtNet);
-
-    BlockChildSignal();
-    const int lightingFd = lighting.Open();
-    ASSERT_GE(lightingFd, 0);
-    const std::string exe = TAVRIK_EXE;
-    Child child = Start(home.String(), {exe}, lightingFd);
-    close(lightingFd);
-    ASSERT_GT(child.pid, 0);
+    e2e::WriteFile(home.Path() / "Documents" / "Kelmar Devices" / "Tavrik" / "options.xml",
+                   kSettingsWithArtNet);
+    const pid_t pid = e2e::StartProgram(home.String(), spaces.Show());
+    ASSERT_GT(pid, 0);
 
     // The sender refreshes every 125 ms; two packets show it keeps going.
     std::vector<Datagram> received;
@@ -148,15 +114,10 @@ TEST(ArtNetStart, SendsToTheLocalNetworksBroadcastAddressFromTheStart)
     {
         received.push_back(datagram);
     }
-
-    kill(child.pid, SIGTERM);
-    std::string output;
-    ReadLines(child.output, output, 1000, 30000);
-    close(child.output);
-    const int status = WaitForExit(child.pid, 30000);
+    const int status = e2e::StopProgram(pid);
     close(receiver);
 
-    ASSERT_EQ(2u, received.size()) << "no ArtDmx packets arrived; the program wrote:\n" << output;
+    ASSERT_EQ(2u, received.size()) << "no ArtDmx packets arrived";
     const std::vector<uint8_t> header = {'A',  'r',  't',  '-', 'N', 'e', 't', 0,    0x00,
                                          0x50, 0x00, 0x0E, 0,   0,   0,   0,   0x02, 0x00};
     for (const Datagram& packet : received)
@@ -167,7 +128,5 @@ TEST(ArtNetStart, SendsToTheLocalNetworksBroadcastAddressFromTheStart)
         EXPECT_EQ("2.0.0.1", packet.source);
         EXPECT_EQ(6454, packet.sourcePort);
     }
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(0, WEXITSTATUS(status)) << output;
-    EXPECT_NE(std::string::npos, output.find("Exited cleanly\n")) << output;
+    EXPECT_TRUE(e2e::ExitedCleanly(status)) << "wait status " << status;
 }

@@ -49,7 +49,7 @@ TEST_F(EngineOwnMessage, StoreAndCallReachTheProgrammerWithTheCue)
     Send(TCmdCommand::Store, 0, 2);
     Send(TCmdCommand::Call, 0, 4);
     const CallLog expected = {{"Programmer.RecordIntoCue", list->GetCue(2), 0},
-                              {"Programmer.LoadFromCue", list->GetCue(4)}};
+                              {"Programmer.LoadCue", list->GetCue(4)}};
     EXPECT_EQ(expected, f.log);
     EXPECT_TRUE(Outgoing().empty());
 }
@@ -75,14 +75,14 @@ TEST_F(EngineOwnMessage, RecordMethodQuestionAndAnswer)
 
     Send(kRecordMethod, -1, -1, CValue(uint32_t(2)));
     // Logged as cue * 10 + method.
-    EXPECT_EQ((CallLog{{"Programmer.RecordWithMethod", list.get(), 32}}), f.log);
+    EXPECT_EQ((CallLog{{"Programmer.ApplyRecordMethod", list.get(), 32}}), f.log);
     EXPECT_EQ(nullptr, f.engine.GetPendingStoreList());
     EXPECT_EQ(-1, f.engine.GetPendingStoreCue());
 
     // A second answer without a new question only ends the record mode.
     f.log.clear();
     Send(kRecordMethod, -1, -1, CValue(uint32_t(2)));
-    EXPECT_EQ((CallLog{{"Programmer.RecordWithMethod", nullptr, -10 + 2}}), f.log);
+    EXPECT_EQ((CallLog{{"Programmer.ApplyRecordMethod", nullptr, -10 + 2}}), f.log);
 }
 
 TEST_F(EngineOwnMessage, LatestQuestionWinsAndCancelIsPassedOn)
@@ -90,7 +90,7 @@ TEST_F(EngineOwnMessage, LatestQuestionWinsAndCancelIsPassedOn)
     f.engine.AskRecordMethod(list.get(), 1);
     f.engine.AskRecordMethod(list.get(), 4);
     Send(kRecordMethod, -1, -1, CValue(uint32_t(4)));
-    EXPECT_EQ((CallLog{{"Programmer.RecordWithMethod", list.get(), 44}}), f.log);
+    EXPECT_EQ((CallLog{{"Programmer.ApplyRecordMethod", list.get(), 44}}), f.log);
     EXPECT_EQ(nullptr, f.engine.GetPendingStoreList());
 }
 
@@ -104,7 +104,7 @@ TEST_F(EngineOwnMessage, DeletingTheListClearsTheQuestion)
     f.log.clear();
     // The late answer cannot reach the deleted list.
     Send(kRecordMethod, -1, -1, CValue(uint32_t(0)));
-    EXPECT_EQ((CallLog{{"Programmer.RecordWithMethod", nullptr, -10}}), f.log);
+    EXPECT_EQ((CallLog{{"Programmer.ApplyRecordMethod", nullptr, -10}}), f.log);
 }
 
 TEST_F(EngineOwnMessage, DeletingAnotherListKeepsTheQuestion)

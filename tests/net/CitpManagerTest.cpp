@@ -3,6 +3,7 @@
 #include "engine/core/Observer.h"
 #include "platform/LoopWaker.h"
 #include "platform/UdpSocket.h"
+#include "support/ThreadNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -129,8 +131,8 @@ TEST(CitpManager, WhatIsNotAnIdentifyReplyChangesNothing)
     Clocked citp;
     CCountingObserver observer;
     citp.manager->Attach(&observer);
-    for (const std::string& text : {std::string("<other label=\"x\"><port>1</port></other>"), std::string("not xml"),
-                                    std::string(""), std::string(2048, '\xFF')})
+    for (const std::string& text : {std::string("<other label=\"x\"><port>1</port></other>"),
+                                    std::string("not xml"), std::string(""), std::string(2048, '\xFF')})
     {
         citp.manager->ParseIdentify(text);
     }
@@ -199,4 +201,19 @@ TEST(CitpManager, AnnouncesAndListensOverLoopback)
     ASSERT_TRUE(observer.WaitFor(1));
     EXPECT_TRUE(citp.manager->HasPeer("2.0.0.9", 16945));
     citp.manager->Detach(&observer);
+}
+
+TEST(CitpManager, TheListenerThreadCarriesItsNameWhileItRuns)
+{
+    Clocked citp;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (citp.manager->GetListeningPort() == 0 && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::yield();
+    }
+    ASSERT_NE(0, citp.manager->GetListeningPort());
+    // Named before it binds its port: a listening manager shows by name.
+    EXPECT_EQ(1, CountThreadsNamed("citp"));
+    citp.manager.reset();
+    EXPECT_TRUE(WaitForThreadNameGone("citp", 10000));
 }

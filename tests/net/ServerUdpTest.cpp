@@ -5,6 +5,7 @@
 #include "net/ClientRecord.h"
 #include "platform/LoopWaker.h"
 #include "platform/UdpSocket.h"
+#include "support/ThreadNames.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,8 @@ long ReceiveWithin(CUdpSocket& socket, uint8_t* buffer, size_t size, uint16_t& f
         {
             return received;
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
         {
             return -1;
@@ -143,12 +144,14 @@ TEST(ServerUdp, AnswersIdentifyAndCarriesRecordsOverLoopback)
     // An identify request is answered even with the web server off, from a
     // socket of its own, to the port the request came from.
     const std::string request = "KELMAR_identify";
-    ASSERT_TRUE(peer.SendTo(kLoopback, port, reinterpret_cast<const uint8_t*>(request.data()), request.size()));
+    ASSERT_TRUE(
+        peer.SendTo(kLoopback, port, reinterpret_cast<const uint8_t*>(request.data()), request.size()));
     uint8_t buffer[2048];
     uint16_t from = 0;
     const long length = ReceiveWithin(peer, buffer, sizeof(buffer), from, 10000);
     ASSERT_GT(length, 0);
-    EXPECT_EQ(server.GetIdentifyReply(), std::string(reinterpret_cast<char*>(buffer), static_cast<size_t>(length)));
+    EXPECT_EQ(server.GetIdentifyReply(),
+              std::string(reinterpret_cast<char*>(buffer), static_cast<size_t>(length)));
     EXPECT_NE(port, from);
 
     // Ten queued records all leave, each as one 1044-byte datagram.
@@ -191,4 +194,17 @@ TEST(ServerUdp, ATakenPortEndsTheThreadAndLeavesTheProgramRunning)
     server.SetRunning(true);
     server.SetRunning(false);
     EXPECT_EQ(0, server.GetListeningPort());
+}
+
+TEST(ServerUdp, TheServerThreadCarriesItsNameWhileItRuns)
+{
+    CServerUdp server;
+    server.SetPort(0);
+    server.SetRunning(true);
+    ASSERT_TRUE(WaitForListening(server));
+    // The thread names itself before it opens the port, so a listening
+    // server shows under its name, once.
+    EXPECT_EQ(1, CountThreadsNamed("udp-server"));
+    server.SetRunning(false);
+    EXPECT_TRUE(WaitForThreadNameGone("udp-server", 10000));
 }

@@ -1,5 +1,7 @@
 #include "platform/UsbBusLibusb.h"
 
+#include "support/ThreadNames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,4 +37,22 @@ TEST(UsbBusLibusb, ASearchWithoutTheInterfaceFindsNothingQuietly)
             EXPECT_EQ(first, failure);
         }
     }
+}
+
+TEST(UsbBusLibusb, TheEventThreadCarriesItsNameWhileTheBusLives)
+{
+    {
+        CUsbBusLibusb bus(kNoVendor, kNoProduct);
+        if (bus.UsesHotplug())
+        {
+            EXPECT_TRUE(WaitForThreadName("usb-events", 10000));
+            EXPECT_EQ(1, CountThreadsNamed("usb-events"));
+        }
+        else
+        {
+            // Without hotplug every search enumerates: no event thread.
+            EXPECT_EQ(0, CountThreadsNamed("usb-events"));
+        }
+    }
+    EXPECT_TRUE(WaitForThreadNameGone("usb-events", 10000));
 }

@@ -245,14 +245,14 @@ public:
     bool IsDeleteMode() const override { return remove; }
     bool IsStackMode() const override { return stack; }
     bool IsReleaseMode() const override { return release; }
-    void LoadFromCue(CCue* cue) override { m_log.push_back({"Programmer.LoadFromCue", cue}); }
+    void LoadCue(CCue* cue) override { m_log.push_back({"Programmer.LoadCue", cue}); }
     void RecordIntoCue(CCue* cue, bool merge) override
     {
         m_log.push_back({"Programmer.RecordIntoCue", cue, merge ? 1 : 0});
     }
-    void RecordWithMethod(CCueList* list, int32_t cue, uint32_t method) override
+    void ApplyRecordMethod(CCueList* list, int32_t cue, uint32_t method) override
     {
-        m_log.push_back({"Programmer.RecordWithMethod", list, cue * 10 + static_cast<int64_t>(method)});
+        m_log.push_back({"Programmer.ApplyRecordMethod", list, cue * 10 + static_cast<int64_t>(method)});
     }
 
     unsigned int streams = 0;

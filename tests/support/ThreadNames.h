@@ -42,3 +42,30 @@ inline bool WaitForThreadName(const std::string& wanted, int timeoutMs)
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
 }
+
+// How many threads of this process carry the name.
+inline int CountThreadsNamed(const std::string& wanted)
+{
+    int count = 0;
+    for (const std::string& name : ThreadNamesOfThisProcess())
+    {
+        count += name == wanted ? 1 : 0;
+    }
+    return count;
+}
+
+// Whether every thread of that name is gone within the time limit; a thread
+// leaves the task list a moment after the join that waited for it returned.
+inline bool WaitForThreadNameGone(const std::string& name, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (CountThreadsNamed(name) > 0)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}

@@ -57,3 +57,66 @@ TEST(ItemList, RemoveItemRemovesEveryOccurrenceAndDeletesOnce)
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(1, deletions);
 }
+
+TEST(ItemList, ItemAtAndIndexOfItemAnswerOutsideTheList)
+{
+    SItem a, b, outsider;
+    std::vector<SItem*> list = {&a, &b};
+    EXPECT_EQ(&a, ItemAt(list, 0));
+    EXPECT_EQ(&b, ItemAt(list, 1));
+    EXPECT_EQ(nullptr, ItemAt(list, 2));
+    EXPECT_EQ(nullptr, ItemAt(list, -1));
+    EXPECT_EQ(nullptr, ItemAt(std::vector<SItem*>{}, 0));
+
+    const SItem* constB = &b;
+    EXPECT_EQ(1, IndexOfItem(list, constB));
+    EXPECT_EQ(0, IndexOfItem(list, &a));
+    EXPECT_EQ(-1, IndexOfItem(list, &outsider));
+    EXPECT_EQ(-1, IndexOfItem(list, nullptr));
+}
+
+// Each item records, as it dies, whether the list still holds it.
+struct SWatched : SItem
+{
+    SWatched(int* deletions, std::vector<SWatched*>* list, std::vector<int>* indexes)
+        : SItem(deletions), m_list(list), m_indexes(indexes)
+    {
+    }
+    ~SWatched() override { m_indexes->push_back(IndexOfItem(*m_list, this)); }
+    std::vector<SWatched*>* m_list;
+    std::vector<int>* m_indexes;
+};
+
+TEST(ItemList, DeleteItemsKeepsEachListedWhileItDies)
+{
+    int deletions = 0;
+    std::vector<int> indexes;
+    std::vector<SWatched*> list;
+    for (int i = 0; i < 3; ++i)
+    {
+        list.push_back(new SWatched(&deletions, &list, &indexes));
+    }
+    DeleteItems(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(3, deletions);
+    EXPECT_EQ((std::vector<int>{2, 1, 0}), indexes);
+    DeleteItems(list);
+    EXPECT_EQ(3, deletions);
+}
+
+TEST(ItemList, DeleteItemsDetachedTakesEachOutBeforeItDies)
+{
+    int deletions = 0;
+    std::vector<int> indexes;
+    std::vector<SWatched*> list;
+    for (int i = 0; i < 3; ++i)
+    {
+        list.push_back(new SWatched(&deletions, &list, &indexes));
+    }
+    DeleteItemsDetached(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(3, deletions);
+    EXPECT_EQ((std::vector<int>{-1, -1, -1}), indexes);
+    DeleteItemsDetached(list);
+    EXPECT_EQ(3, deletions);
+}

@@ -1,4 +1,5 @@
 #include "engine/core/Fx.h"
+#include "engine/core/FxState.h"
 #include "engine/core/Value.h"
 #include "support/PersTestSupport.h"
 
@@ -153,4 +154,25 @@ TEST(Fx, BrokenNumberInXmlKeepsThatFieldAndReadsTheRest)
     CValue value(CFx(fxPan, 0.1f, 0.2f, 0.3f));
     EXPECT_TRUE(value.ReadXml(argument.RootElement()));
     EXPECT_EQ(CFx(fxPan, 0.25f, 0.2f, 0.3f), value.GetShape());
+}
+
+TEST(Fx, ReplaceRestartsTheCycleOnlyForANewMovement)
+{
+    CFx running(fxCircle, 0.25f, 0.5f, 0.0f);
+    CFxState state(vtFloat);
+    state.Step(1.0);
+
+    EXPECT_FALSE(running.Replace(CFx(fxCircle, 0.25f, 0.5f, 0.0f), state));
+    EXPECT_DOUBLE_EQ(1.0, state.GetPhase());
+
+    // A new speed carries on from where the cycle stands.
+    EXPECT_TRUE(running.Replace(CFx(fxCircle, 0.75f, 0.5f, 0.0f), state));
+    EXPECT_EQ(CFx(fxCircle, 0.75f, 0.5f, 0.0f), running);
+    EXPECT_DOUBLE_EQ(1.0, state.GetPhase());
+
+    // A new movement starts again, at no offset unless it walks at random.
+    EXPECT_TRUE(running.Replace(CFx(fxSquare, 0.75f, 0.5f, 0.0f), state));
+    EXPECT_EQ(fxSquare, running.GetAlgorithm());
+    EXPECT_DOUBLE_EQ(0.0, state.GetPhase());
+    EXPECT_DOUBLE_EQ(0.0, state.GetAngle());
 }

@@ -16,7 +16,9 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -670,6 +672,37 @@ TEST(OptionsMessages, SetCommandsGoThroughTheSetters)
     negative.Parse("-00-00-05-00");
     EXPECT_TRUE(stepped.Send(29, CValue(negative)).empty());
     EXPECT_EQ(CValue(CTimeValue()), stepped.Get(28));
+}
+
+TEST(OptionsMessages, ADefaultTimeOfAnotherKindKeepsTheTime)
+{
+    SteppedEngine stepped;
+    CTimeValue two;
+    two.Parse("00-00-02-00");
+    ASSERT_TRUE(two.IsPositive() && two != CTimeValue());
+    const struct
+    {
+        TCmdCommand set;
+        TCmdCommand get;
+    } commands[] = {{TCmdCommand::ccSetReleaseTime, TCmdCommand::ccGetReleaseTime},
+                    {TCmdCommand::SetWait, TCmdCommand::GetWait},
+                    {TCmdCommand::SetDelay, TCmdCommand::GetDelay},
+                    {TCmdCommand::SetFadeIn, TCmdCommand::GetFadeIn},
+                    {TCmdCommand::SetFadeOut, TCmdCommand::GetFadeOut}};
+    const CValue others[] = {CValue(std::nanf("")), CValue(std::numeric_limits<float>::infinity()),
+                             CValue(1.5f), CValue(7u), CValue(std::string("00-00-09-00"))};
+    for (const auto& command : commands)
+    {
+        const int set = static_cast<int>(command.set);
+        const int get = static_cast<int>(command.get);
+        stepped.Send(set, CValue(two));
+        ASSERT_EQ(CValue(two), stepped.Get(get)) << set;
+        for (const CValue& other : others)
+        {
+            EXPECT_TRUE(stepped.Send(set, other).empty()) << set << " " << other.GetDisplayText();
+            EXPECT_EQ(CValue(two), stepped.Get(get)) << set << " " << other.GetDisplayText();
+        }
+    }
 }
 
 TEST(OptionsMessages, OnlyAnXmlPathIsTakenAsTheShowFile)

@@ -175,6 +175,49 @@ TEST(CueListGlobal, FogAndStrobeFallBackToTheFixturesThatFitUnlessTheGroupExists
               TargetLabels(manager->GetGlobalList(glkStrobe)));
 }
 
+TEST(CueListGlobal, RenamingAFixtureRebuildsTheGlobalLists)
+{
+    CCueListBench bench;
+    CCueListManager* manager = bench.Manager();
+    CFixture* fogger = bench.Named("Fog Machine", "Fogger");
+    CFixture* par = bench.Named("RGB PAR", "Par");
+    AddGroup(bench, "blinder", {"Flash"});
+    manager->UpdateGlobals();
+    EXPECT_EQ(nullptr, manager->GetGlobalList(glkBlinder)) << "the group names no fixture yet";
+    CCueList* fog = manager->GetGlobalList(glkFog);
+    ASSERT_NE(nullptr, fog);
+    fog->InsertCue(-1, false, false);
+    bench.Outgoing();
+
+    // Under its new name the fog machine stays in the fallback list, bound,
+    // and the list is rebuilt once: the edit is gone.
+    fogger->SetLabel("Smoke", false);
+    ASSERT_EQ(fog, manager->GetGlobalList(glkFog));
+    EXPECT_EQ((std::vector<std::string>{"Smoke"}), TargetLabels(fog));
+    EXPECT_EQ(fogger, fog->GetTarget(0)->GetFixtureSub());
+    EXPECT_EQ(1u, fog->GetCountCue());
+    EXPECT_EQ(1u, CountCode(bench.ListCodes(TCmdClass::CueListManager), NOTIFY_GLOBAL));
+    fog->Go();
+    bench.Step(1, {fog});
+    EXPECT_EQ(255, bench.Channel(fogger));
+
+    // Renamed to the name the blinder group holds, the PAR enters the
+    // blinder list, which is created for it.
+    par->SetLabel("FLASH", false);
+    CCueList* blinder = manager->GetGlobalList(glkBlinder);
+    ASSERT_NE(nullptr, blinder);
+    EXPECT_EQ((std::vector<std::string>{"FLASH"}), TargetLabels(blinder));
+    EXPECT_EQ(par, blinder->GetTarget(0)->GetFixtureSub());
+
+    // A member follows its fixture: renamed again, the PAR stays in the
+    // list, under its new name.
+    par->SetLabel("Par", false);
+    ASSERT_EQ(blinder, manager->GetGlobalList(glkBlinder));
+    EXPECT_EQ((std::vector<std::string>{"Par"}), TargetLabels(blinder));
+    EXPECT_EQ(par, blinder->GetTarget(0)->GetFixtureSub());
+    EXPECT_EQ(fog, manager->GetGlobalList(glkFog));
+}
+
 TEST(CueListGlobal, EveryRebuildReplacesTheContentAndIsNotified)
 {
     CCueListBench bench;

@@ -318,7 +318,8 @@ TEST(CueListManager, ReleaseAllReleasesTheOrdinaryListsOnly)
     EXPECT_EQ(clsReleasing, f.manager->GetCueList(0)->GetState());
     EXPECT_EQ(clsReleasing, f.manager->GetCueList(1)->GetState());
     EXPECT_EQ(clsStopped, f.manager->GetCueList(2)->GetState());
-    EXPECT_EQ(clsPlaying, global->GetState());
+    // Its playback ran it on through the tick; it still runs.
+    EXPECT_LT(global->GetState(), clsReleasing);
 }
 
 TEST(CueListManager, MessagesReachTheListAtTheirIndex)
@@ -382,9 +383,11 @@ TEST(CueListManager, EachTickLetsEveryListAdvanceOnceMore)
         EXPECT_TRUE(list->IsAdvanced());
     }
     f.bench.engine.Tick();
+    // Only the lists a playback holds advance within the tick: here the
+    // global list, held by its global playback.
     for (CCueList* list : lists)
     {
-        EXPECT_FALSE(list->IsAdvanced());
+        EXPECT_EQ(list == global, list->IsAdvanced());
     }
     f.manager->ResetTickFlags(true);
     EXPECT_TRUE(global->IsAdvanced());

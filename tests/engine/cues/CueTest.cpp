@@ -4,6 +4,7 @@
 #include "support/CueTestSupport.h"
 #include "support/CueValueCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -156,6 +157,82 @@ TEST(Cue, TimesSetByMessageBecomeTheDefaultsOfNewCues)
     // A silent edit (a reader's or a generator's) leaves the defaults alone.
     cue->SetDelay(Secs(9), true);
     EXPECT_EQ(Secs(0), options->GetDelay());
+}
+
+TEST(Cue, TimesFromMessagesThatAreNoDurationLeaveEveryTimeAlone)
+{
+    CCueBench bench;
+    bench.list->AddTarget("A", true);
+    CCue* cue = bench.AddCue(1, 2, 3);
+    cue->SetWait(Secs(4));
+    cue->SetPosition(Secs(0.5));
+    CCueChange* change = cue->GetStream(0)->GetChange(utDimmer, true);
+    change->SetDelay(Secs(5));
+    change->SetFadeIn(Secs(6));
+    change->SetFadeOut(Secs(7));
+    bench.list->SetReleaseTime(Secs(8), true);
+    const auto times = [&]()
+    {
+        return std::vector<CTimeValue>{
+            cue->GetWait(),      cue->GetDelay(),      cue->GetFadeIn(),
+            cue->GetFadeOut(),   cue->GetPosition(),   change->GetDelay(),
+            change->GetFadeIn(), change->GetFadeOut(), bench.list->GetReleaseTime()};
+    };
+    const std::vector<CTimeValue> before = times();
+    const float infinity = std::numeric_limits<float>::infinity();
+    // Times travel as Time values; a number of another kind, finite or not,
+    // is no duration.
+    const CValue values[] = {CValue(std::nanf("")), CValue(infinity), CValue(-infinity), CValue(1.5f)};
+    CMacro messages[] = {CueMacro(TCmdCommand::SetWait, 0),
+                         CueMacro(TCmdCommand::SetDelay, 0),
+                         CueMacro(TCmdCommand::SetFadeIn, 0),
+                         CueMacro(TCmdCommand::SetFadeOut, 0),
+                         CueMacro(TCmdCommand::ccSetPosition, 0),
+                         CMacro(TCmdClass::CueChange, TCmdCommand::SetDelay),
+                         CMacro(TCmdClass::CueChange, TCmdCommand::SetFadeIn),
+                         CMacro(TCmdClass::CueChange, TCmdCommand::SetFadeOut),
+                         CMacro(TCmdClass::CueList, TCmdCommand::ccSetReleaseTime)};
+    for (CMacro& message : messages)
+    {
+        message.SetIndex0(0);
+        if (message.GetClassId() == TCmdClass::CueChange)
+        {
+            message.SetIndex1(0);
+            message.SetIndex2(0);
+            message.SetIndex3(0);
+        }
+    }
+    bench.Outgoing();
+    for (const CValue& value : values)
+    {
+        for (CMacro message : messages)
+        {
+            SCOPED_TRACE(std::to_string(static_cast<int>(message.GetClassId())) + "/" +
+                         std::to_string(static_cast<int>(message.GetCommand())) + " " +
+                         std::to_string(value.GetFloat()));
+            message.SetValue(value);
+            bench.Send(message);
+            EXPECT_EQ(before, times());
+            EXPECT_TRUE(bench.Notifications(message.GetClassId()).empty());
+        }
+    }
+    const std::vector<std::string> lines = bench.log.Texts();
+    EXPECT_EQ(static_cast<std::ptrdiff_t>(sizeof(values) / sizeof(values[0]) * before.size()),
+              std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line)
+                            {
+                                return line.find("a time that is not a duration") != std::string::npos ||
+                                       line.find("a release time that is not a duration") !=
+                                           std::string::npos;
+                            }))
+        << "every refusal is logged";
+    // The same messages with real times do reach every one of them.
+    for (CMacro message : messages)
+    {
+        message.SetValue(CValue(Secs(0.25)));
+        bench.Send(message);
+    }
+    EXPECT_EQ(std::vector<CTimeValue>(before.size(), Secs(0.25)), times());
 }
 
 TEST(Cue, MessagesAnswerWithTheirTypes)

@@ -280,6 +280,55 @@ TEST(StackList, HoldersDecideWhetherTheLevelCountsAndTheLastOneReleases)
     EXPECT_EQ((Strings{"A.Release"}), bench.Calls());
 }
 
+TEST(StackList, APauseFreezesTheListKeepsWhatItShowsAndTheNextGoGoesOn)
+{
+    CStackBench bench;
+    CRecordingCueList* a = bench.Fake("A");
+    CRecordingCueList* b = bench.Fake("B");
+    CRecordingCueList* c = bench.Fake("C");
+    CStackList* list = bench.List({{a}, {b}, {c}});
+    list->GetStack(1)->SetDelay(StackSeconds(0.5));
+    list->AddHolder(0);
+    list->SetLevel(0.6f);
+    list->Go();
+    bench.Tick(list);
+    list->Go();
+    bench.Tick(list, 4);
+    ASSERT_EQ((Strings{"A.Go", "B.Release", "C.Release"}), bench.Calls());
+    ASSERT_EQ(1u, list->GetCountRunning());
+    bench.Outgoing();
+
+    list->Pause();
+    EXPECT_EQ(clsPaused, list->GetState());
+    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_STATE}), bench.Codes(TCmdClass::StackList));
+    EXPECT_TRUE(bench.Calls(true).empty()) << "a pause releases nothing and pushes no level";
+    EXPECT_EQ(1, list->GetCurrentStack());
+    EXPECT_EQ(1u, list->GetCountRunning());
+    EXPECT_FLOAT_EQ(0.6f, list->GetLevel());
+
+    // A second pause changes nothing; time stands still for the counting stack.
+    list->Pause();
+    EXPECT_TRUE(bench.Codes(TCmdClass::StackList).empty());
+    bench.Tick(list, 40);
+    EXPECT_TRUE(bench.Calls(true).empty());
+    EXPECT_NEAR(0.1, list->GetStack(1)->GetPosition().GetSeconds(), 1e-9);
+    EXPECT_EQ(clsPaused, list->GetState());
+
+    // The fader still reaches the cue lists of a paused list.
+    list->SetLevel(0.3f);
+    EXPECT_EQ((Strings{"A.Level 0.30", "B.Level 0.30", "C.Level 0.30"}), bench.Levels());
+
+    // The next go starts the stack after the current one; the one that was
+    // counting is dropped unfired.
+    list->Go();
+    EXPECT_EQ(clsPlaying, list->GetState());
+    EXPECT_EQ(2, list->GetCurrentStack());
+    bench.Calls(true);
+    bench.Tick(list);
+    EXPECT_EQ((Strings{"C.Go", "A.Release", "B.Release"}), bench.Calls());
+    EXPECT_EQ(clsPaused, list->GetState()) << "the first stack is Halt: the list waits";
+}
+
 TEST(StackList, AReleaseWhileAStackFiresEndsTheWalk)
 {
     CStackBench bench;

@@ -3,6 +3,7 @@
 #include "support/StackTestSupport.h"
 
 #include <cmath>
+#include <limits>
 
 // Stacks and their items: counting the delay, firing, the level each item
 // gives its cue list, releasing, and the messages the interface sends.
@@ -267,6 +268,25 @@ TEST(Stack, TheDigestOfAFreshStackIsItsZeroTimesStateConditionAndEmptyLabel)
     EXPECT_EQ(builder.GetDigest(), stack.GetDigest());
     stack.SetLabel("Verse");
     EXPECT_NE(builder.GetDigest(), stack.GetDigest()) << "a change makes the digest stale";
+}
+
+TEST(Stack, ADelayFromAMessageThatIsNoTimeIsRefused)
+{
+    CStackBench bench;
+    CStackList* list = bench.List({{}});
+    CStack* stack = list->GetStack(0);
+    stack->SetDelay(StackSeconds(2.5));
+    bench.Outgoing();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const CValue& value : {CValue(std::nanf("")), CValue(infinity), CValue(-infinity), CValue(1.5f)})
+    {
+        bench.Send(CStackBench::Message(TCmdClass::Stack, TCmdCommand::SetDelay, value, 0, 0));
+        EXPECT_EQ(2.5, stack->GetDelay().GetSeconds()) << value.GetFloat();
+        EXPECT_TRUE(bench.Codes(TCmdClass::Stack).empty()) << value.GetFloat();
+    }
+    bench.Send(
+        CStackBench::Message(TCmdClass::Stack, TCmdCommand::SetDelay, CValue(StackSeconds(0.75)), 0, 0));
+    EXPECT_EQ(0.75, stack->GetDelay().GetSeconds());
 }
 
 TEST(Stack, AnswersAndCommandsOfStacksAndItems)

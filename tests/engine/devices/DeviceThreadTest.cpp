@@ -2,6 +2,7 @@
 
 #include "engine/devices/Device.h"
 #include "support/DeviceTestSupport.h"
+#include "support/ThreadNames.h"
 
 #include <gtest/gtest.h>
 
@@ -300,4 +301,13 @@ TEST(DeviceThread, TeardownReleasesAnIdleThread)
     dmx.device.reset();
     EXPECT_TRUE(dmx.wake->IsCancelled());
     EXPECT_TRUE(dmx.usb->IsClosed());
+}
+
+TEST(DeviceThread, TheOutputThreadCarriesItsNameWhileItRuns)
+{
+    DeviceOverSimulatedInterface dmx({1, 4});
+    ASSERT_TRUE(dmx.wake->WaitForWaits(1));
+    EXPECT_EQ(1, CountThreadsNamed("usb-device"));
+    dmx.device.reset();
+    EXPECT_TRUE(WaitForThreadNameGone("usb-device", 10000));
 }

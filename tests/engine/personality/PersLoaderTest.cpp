@@ -1,10 +1,19 @@
 #include "engine/personality/PersLoader.h"
 
+#include "engine/library/ColourLibrary.h"
 #include "engine/personality/PersModel.h"
+#include "engine/personality/PersSlot.h"
+#include "engine/personality/PersSlotColour.h"
+#include "engine/personality/PersWheel.h"
 #include "support/PersLibraryTestSupport.h"
+#include "support/ThreadNames.h"
 #include "support/XmlFileTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
 
 namespace
 {
@@ -210,4 +219,55 @@ TEST(PersLoader, ReadsLatin1TextAsUtf8)
                                         "56\xC2\xBB",
                                         "B\xC3\xBChne"}),
               labels);
+}
+
+TEST(PersLoader, TheWorkerCarriesItsNameWhileItReadsAndTakesColoursFromTheLibrary)
+{
+    CTempFolder temp;
+    CPersLibraries libraries;
+    const CRgba deepRed(0x8B, 0x00, 0x10, 255);
+    const CRgba steel(0x4F, 0x8F, 0xBF, 255);
+    CColourLibrary* family = libraries.colours.AddLibrary();
+    family->AddItem("Deep Red", deepRed, true);
+    family->AddItem("Steel Blue", steel, true);
+    // A pipe holds the worker in its read until the test writes the file.
+    const boost::filesystem::path path = temp.Path() / "Pipe.xml";
+    ASSERT_EQ(0, mkfifo(path.string().c_str(), 0600));
+
+    CPersLoader loader(&libraries.colours, &libraries.gobos, path, "Pipe");
+    const bool named = WaitForThreadName("pers-loader", 10000);
+    const int count = CountThreadsNamed("pers-loader");
+    const bool doneEarly = loader.IsDone();
+    {
+        std::ofstream pipe(path.string(), std::ios::binary);
+        pipe << PersonalityFile({ManufacturerElement(
+            "Pipe", "<model label=\"Wash\"><part attribute=\"Colour\">"
+                    "<slot><colour>deep red</colour><range function=\"On\" offset=\"0\">0,9</range></slot>"
+                    "<slot><colour>Steel Blue</colour><colour>0x00FF00</colour>"
+                    "<range function=\"On\" offset=\"0\">10,19</range></slot>"
+                    "</part></model>\n")});
+    }
+    EXPECT_TRUE(named);
+    EXPECT_EQ(1, count);
+    EXPECT_FALSE(doneEarly);
+    ASSERT_TRUE(loader.WaitDone(kWaitMs));
+    EXPECT_TRUE(WaitForThreadNameGone("pers-loader", 10000)) << "the worker ends once it is done";
+
+    std::vector<CPersModel*> models = loader.TakeModels();
+    ASSERT_EQ(1u, models.size());
+    const CPersWheel* wheel = models[0]->FindWheel(utColour1);
+    ASSERT_NE(nullptr, wheel);
+    ASSERT_EQ(2u, wheel->GetCountSlot());
+    const CPersSlot* first = wheel->GetSlot(0);
+    const CPersSlot* second = wheel->GetSlot(1);
+    ASSERT_EQ(1u, first->GetCountColour());
+    EXPECT_EQ(deepRed, first->GetColour(0)->GetColour());
+    EXPECT_EQ("deep red", first->GetColour(0)->GetLabel());
+    ASSERT_EQ(2u, second->GetCountColour());
+    EXPECT_EQ(steel, second->GetColour(0)->GetColour());
+    EXPECT_EQ(CRgba(0, 255, 0, 255), second->GetColour(1)->GetColour());
+    for (CPersModel* model : models)
+    {
+        delete model;
+    }
 }

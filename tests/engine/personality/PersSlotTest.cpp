@@ -1,5 +1,6 @@
 #include "engine/personality/PersSlot.h"
 
+#include "engine/library/ColourLibrary.h"
 #include "engine/personality/PersModel.h"
 #include "engine/personality/PersRange.h"
 #include "engine/personality/PersSlotColour.h"
@@ -240,4 +241,50 @@ TEST_F(PersSlotTest, DigestOrderAndAssign)
     copy->Assign(*slot);
     EXPECT_EQ(slot->GetDigest(), copy->GetDigest());
     EXPECT_TRUE(*slot == *copy);
+}
+
+TEST_F(PersSlotTest, AColourNamedByALibraryLabelTakesTheLibrarysColour)
+{
+    const CRgba steel(0x4F, 0x8F, 0xBF, 255);
+    const CRgba fire(0xFF, 0x40, 0x00, 255);
+    const CRgba lookalike(0x12, 0x34, 0x56, 255);
+    CColourLibrary* first = libraries.colours.AddLibrary();
+    first->AddItem("Steel Blue", steel, true);
+    first->AddItem("Fire", fire, true);
+    CColourLibrary* second = libraries.colours.AddLibrary();
+    second->AddItem("FIRE", CRgba(1, 2, 3, 255), true);
+    second->AddItem("#00FF00", lookalike, true);
+    struct Case
+    {
+        const char* text;
+        CRgba colour;
+    };
+    const Case cases[] = {
+        {"Steel Blue", steel},
+        {"steel BLUE", steel},
+        // The first family that has the label decides.
+        {"Fire", fire},
+        // A label wins over the colour text it looks like.
+        {"#00FF00", lookalike},
+        {"0x102030", CRgba(0x10, 0x20, 0x30, 255)},
+        {"#0000ff", CRgba(0, 0, 255, 255)},
+        {"Steel", CRgba(0, 0, 0, 255)},
+    };
+    for (const Case& c : cases)
+    {
+        CPersModel local(&libraries.colours, &libraries.gobos);
+        CPersSlot* slot = local.AddWheel(ucCustom, -1, true)->AddSlot(true, -1, false);
+        const std::string element = std::string("<colour>") + c.text + "</colour>";
+        const TiXmlElement in = ParseXml("<slot>" + element + "</slot>");
+        slot->ReadXml(&in);
+        EXPECT_EQ(ucColourFix, slot->GetUnitClass()) << c.text;
+        ASSERT_EQ(1u, slot->GetCountColour()) << c.text;
+        EXPECT_EQ(c.colour, slot->GetColour(0)->GetColour()) << c.text;
+        // The name is kept as written, so a save keeps naming the library
+        // colour instead of freezing today's value.
+        EXPECT_EQ(c.text, slot->GetColour(0)->GetLabel());
+        TiXmlElement out("slot");
+        slot->WriteXml(&out);
+        EXPECT_EQ("<slot>\n    " + element + "\n</slot>\n", PrintXml(out));
+    }
 }

@@ -224,3 +224,89 @@ TEST(PlaybackManager, TicksRunTheGoHoldOfEveryPlayback)
     button->SetButtonGo(false, false);
     EXPECT_FALSE(programmer.IsReleaseMode());
 }
+
+TEST(PlaybackVocabulary, FunctionsParseWithoutRegardToCase)
+{
+    const struct
+    {
+        const char* text;
+        uint32_t function;
+    } rows[] = {{"Cuelist", pfCueList},     {"CUELIST", pfCueList}, {"group", pfGroup},
+                {"StackList", pfStackList}, {"Unknown", pfNone},    {"", pfNone},
+                {"Cuelists", pfNone},       {" Group", pfNone}};
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ(row.function, ParsePlaybackFunction(row.text)) << row.text;
+    }
+}
+
+TEST(PlaybackVocabulary, StateColoursByFunctionAndState)
+{
+    const struct
+    {
+        uint32_t function;
+        uint32_t state;
+        bool selected;
+        CRgba colour;
+    } rows[] = {
+        {pfCueList, 0, false, CRgba(0, 255, 0, 255)},     {pfCueList, 1, false, CRgba(255, 255, 0, 255)},
+        {pfCueList, 2, false, CRgba(255, 128, 0, 255)},   {pfCueList, 3, false, CRgba(255, 0, 0, 255)},
+        {pfCueList, 4, false, CRgba(128, 128, 128, 255)}, {pfStackList, 0, false, CRgba(87, 253, 233, 255)},
+        {pfStackList, 1, false, CRgba(255, 128, 0, 255)}, {pfStackList, 2, false, CRgba(255, 0, 115, 255)},
+        {pfStackList, 3, false, CRgba(255, 0, 115, 255)}, {pfStackList, 9, false, CRgba(128, 128, 128, 255)},
+        {pfGroup, 3, true, CRgba(0, 0, 255, 255)},        {pfGroup, 0, false, CRgba(0, 0, 128, 255)},
+        {pfNone, 0, true, CRgba(128, 128, 128, 255)},     {7, 0, false, CRgba(128, 128, 128, 255)},
+    };
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ(row.colour, GetPlaybackStateColour(row.function, row.state, row.selected))
+            << row.function << " " << row.state;
+    }
+}
+
+TEST(Playback, TheRemoteStateCodeAndStatusWordWithoutATarget)
+{
+    CRecordingManager manager;
+    CPlayback* button = manager.GetPlayback(1, 0);
+    EXPECT_EQ(8u, button->GetRemoteState()) << "unknown";
+    // No cue list: no current cue (all ones), no cues, does not loop.
+    EXPECT_EQ(0xFF003800u, button->GetRemoteStatus());
+    button->SetBackground(true);
+    EXPECT_EQ(0xFF003801u, button->GetRemoteStatus());
+    button->SetFunction(pfGroup);
+    EXPECT_EQ(6u, button->GetRemoteState());
+    button->SetFunction(pfStackList);
+    button->SetState(3);
+    EXPECT_EQ(7u, button->GetRemoteState());
+    button->SetFunction(pfCueList);
+    const uint32_t codes[] = {2, 3, 4, 1, 8, 0};
+    for (uint32_t state = 0; state < 6; ++state)
+    {
+        button->SetState(state);
+        EXPECT_EQ(codes[state], button->GetRemoteState()) << state;
+    }
+}
+
+TEST(Playback, WithoutTargetsOrManagersEveryActionIsHarmless)
+{
+    CPlayback alone(nullptr, 0, TCmdClass::PlaybackFader);
+    alone.SetFaderStart(true);
+    alone.SetFunction(pfCueList);
+    alone.SetLabel("Nowhere");
+    alone.BindTarget(false);
+    alone.SetLevel(1.0f, false);
+    alone.SetFlash(true, false);
+    alone.SetFlash(false, false);
+    alone.SetButtonGo(true, false);
+    alone.Advance(2.0f, false);
+    alone.SetButtonGo(false, false);
+    alone.SetButtonBack(true, false);
+    alone.SetButtonBack(false, false);
+    alone.Pause();
+    alone.OnBeat(0.1f, 8);
+    alone.HandleClientMessage(CClientMessage(43, 5));
+    EXPECT_EQ("Nowhere", alone.GetLabel());
+    EXPECT_EQ(-1, alone.GetIndex());
+    EXPECT_TRUE(alone.IsTargetIdle()) << "assigned but unbound";
+    EXPECT_FALSE(alone.IsTargetActive());
+}

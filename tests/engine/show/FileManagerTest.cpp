@@ -23,14 +23,30 @@ namespace fs = boost::filesystem;
 
 namespace
 {
-const char* const kEmptyShow = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
-                               "<show application=\"Tavrik\" version=\"1.3.96\">\n"
-                               "    <fixtures />\n"
-                               "    <groups />\n"
-                               "    <cuelists />\n"
-                               "    <stacklists />\n"
-                               "    <playbacks />\n"
-                               "</show>\n";
+// A show with nothing in it still lists the 64 faders and 64 buttons.
+std::string MakeEmptyShow()
+{
+    std::string playbacks;
+    for (const char* kind : {"faders", "buttons"})
+    {
+        playbacks += std::string("        <") + kind + ">\n";
+        for (int i = 0; i < 64; ++i)
+        {
+            playbacks += "            <playback index=\"" + std::to_string(i) + "\"></playback>\n";
+        }
+        playbacks += std::string("        </") + kind + ">\n";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+           "<show application=\"Tavrik\" version=\"1.3.96\">\n"
+           "    <fixtures />\n"
+           "    <groups />\n"
+           "    <cuelists />\n"
+           "    <stacklists />\n"
+           "    <playbacks>\n" +
+           playbacks + "    </playbacks>\n</show>\n";
+}
+
+const std::string kEmptyShow = MakeEmptyShow();
 
 std::string ReadFile(const fs::path& path)
 {
