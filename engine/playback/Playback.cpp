@@ -13,8 +13,8 @@
 #include "engine/playback/PlaybackManager.h"
 #include "engine/playback/PlaybackVocabulary.h"
 #include "util/Log.h"
+#include "util/XmlNumber.h"
 
-#include <boost/lexical_cast.hpp>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -69,65 +69,14 @@ float Clamp01(float value)
     return std::min(1.0f, std::max(0.0f, value));
 }
 
-void LogUnreadable(const TiXmlElement* element, const char* name, const char* text)
-{
-    LogMessage(kSource, std::string("Unreadable number \"") + text + "\" in attribute " + name + " of a " +
-                            element->ValueStr() + " element; the value is kept");
-}
-
-// A finite decimal number; true with the value set when the attribute is
-// there and readable.
 bool ReadFloat(const TiXmlElement* element, const char* name, float& value)
 {
-    const char* text = element->Attribute(name);
-    if (!text)
-    {
-        return false;
-    }
-    float read = 0.0f;
-    try
-    {
-        read = boost::lexical_cast<float>(text);
-    }
-    catch (const boost::bad_lexical_cast&)
-    {
-        LogUnreadable(element, name, text);
-        return false;
-    }
-    if (!std::isfinite(read))
-    {
-        LogUnreadable(element, name, text);
-        return false;
-    }
-    value = read;
-    return true;
+    return ReadXmlFloat(element, name, value, kSource);
 }
 
 bool ReadUnsigned(const TiXmlElement* element, const char* name, uint32_t& value)
 {
-    const char* text = element->Attribute(name);
-    if (!text)
-    {
-        return false;
-    }
-    try
-    {
-        value = boost::lexical_cast<uint32_t>(text);
-    }
-    catch (const boost::bad_lexical_cast&)
-    {
-        LogUnreadable(element, name, text);
-        return false;
-    }
-    return true;
-}
-
-// The file's form of a level: "%f", six decimals.
-std::string FormatFloat(float value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%f", static_cast<double>(value));
-    return buffer;
+    return ReadXmlUnsigned(element, name, value, kSource);
 }
 
 // Exactly "true"; any other text is false.
@@ -1327,19 +1276,19 @@ void CPlayback::WriteXml(TiXmlElement* element) const
     }
     if (m_level != 0.0f)
     {
-        element->SetAttribute("level", FormatFloat(m_level));
+        element->SetAttribute("level", FormatXmlFloat(m_level));
     }
     if (m_speed != kNeutral)
     {
-        element->SetAttribute("speed", FormatFloat(m_speed));
+        element->SetAttribute("speed", FormatXmlFloat(m_speed));
     }
     if (m_attack != kNeutral)
     {
-        element->SetAttribute("attack", FormatFloat(m_attack));
+        element->SetAttribute("attack", FormatXmlFloat(m_attack));
     }
     if (m_parameter3 != kNeutral)
     {
-        element->SetAttribute("parameter3", FormatFloat(m_parameter3));
+        element->SetAttribute("parameter3", FormatXmlFloat(m_parameter3));
     }
     if (m_faderStart)
     {
