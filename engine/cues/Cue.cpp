@@ -29,19 +29,6 @@ CTimeValue Seconds(double seconds)
     return time;
 }
 
-// A time from a message, refused unless it is a duration.
-bool TakeMessageTime(const CValue& value, CTimeValue& time)
-{
-    const CTimeValue given = value.GetTime();
-    if (!IsUsableCueTime(value))
-    {
-        LogMessage(kSource, "A cue ignored a time that is not a duration");
-        return false;
-    }
-    time = given;
-    return true;
-}
-
 // The kind a message names, refused unless it is a real attribute kind.
 bool TakeMessageKind(int64_t kind, UnitType& attribute)
 {
@@ -480,7 +467,7 @@ void CCue::HandleOwnMacro(const CMacro& macro)
         reply(CValue(m_position));
         break;
     case TCmdCommand::ccSetPosition:
-        if (TakeMessageTime(value, time))
+        if (TakeMessageTime(value, time, kSource, "cue"))
         {
             SetPosition(time);
         }
@@ -498,25 +485,25 @@ void CCue::HandleOwnMacro(const CMacro& macro)
         reply(CValue(m_fadeOut));
         break;
     case TCmdCommand::SetWait:
-        if (TakeMessageTime(value, time))
+        if (TakeMessageTime(value, time, kSource, "cue"))
         {
             SetWait(time);
         }
         break;
     case TCmdCommand::SetDelay:
-        if (TakeMessageTime(value, time))
+        if (TakeMessageTime(value, time, kSource, "cue"))
         {
             SetDelay(time, false);
         }
         break;
     case TCmdCommand::SetFadeIn:
-        if (TakeMessageTime(value, time))
+        if (TakeMessageTime(value, time, kSource, "cue"))
         {
             SetFadeIn(time, false);
         }
         break;
     case TCmdCommand::SetFadeOut:
-        if (TakeMessageTime(value, time))
+        if (TakeMessageTime(value, time, kSource, "cue"))
         {
             SetFadeOut(time, false);
         }

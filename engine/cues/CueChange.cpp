@@ -30,15 +30,16 @@ const uint8_t kFadeTable[utParked] = {
 
 // A time from a message: refused when it is not a duration, held at 0
 // when negative.
-bool TakeMessageTime(const CValue& value, CTimeValue& time)
+bool TakeChangeTime(const CValue& value, CTimeValue& time)
 {
-    const CTimeValue given = value.GetTime();
-    if (!IsUsableCueTime(value))
+    if (!TakeMessageTime(value, time, kSource, "cue change"))
     {
-        LogMessage(kSource, "A cue change ignored a time that is not a duration");
         return false;
     }
-    time = given.IsPositive() ? given : CTimeValue();
+    if (!time.IsPositive())
+    {
+        time = CTimeValue();
+    }
     return true;
 }
 
@@ -320,19 +321,19 @@ void CCueChange::HandleMacro(const CMacro& macro)
         answers.Add(answer);
         break;
     case TCmdCommand::SetDelay:
-        if (TakeMessageTime(macro.GetValue(), time))
+        if (TakeChangeTime(macro.GetValue(), time))
         {
             SetDelay(time);
         }
         break;
     case TCmdCommand::SetFadeIn:
-        if (TakeMessageTime(macro.GetValue(), time))
+        if (TakeChangeTime(macro.GetValue(), time))
         {
             SetFadeIn(time);
         }
         break;
     case TCmdCommand::SetFadeOut:
-        if (TakeMessageTime(macro.GetValue(), time))
+        if (TakeChangeTime(macro.GetValue(), time))
         {
             SetFadeOut(time);
         }

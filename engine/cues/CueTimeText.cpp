@@ -52,14 +52,25 @@ bool IsUsableCueTime(const CTimeValue& time)
 {
     // The hour 24 is the text form's "any hour": a time holding it would be
     // saved as a pattern that no longer reads back as a time.
-    return time.GetHours() >= 0 && time.GetHours() != CTimeValue::kAnyHour && time.GetMinutes() >= 0 && time.GetMinutes() < 60 &&
-           time.GetWholeSeconds() >= 0 && time.GetWholeSeconds() < 60 && time.GetMillisecondsField() < 1000 &&
-           std::isfinite(time.GetSeconds());
+    return time.GetHours() >= 0 && time.GetHours() != CTimeValue::kAnyHour && time.GetMinutes() >= 0 &&
+           time.GetMinutes() < 60 && time.GetWholeSeconds() >= 0 && time.GetWholeSeconds() < 60 &&
+           time.GetMillisecondsField() < 1000 && std::isfinite(time.GetSeconds());
 }
 
 bool IsUsableCueTime(const CValue& value)
 {
     return value.GetType() == vtTime && IsUsableCueTime(value.GetTime());
+}
+
+bool TakeMessageTime(const CValue& value, CTimeValue& time, const char* source, const char* owner)
+{
+    if (!IsUsableCueTime(value))
+    {
+        LogMessage(source, std::string("A ") + owner + " ignored a time that is not a duration");
+        return false;
+    }
+    time = value.GetTime();
+    return true;
 }
 
 bool ReadCueTime(const TiXmlElement* element, const char* name, CTimeValue& time)

@@ -19,6 +19,10 @@ bool IsUsableCueTime(const CTimeValue& time);
 // bytes of any other kind read as a time would silently zero the time they
 // were meant to set.
 bool IsUsableCueTime(const CValue& value);
+// A time from a message, set when the value is a usable duration; otherwise
+// the time is left alone and "A <owner> ignored a time that is not a
+// duration" is logged under the source.
+bool TakeMessageTime(const CValue& value, CTimeValue& time, const char* source, const char* owner);
 
 // Reads the attribute as a time in the show file's form ("HH-MM-SS-hh",
 // ':' also taken as the separator, the hundredths optional, a leading '-'

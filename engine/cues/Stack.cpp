@@ -20,18 +20,6 @@ const char* const kSource = "StackList";
 // Change codes of a stack that have no name of their own.
 const uint32_t kNotifyCondition = 90;
 
-// A time from a message, refused unless it is a duration.
-bool TakeMessageTime(const CValue& value, CTimeValue& time)
-{
-    const CTimeValue given = value.GetTime();
-    if (!IsUsableCueTime(value))
-    {
-        LogMessage(kSource, "A stack ignored a time that is not a duration");
-        return false;
-    }
-    time = given;
-    return true;
-}
 } // namespace
 
 CStack::CStack(CStackList* list, CCueListManager* cueLists)
@@ -427,7 +415,7 @@ void CStack::HandleOwnMacro(const CMacro& macro)
         reply(CValue(m_position));
         break;
     case TCmdCommand::ccSetPosition:
-        if (TakeMessageTime(value, time))
+        if (TakeMessageTime(value, time, kSource, "stack"))
         {
             SetPosition(time);
         }
@@ -436,7 +424,7 @@ void CStack::HandleOwnMacro(const CMacro& macro)
         reply(CValue(m_delay));
         break;
     case TCmdCommand::SetDelay:
-        if (TakeMessageTime(value, time))
+        if (TakeMessageTime(value, time, kSource, "stack"))
         {
             SetDelay(time);
         }
