@@ -1,4 +1,4 @@
-#include "proxy/Proxy.h"
+#include "proxy/core/Proxy.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Observer.h"

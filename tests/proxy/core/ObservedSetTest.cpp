@@ -1,4 +1,4 @@
-#include "proxy/ObservedSet.h"
+#include "proxy/core/ObservedSet.h"
 
 #include "engine/core/Subject.h"
 
