@@ -24,7 +24,7 @@ class CPrxNode;
 class CProxy : public CSubject, public CEngineReceiver, public CProxyServices
 {
 public:
-    static const size_t kMaxHistory = 16;
+    static constexpr size_t kMaxHistory = 16;
 
     explicit CProxy(CEngine* engine);
     ~CProxy() override;
@@ -62,7 +62,7 @@ public:
     CPrxCleaner& GetCleaner() { return m_cleaner; }
 
     // The class ids a root routes by its table (78 and above are dropped).
-    static const int kRoutedClasses = 78;
+    static constexpr int kRoutedClasses = 78;
     // The top proxy that takes the class's macros; null when none does.
     CPrxNode* GetTopProxy(int classId) const;
     // The proxy a macro addresses, as the root routes it; null when none.

@@ -20,7 +20,7 @@ class CPrxChildListBase
 public:
     // A count answer above this makes this many children (and a log line,
     // once per class).
-    static const uint32_t kMaxCount = 8192;
+    static constexpr uint32_t kMaxCount = 8192;
 
     CPrxChildListBase(CPrxNode* owner, TCmdClass childClass, TCmdCommand countCommand);
     virtual ~CPrxChildListBase();
