@@ -49,7 +49,7 @@ public:
     using SoundPlayer = std::function<void(const std::string& sound)>;
     using UserEventSink = std::function<void(int code)>;
     // The user event that asks the operator for the record method.
-    static const int kUserEventRecordMethod = 11;
+    static constexpr int kUserEventRecordMethod = 11;
 
     explicit CProxyTavrik(CEngine* engine);
     ~CProxyTavrik() override;

@@ -11,7 +11,7 @@
 template <typename TSubject> class CObservedSet
 {
 public:
-    static const size_t kMaxObserved = 8192;
+    static constexpr size_t kMaxObserved = 8192;
 
     // A maximum of 0 means no limit.
     explicit CObservedSet(size_t maximumCount = kMaxObserved) : m_maximumCount(maximumCount) {}

@@ -20,7 +20,7 @@
 template <typename T> class CSelection : public CSubject
 {
 public:
-    static const uint32_t kMaxCount = 512;
+    static constexpr uint32_t kMaxCount = 512;
 
     CSelection() = default;
     ~CSelection() override

@@ -14,7 +14,7 @@ class CPrxBootItem;
 class CPrxBootManager : public CPrxNode
 {
 public:
-    static const uint32_t kCodeFinished = 84;
+    static constexpr uint32_t kCodeFinished = 84;
 
     explicit CPrxBootManager(CProxy* root);
 

@@ -13,9 +13,9 @@ class CPrxDeviceManager;
 class CPrxDevice : public CPrxNode
 {
 public:
-    static const int kChannels = 512;
+    static constexpr int kChannels = 512;
     // The engine's model table entry "Unknown device".
-    static const int kTypeUnknown = 12;
+    static constexpr int kTypeUnknown = 12;
 
     explicit CPrxDevice(CPrxDeviceManager* manager);
 

@@ -15,7 +15,7 @@ class CPrxFile : public CPrxNode
 {
 public:
     // The date of an entry the engine gave none.
-    static const int32_t kNoDate = -2;
+    static constexpr int32_t kNoDate = -2;
 
     explicit CPrxFile(CPrxFileBrowser* browser);
 

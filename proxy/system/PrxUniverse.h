@@ -14,8 +14,8 @@ class CPrxUniverseManager;
 class CPrxUniverse : public CPrxNode
 {
 public:
-    static const int kChannels = 512;
-    static const uint32_t kCodeChannel = 1000;
+    static constexpr int kChannels = 512;
+    static constexpr uint32_t kCodeChannel = 1000;
 
     explicit CPrxUniverse(CPrxUniverseManager* manager);
 
