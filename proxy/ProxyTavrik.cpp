@@ -2,6 +2,7 @@
 
 #include "engine/core/NotifyCode.h"
 #include "platform/LocalAddress.h"
+#include "proxy/clipboard/PrxClipboard.h"
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/core/PrxNode.h"
 #include "proxy/core/PrxOptions.h"
@@ -35,8 +36,7 @@ template <typename T> void DestroyTop(T*& proxy)
 CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
 {
     m_localIpAddress = GetLocalIpv4Address();
-    // The clipboard: created here and published through its global pointer
-    // (clipboard branch).
+    g_clipboard = new CPrxClipboard();
 
     m_bootManager = new CPrxBootManager(this);
     SetRoutes(m_bootManager, {34, 35});
@@ -75,7 +75,8 @@ CProxyTavrik::~CProxyTavrik()
     // MIDI manager.
     RemoveRoutes(m_universeManager);
     DestroyTop(m_universeManager);
-    // The clipboard and its global pointer.
+    delete g_clipboard;
+    g_clipboard = nullptr;
     RemoveRoutes(m_fileManager);
     DestroyTop(m_fileManager);
     RemoveRoutes(m_fileBrowser);

@@ -1,6 +1,7 @@
 #include "proxy/ProxyTavrik.h"
 
 #include "engine/core/NotifyCode.h"
+#include "proxy/clipboard/PrxClipboard.h"
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/core/PrxOptions.h"
 #include "proxy/system/PrxBootItem.h"
@@ -178,9 +179,10 @@ TEST(ProxyTavrik, RequestAllReachesTheTopProxiesInItsOrder)
     }
 }
 
-TEST(ProxyTavrik, TheLocalAddressIsTakenOnce)
+TEST(ProxyTavrik, TheLocalAddressIsTakenOnceAndTheClipboardLivesWithTheRoot)
 {
     Bench bench;
+    EXPECT_NE(nullptr, g_clipboard);
     const std::string address = bench.root.GetLocalIpAddress();
     EXPECT_EQ(address, bench.root.GetLocalIpAddress());
 }
@@ -204,7 +206,7 @@ TEST(ProxyTavrik, TheRootTakesItsProxiesDownInItsOrder)
             {root.GetBootManager(), "boot"},         {root.GetFileManager(), "file manager"},
             {root.GetFileBrowser(), "file browser"}, {root.GetUniverseManager(), "universes"},
             {root.GetDeviceManager(), "devices"},    {root.GetBeatSynthesiser(), "beat"},
-            {root.GetOptions(), "options"}};
+            {root.GetOptions(), "options"},          {g_clipboard, "clipboard"}};
         recorder.dropOnRelease = true;
         recorder.onUpdate = [&order, watched](CSubject* subject, int code)
         {
@@ -225,9 +227,10 @@ TEST(ProxyTavrik, TheRootTakesItsProxiesDownInItsOrder)
             recorder.Observe(entry.subject);
         }
     }
-    EXPECT_EQ((std::vector<std::string>{"beat", "devices", "universes", "file manager", "file browser",
-                                        "boot", "options"}),
+    EXPECT_EQ((std::vector<std::string>{"beat", "devices", "universes", "clipboard", "file manager",
+                                        "file browser", "boot", "options"}),
               order);
+    EXPECT_EQ(nullptr, g_clipboard);
 }
 
 TEST(ProxyTavrik, ProxiesAnnounceTheirEndWhileTheirMembersAreWhole)
