@@ -142,6 +142,32 @@ void CPrxChildListBase::Resize(size_t count)
     Grow(count);
 }
 
+CPrxNode* CPrxChildListBase::InsertAt(size_t index)
+{
+    if (m_nodes.size() >= kMaxCount)
+    {
+        return nullptr;
+    }
+    CPrxNode* node = Create();
+    if (node)
+    {
+        m_nodes.insert(m_nodes.begin() + static_cast<long>(std::min(index, m_nodes.size())), node);
+    }
+    return node;
+}
+
+bool CPrxChildListBase::DestroyAt(size_t index)
+{
+    if (index >= m_nodes.size())
+    {
+        return false;
+    }
+    CPrxNode* node = m_nodes[index];
+    m_nodes.erase(m_nodes.begin() + static_cast<long>(index));
+    CPrxNode::Destroy(node);
+    return true;
+}
+
 void CPrxChildListBase::DestroyAll()
 {
     Shrink(0);

@@ -56,6 +56,12 @@ public:
     // Brings the list to the count without asking or announcing anything:
     // for children that exist for the owner's whole life.
     void Resize(size_t count);
+    // A new child at the position (the end when past it), for an engine
+    // notice that names an insertion; the caller announces the change.
+    CPrxNode* InsertAt(size_t index);
+    // Deletes the child at the position, for an engine notice that names a
+    // removal; false when there is none. The caller announces the change.
+    bool DestroyAt(size_t index);
     // Deletes every child, the last first.
     void DestroyAll();
     // The children's digests in order.
@@ -88,6 +94,7 @@ public:
 
     // Null past the end.
     T* Get(size_t index) const { return static_cast<T*>(GetNode(index)); }
+    T* InsertAt(size_t index) { return static_cast<T*>(CPrxChildListBase::InsertAt(index)); }
     // -1 when absent.
     int IndexOf(const T* child) const { return IndexOfNode(child); }
 

@@ -240,6 +240,23 @@ TEST_F(PrxNode, AShrinkTrimsFromTheBackAndEachGoneChildAnnouncesItsEnd)
     recorder.UnobserveAll();
 }
 
+TEST_F(PrxNode, NoticesThatNameAnInsertionOrARemovalChangeOneChild)
+{
+    Count(2);
+    CGroupNode* first = manager->groups.Get(0);
+    CGroupNode* second = manager->groups.Get(1);
+    CGroupNode* inserted = manager->groups.InsertAt(1);
+    ASSERT_NE(nullptr, inserted);
+    EXPECT_EQ(1, inserted->GetIndex());
+    EXPECT_EQ(2, second->GetIndex());
+    EXPECT_EQ(manager->groups.Get(3), manager->groups.InsertAt(99)) << "past the end appends";
+    EXPECT_TRUE(manager->groups.DestroyAt(0));
+    EXPECT_FALSE(manager->groups.DestroyAt(3));
+    EXPECT_EQ(0, inserted->GetIndex());
+    EXPECT_EQ(-1, manager->groups.IndexOf(first));
+    EXPECT_EQ(3u, manager->groups.GetCount());
+}
+
 TEST_F(PrxNode, ACountAboveTheLimitMakesTheLimitAndLogsOncePerClass)
 {
     Count(9000);
