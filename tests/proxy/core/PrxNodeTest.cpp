@@ -249,7 +249,8 @@ TEST_F(PrxNode, NoticesThatNameAnInsertionOrARemovalChangeOneChild)
     ASSERT_NE(nullptr, inserted);
     EXPECT_EQ(1, inserted->GetIndex());
     EXPECT_EQ(2, second->GetIndex());
-    EXPECT_EQ(manager->groups.Get(3), manager->groups.InsertAt(99)) << "past the end appends";
+    CGroupNode* appended = manager->groups.InsertAt(99);
+    EXPECT_EQ(manager->groups.Get(3), appended) << "past the end appends";
     EXPECT_TRUE(manager->groups.DestroyAt(0));
     EXPECT_FALSE(manager->groups.DestroyAt(3));
     EXPECT_EQ(0, inserted->GetIndex());
