@@ -3,7 +3,10 @@
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/core/NotifyCode.h"
 #include "engine/core/Value.h"
+#include "proxy/core/Proxy.h"
 #include "proxy/playback/PrxGroup.h"
+#include "proxy/playback/PrxPlayback.h"
+#include "proxy/playback/PrxPlaybackManager.h"
 
 #include <algorithm>
 
@@ -114,6 +117,41 @@ CPrxGroup* CPrxGroupManager::FindGroup(const std::string& label) const
     return nullptr;
 }
 
+void CPrxGroupManager::AppendPlaybackRestore(CMacroList& list, const std::vector<CPrxGroup*>& groups) const
+{
+    CPrxPlaybackManager* playbacks = GetRoot() ? GetRoot()->GetPlaybackManager() : nullptr;
+    if (!playbacks)
+    {
+        return;
+    }
+    // Faders and buttons only: the globals never drive a group.
+    for (int kind : {CPrxPlayback::kFader, CPrxPlayback::kButton})
+    {
+        for (uint32_t i = 0; i < playbacks->GetCountPlayback(kind); ++i)
+        {
+            const CPrxPlayback* playback = playbacks->GetPlayback(kind, i);
+            if (!playback || playback->GetFunction() != CPrxPlayback::kFunctionGroup)
+            {
+                continue;
+            }
+            const bool held =
+                std::any_of(groups.begin(), groups.end(),
+                            [playback](const CPrxGroup* group)
+                            { return IsSameNameIgnoringCase(group->GetLabel(), playback->GetLabel()); });
+            if (!held)
+            {
+                continue;
+            }
+            CMacro function = playback->MakeMacro(TCmdCommand::SetFunction);
+            function.SetValue(CValue(playback->GetFunction()));
+            list.AddUndo(function);
+            CMacro label = playback->MakeMacro(TCmdCommand::SetLabel);
+            label.SetValue(CValue(playback->GetLabel()));
+            list.AddUndo(label);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Senders
 
@@ -135,13 +173,16 @@ void CPrxGroupManager::ClearGroups()
 {
     CMacroList list;
     list.Add(MakeMacro(TCmdCommand::Clear));
+    std::vector<CPrxGroup*> cleared;
     for (size_t i = 0; i < m_groups.GetCount(); ++i)
     {
         CMacro add = MakeMacro(TCmdCommand::Add);
         add.SetIndex0(static_cast<int32_t>(i));
         list.AddUndo(add);
         m_groups.Get(i)->AppendRestore(list);
+        cleared.push_back(m_groups.Get(i));
     }
+    AppendPlaybackRestore(list, cleared);
     SendStructural(list, {ExpectCount(m_groups, -static_cast<int64_t>(m_groups.GetCount()))});
 }
 
@@ -211,6 +252,7 @@ void CPrxGroupManager::RemoveGroups(const std::vector<CPrxGroup*>& groups)
         list.AddUndo(add);
         group->AppendRestore(list);
     }
+    AppendPlaybackRestore(list, removed);
     SendStructural(list, {ExpectCount(m_groups, -static_cast<int64_t>(removed.size()))});
 }
 

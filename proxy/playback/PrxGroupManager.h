@@ -56,6 +56,9 @@ protected:
 
 private:
     void RequestAttribute(int32_t kind);
+    // The engine unassigns the playbacks of a group it deletes: the undo of
+    // a removal assigns them again once their groups are back.
+    void AppendPlaybackRestore(CMacroList& list, const std::vector<CPrxGroup*>& groups) const;
 
     CPrxChildList<CPrxGroup>& m_groups;
     bool m_shutter = false;
