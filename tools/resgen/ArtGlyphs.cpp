@@ -27,8 +27,9 @@ double CornerDistance(double px, double py, double radius)
 
 // A frame piece: white, opaque on the border line, the frame's own interior
 // alpha inside, transparent outside the rounded corner. The frame builder
-// pastes the pieces over an interior of that same alpha, so the pieces
-// continue it without a seam.
+// pastes the pieces over an interior of that same alpha, so once a widget
+// tints the frame (red, green and blue replaced, alpha kept) the pieces
+// continue the inside without a seam.
 void FramePiece(CCanvas& canvas, float interiorAlpha, double line, bool corner)
 {
     const double radius = canvas.Width() - 2.0;

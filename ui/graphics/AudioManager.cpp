@@ -63,7 +63,7 @@ const CSoundEffect* CAudioManager::FindSound(const std::string& name) const
 void CAudioManager::Play(const std::string& name)
 {
     const CSoundEffect* sound = FindSound(name);
-    if (sound && m_enabled && m_player)
+    if (sound && sound->GetChunk() && m_enabled && m_player)
     {
         m_player(sound->GetChunk());
     }

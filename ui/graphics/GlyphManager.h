@@ -28,7 +28,7 @@ class CGlyphManager
 public:
     // Each cache is emptied when it holds this many pictures; an emptied
     // cache builds the same pictures again.
-    static const size_t kMaxCacheEntries = 4096;
+    static constexpr size_t kMaxCacheEntries = 4096;
 
     CGlyphManager();
     ~CGlyphManager();

@@ -27,7 +27,7 @@ public:
     // The tint cache is emptied when it holds this many pictures, so a
     // long-running screen that keeps asking for new sizes and colours does
     // not grow without end; the pictures are rebuilt the same way.
-    static const size_t kMaxTintEntries = 4096;
+    static constexpr size_t kMaxTintEntries = 4096;
 
     explicit CGlyphPage(const boost::filesystem::path& folder);
     virtual ~CGlyphPage();
