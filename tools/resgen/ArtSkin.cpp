@@ -26,15 +26,11 @@ void Groove(CCanvas& canvas, double y)
 
 void Logo(CCanvas& canvas, double cx, double cy, double size)
 {
-    // A spot throwing a beam, over the name.
-    const double beamTop = cy - size * 1.55;
-    canvas.Polygon({{cx - size * 0.22, beamTop + size * 0.35},
-                    {cx + size * 0.22, beamTop + size * 0.35},
-                    {cx + size * 0.75, cy - size * 0.55},
-                    {cx - size * 0.75, cy - size * 0.55}},
-                   Rgb(255, 196, 96, 46));
-    canvas.RoundRect(cx - size * 0.3, beamTop, size * 0.6, size * 0.4, size * 0.1, Rgb(120, 126, 136));
-    canvas.Circle(cx, beamTop + size * 0.36, size * 0.12, Palette::kAmber);
+    // A spot with its lit lens over the name.
+    const double top = cy - size * 1.45;
+    canvas.Glow(cx, top + size * 0.45, size * 0.8, Rgb(255, 190, 90, 70));
+    canvas.RoundRect(cx - size * 0.4, top, size * 0.8, size * 0.5, size * 0.12, Rgb(120, 126, 136));
+    canvas.Circle(cx, top + size * 0.5, size * 0.16, Palette::kAmber);
     canvas.TextCentred("TAVRIK", size, Palette::kLabel, cx, cy);
 }
 
@@ -296,12 +292,32 @@ void Programmer(CCanvas& canvas, bool xga)
 
 void Boot(CCanvas& canvas)
 {
-    const double h = canvas.Height();
-    // A moving head's beam fanning out behind the name.
-    canvas.Polygon({{34, 20}, {44, 20}, {120, h - 6}, {-2, h - 6}}, Rgb(255, 190, 90, 40));
-    canvas.RoundRect(26, 8, 26, 16, 4, Rgb(118, 124, 134));
-    canvas.Circle(39, 21, 5, Palette::kAmber);
-    canvas.Glow(39, 22, 16, Rgb(255, 190, 90, 90));
+    // A spot's soft beam falling to the lower right, behind the name.
+    const double apexX = 38;
+    const double apexY = 22;
+    const double angle = 62 * M_PI / 180;
+    const double spread = 17 * M_PI / 180;
+    const double length = 92;
+    for (int y = 0; y < canvas.Height(); ++y)
+    {
+        for (int x = 0; x < canvas.Width(); ++x)
+        {
+            const double dx = x + 0.5 - apexX;
+            const double dy = y + 0.5 - apexY;
+            const double distance = std::hypot(dx, dy);
+            const double off = std::fabs(std::atan2(dy, dx) - angle);
+            if (distance > 4 && distance < length && off < spread)
+            {
+                const double edge = std::min(1.0, (spread - off) / (spread * 0.35));
+                const double fade = 1 - distance / length;
+                canvas.Blend(x, y, Rgb(255, 200, 110), static_cast<float>(0.32 * edge * fade));
+            }
+        }
+    }
+    canvas.Glow(apexX, apexY + 2, 14, Rgb(255, 190, 90, 110));
+    canvas.RoundRect(25, 6, 26, 15, 4, Rgb(118, 124, 134));
+    canvas.RoundRect(27, 8, 22, 4, 2, Rgb(150, 156, 166));
+    canvas.Circle(apexX, apexY - 1, 4.5, Palette::kAmber);
     canvas.Text("TAVRIK", 44, Palette::kLabel, 92, 52);
     canvas.Text("LIGHTING CONTROL", 12, Palette::kAmber, 94, 74);
 }
