@@ -726,6 +726,37 @@ TEST(GifFile, OnlyTheFirstControlExtensionCountsAndDisposalsMap)
     EXPECT_EQ((GifBytes{2 << 2, 9, 0, 0}), blocks[5].subBlocks[0]);
 }
 
+TEST(GifFile, DelaysSurviveReadingAndWritingAgain)
+{
+    GifBytes file = GifHeader(1, 1, 1, GifPalette(1));
+    for (uint32_t hundredths : {0u, 1u, 12u, 29u, 57u, 99u, 101u, 1234u, 65535u})
+    {
+        GifAppendControl(file, 0, hundredths, 0);
+        GifAppendImage(file, 1, 1, 0, GifBytes(), 2, GifLiteralData(2, {1}));
+    }
+    file.push_back(0x3B);
+    CGifFile document(nullptr, 1, 1);
+    ReadBytes(document, file);
+    ASSERT_EQ(9u, document.GetFrameCount());
+    const std::string once = Written(document);
+    CGifFile again(nullptr, 1, 1);
+    ReadText(again, once);
+    EXPECT_EQ(once, Written(again));
+    const std::vector<Block> blocks = BlocksOf(once);
+    const uint32_t expect[] = {0, 1, 12, 29, 57, 99, 101, 1234, 65535};
+    for (uint32_t i = 0; i < 9; ++i)
+    {
+        const GifBytes& control = blocks[3 + 2 * i].subBlocks[0];
+        EXPECT_EQ(expect[i], control[1] + 256u * control[2]);
+    }
+    CGifFile written(nullptr, 1, 1);
+    written.InsertFrame(0, -1)->SetDelay(-1.0f);
+    written.InsertFrame(1, -1)->SetDelay(1000.0f);
+    const std::vector<Block> clamped = BlocksOf(Written(written));
+    EXPECT_EQ((GifBytes{2 << 2, 0, 0, 0}), clamped[3].subBlocks[0]);
+    EXPECT_EQ((GifBytes{2 << 2, 0xFF, 0xFF, 0}), clamped[5].subBlocks[0]);
+}
+
 TEST(GifFile, MalformedStreamsLoadNothingOrAPartialFirstFrame)
 {
     const GifBytes palette = GifPalette(2);
