@@ -330,3 +330,42 @@ TEST(ImageFiles, HeaderSizes)
     uint32_t height = 0;
     EXPECT_FALSE(ReadImageFileSize((folder.Path() / "missing.png").string(), width, height));
 }
+
+TEST(ImageFiles, SdlImageReadsTheGifsWeWrite)
+{
+    // SDL_image's own GIF reader is an independent judge of the writer: a
+    // noisy frame of 256 colours fills the dictionary, so the file holds
+    // clear codes mid-stream and codes of every width.
+    CTempFolder folder;
+    CGifFile file(nullptr, 150, 150);
+    file.SetColourBits(8);
+    for (uint32_t i = 0; i < 256; ++i)
+    {
+        file.SetPaletteColour(i, CRgba(static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7),
+                                       static_cast<uint8_t>(255 - i), 255));
+    }
+    CGifFrame* frame = file.InsertFrame(0, -1);
+    uint32_t state = 3;
+    for (uint32_t i = 0; i < frame->GetPixelCount(); ++i)
+    {
+        state = state * 1103515245u + 12345u;
+        frame->SetIndex(i, static_cast<uint8_t>(i % 300 < 100 ? (i / 40) % 256 : state >> 24));
+    }
+    // Any name but ".gif" goes to SDL_image, which finds the format itself.
+    const std::string path = (folder.Path() / "picture.img").string();
+    ASSERT_TRUE(file.Save(path));
+    CKelmarImage bySdl;
+    ASSERT_TRUE(bySdl.LoadFromFile(path));
+    CKelmarImage ours;
+    frame->Render(ours, false, CRgba());
+    ASSERT_EQ(150, bySdl.GetWidth());
+    ASSERT_EQ(150, bySdl.GetHeight());
+    uint32_t differences = 0;
+    for (uint32_t i = 0; i < ours.GetPixelCount(); ++i)
+    {
+        CRgba sdl = bySdl.GetPixelByIndex(i);
+        sdl.SetAlpha(255);
+        differences += sdl != ours.GetPixelByIndex(i) ? 1 : 0;
+    }
+    EXPECT_EQ(0u, differences);
+}
