@@ -548,8 +548,11 @@ void CGifFrame::Write(std::ostream& out)
 {
     m_interlaced = false;
     const uint32_t disposal = m_disposal <= 3 ? m_disposal : 2;
-    const float hundredths = m_delay * 100.0f;
-    const uint32_t delay = hundredths > 0.0f ? static_cast<uint32_t>(std::min(hundredths, 65535.0f)) : 0;
+    // Hundredths, truncated; the tiny margin keeps a delay that was read as
+    // n / 100 at n (0.29 is 28.999998 hundredths as a float), so reading and
+    // writing a file again never shortens its frames.
+    const double hundredths = static_cast<double>(m_delay) * 100.0 * (1.0 + 1e-6);
+    const uint32_t delay = hundredths > 0.0 ? static_cast<uint32_t>(std::min(hundredths, 65535.0)) : 0;
     const uint8_t control[] = {0x21, 0xF9, 0x04,
                                static_cast<uint8_t>((disposal << 2) | (m_transparent ? 1 : 0))};
     GifWriteBytes(out, control, sizeof(control));

@@ -85,13 +85,52 @@ std::vector<Sample> SamplePositions(uint32_t count, uint32_t sourceCount)
     return samples;
 }
 
-// The bilinear sample of the source at a column and row sample.
-inline uint32_t Bilinear(const CKelmarImage& source, const Sample& x, const Sample& y)
+// The four channels of a pixel side by side, so that the three blends of a
+// bilinear sample run on all of them at once (the compiler's vector
+// extensions; conversions truncate toward zero as the scalar ones do).
+typedef int32_t Channels __attribute__((vector_size(16)));
+typedef float Weights __attribute__((vector_size(16)));
+
+inline Channels Unpack(uint32_t pixel)
 {
-    const uint32_t top = BlendPacked(source.GetPixel(x.low, y.low), source.GetPixel(x.high, y.low), x.weight);
-    const uint32_t bottom =
-        BlendPacked(source.GetPixel(x.low, y.high), source.GetPixel(x.high, y.high), x.weight);
-    return BlendPacked(top, bottom, y.weight);
+    return Channels{static_cast<int32_t>(pixel & 0xFF), static_cast<int32_t>((pixel >> 8) & 0xFF),
+                    static_cast<int32_t>((pixel >> 16) & 0xFF), static_cast<int32_t>(pixel >> 24)};
+}
+
+inline uint32_t Pack(Channels channels)
+{
+    return static_cast<uint32_t>(channels[0]) | (static_cast<uint32_t>(channels[1]) << 8) |
+           (static_cast<uint32_t>(channels[2]) << 16) | (static_cast<uint32_t>(channels[3]) << 24);
+}
+
+// CRgba::Blend for a weight in 0..1 (below 1 it never reaches the second
+// colour's shortcut, and equal colours give the first by the formula).
+inline Channels BlendChannels(Channels a, Channels b, float t)
+{
+    const Weights weight = {t, t, t, t};
+    return a + __builtin_convertvector(weight * __builtin_convertvector(b - a, Weights), Channels);
+}
+
+// One row of bilinear samples: the source rows above and below, the
+// columns' samples, and the weight of the lower row. Sample positions always
+// lie inside the source (the last maps onto its last column or row).
+inline void BilinearRow(const uint32_t* upper, const uint32_t* lower, float rowWeight,
+                        const std::vector<Sample>& columns, uint32_t* to, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Sample& x = columns[i];
+        const Channels top = BlendChannels(Unpack(upper[x.low]), Unpack(upper[x.high]), x.weight);
+        // Blend(top, bottom, 0) is top: the lower row is read only when it
+        // counts.
+        if (rowWeight <= 0.0f)
+        {
+            to[i] = Pack(top);
+            continue;
+        }
+        const Channels bottom = BlendChannels(Unpack(lower[x.low]), Unpack(lower[x.high]), x.weight);
+        to[i] = Pack(BlendChannels(top, bottom, rowWeight));
+    }
 }
 
 // A float coordinate of the rotation truncated into a column or row; far
@@ -480,15 +519,17 @@ void CKelmarImage::ScaleFrom(const CKelmarImage& source, bool smooth)
         }
         return;
     }
+    if (source.m_pixels.empty())
+    {
+        std::fill(m_pixels.begin(), m_pixels.end(), kTransparentBlack);
+        return;
+    }
     const std::vector<Sample> columns = SamplePositions(width, source.m_width);
     const std::vector<Sample> rows = SamplePositions(height, source.m_height);
     for (uint32_t j = 0; j < height; ++j)
     {
-        uint32_t* to = Row(j);
-        for (uint32_t i = 0; i < width; ++i)
-        {
-            to[i] = Bilinear(source, columns[i], rows[j]);
-        }
+        BilinearRow(source.Row(rows[j].low), source.Row(rows[j].high), rows[j].weight, columns, Row(j),
+                    width);
     }
 }
 
@@ -503,24 +544,31 @@ void CKelmarImage::ScaleInto(const CKelmarImage& source, const CRect& rect)
     {
         return;
     }
+    if (source.m_pixels.empty())
+    {
+        FillRect(CRgba(kTransparentBlack), rect);
+        return;
+    }
     const uint32_t rectWidth = SideOfRect(rect.GetWidth());
     const uint32_t rectHeight = SideOfRect(rect.GetHeight());
-    const std::vector<Sample> columns = SamplePositions(rectWidth, source.m_width);
+    // Only the columns inside this image are sampled.
+    const int64_t first = std::max<int64_t>(0, -static_cast<int64_t>(rect.GetX()));
+    const int64_t last = std::min<int64_t>(rectWidth, static_cast<int64_t>(m_width) - rect.GetX());
+    if (first >= last)
+    {
+        return;
+    }
+    std::vector<Sample> columns = SamplePositions(rectWidth, source.m_width);
+    columns.erase(columns.begin() + last, columns.end());
+    columns.erase(columns.begin(), columns.begin() + first);
     const std::vector<Sample> rows = SamplePositions(rectHeight, source.m_height);
     for (uint32_t j = 0; j < rectHeight; ++j)
     {
         const int64_t row = static_cast<int64_t>(rect.GetY()) + j;
-        if (row < 0 || row >= m_height)
+        if (row >= 0 && row < m_height)
         {
-            continue;
-        }
-        for (uint32_t i = 0; i < rectWidth; ++i)
-        {
-            const int64_t column = static_cast<int64_t>(rect.GetX()) + i;
-            if (column >= 0 && column < m_width)
-            {
-                Row(static_cast<uint32_t>(row))[column] = Bilinear(source, columns[i], rows[j]);
-            }
+            BilinearRow(source.Row(rows[j].low), source.Row(rows[j].high), rows[j].weight, columns,
+                        Row(static_cast<uint32_t>(row)) + rect.GetX() + first, columns.size());
         }
     }
 }

@@ -610,3 +610,49 @@ TEST(KelmarImage, FromText)
     image.FromText("words");
     EXPECT_TRUE(image.IsEmpty());
 }
+
+TEST(KelmarImage, SmoothScalingIsTheBilinearBlendOfFourPixels)
+{
+    // The reference: every sample through CRgba::Blend, exactly as the
+    // resampling is defined, on pictures with every kind of channel step.
+    uint32_t state = 17;
+    CKelmarImage source(13, 7);
+    for (uint32_t i = 0; i < source.GetPixelCount(); ++i)
+    {
+        state = state * 1103515245u + 12345u;
+        source.SetPixelByIndex(i, CRgba(state ^ (state >> 7)));
+    }
+    struct Size
+    {
+        uint32_t width, height;
+    } sizes[] = {{29, 17}, {5, 3}, {13, 20}, {40, 7}, {2, 2}};
+    for (const Size& size : sizes)
+    {
+        CKelmarImage scaled(size.width, size.height);
+        scaled.ScaleFrom(source, true);
+        for (uint32_t j = 0; j < size.height; ++j)
+        {
+            for (uint32_t i = 0; i < size.width; ++i)
+            {
+                const float fx = size.width == source.GetWidth()
+                                     ? static_cast<float>(i)
+                                     : static_cast<float>(i) * (source.GetWidth() - 1) / (size.width - 1);
+                const float fy = size.height == source.GetHeight()
+                                     ? static_cast<float>(j)
+                                     : static_cast<float>(j) * (source.GetHeight() - 1) / (size.height - 1);
+                const uint32_t x0 = static_cast<uint32_t>(std::floor(fx));
+                const uint32_t x1 = static_cast<uint32_t>(std::ceil(fx));
+                const uint32_t y0 = static_cast<uint32_t>(std::floor(fy));
+                const uint32_t y1 = static_cast<uint32_t>(std::ceil(fy));
+                CRgba top, bottom, expect;
+                top.Blend(CRgba(source.GetPixel(x0, y0)), CRgba(source.GetPixel(x1, y0)),
+                          fx - std::floor(fx));
+                bottom.Blend(CRgba(source.GetPixel(x0, y1)), CRgba(source.GetPixel(x1, y1)),
+                             fx - std::floor(fx));
+                expect.Blend(top, bottom, fy - std::floor(fy));
+                ASSERT_EQ(expect.GetPacked(), scaled.GetPixel(i, j))
+                    << size.width << "x" << size.height << " at " << i << "," << j;
+            }
+        }
+    }
+}
