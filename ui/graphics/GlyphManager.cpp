@@ -13,9 +13,11 @@ uint32_t g_frameBuilds = 0;
 const char* const kFramePage = "display";
 const int32_t kFramePieceSize = 32;
 
+// A requested side as the image will have it (0 .. 5120), so a cached frame
+// is found again for any request.
 uint32_t Side(int32_t pixels)
 {
-    return static_cast<uint32_t>(std::max(0, pixels));
+    return std::min(CKelmarImage::kMaxSide, static_cast<uint32_t>(std::max(0, pixels)));
 }
 } // namespace
 
