@@ -169,6 +169,22 @@ TEST_F(GlyphManagerTest, TheInsideOfAFrameFollowsItsState)
     EXPECT_EQ(255, CRgba(fill.GetPixel(10, 10)).GetAlpha());
 }
 
+TEST_F(GlyphManagerTest, AFrameWiderThanAnyImageIsFoundAgain)
+{
+    CGlyphManager manager;
+    manager.LoadFolder(temp.Path() / "no pieces");
+    const uint32_t before = CGlyphManager::GetFrameBuildCount();
+    CKelmarImage frame;
+    manager.GetOnOffFrame(frame, 6000, 2, false, false);
+    EXPECT_EQ(5120, frame.GetWidth());
+    manager.GetOnOffFrame(frame, 6000, 2, false, false);
+    EXPECT_EQ(before + 1, CGlyphManager::GetFrameBuildCount());
+    manager.GetOnOffFrame(frame, -4, 2, false, false);
+    manager.GetOnOffFrame(frame, -4, 2, false, false);
+    EXPECT_EQ(0, frame.GetWidth());
+    EXPECT_EQ(before + 2, CGlyphManager::GetFrameBuildCount());
+}
+
 TEST_F(GlyphManagerTest, TheFrameCachesAreEmptiedWhenFull)
 {
     CGlyphManager manager;
