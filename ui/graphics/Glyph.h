@@ -26,6 +26,8 @@ public:
     void GetNearest(CKelmarImage& output, int32_t wanted) const;
     size_t GetImageCount() const { return m_images.size(); }
     void ClearImages() { m_images.clear(); }
+    // Carried with copies of the glyph; nothing reads it.
+    bool GetFlag() const { return m_flag; }
 
 private:
     std::vector<CKelmarImage> m_images;
