@@ -1,4 +1,4 @@
-#include "ui/FontCache.h"
+#include "ui/graphics/FontCache.h"
 
 #include "platform/Folders.h"
 

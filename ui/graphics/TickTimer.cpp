@@ -1,4 +1,4 @@
-#include "ui/TickTimer.h"
+#include "ui/graphics/TickTimer.h"
 
 #include "platform/ThreadName.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Rect.h"
+#include "util/Rect.h"
 
 #include <vector>
 

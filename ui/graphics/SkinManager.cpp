@@ -1,14 +1,14 @@
-#include "ui/GlyphManager.h"
+#include "ui/graphics/SkinManager.h"
 
 #include "platform/Folders.h"
 
 #include <boost/filesystem/operations.hpp>
 
-void CGlyphManager::Load()
+void CSkinManager::Load()
 {
-    m_pageCount = 0;
+    m_skins.clear();
     boost::system::error_code error;
-    const boost::filesystem::path folder = ApplicationDirectory() / "glyphs";
+    const boost::filesystem::path folder = ApplicationDirectory() / "skin";
     if (!boost::filesystem::is_directory(folder, error))
     {
         return;
@@ -17,18 +17,18 @@ void CGlyphManager::Load()
     {
         if (boost::filesystem::is_directory(it->path(), error))
         {
-            ++m_pageCount;
+            m_skins.push_back(it->path().filename().string());
         }
     }
 }
 
-std::string CGlyphManager::GetStatistics() const
+void CSkinManager::SetSkin(const std::string& name)
 {
-    return "Debug: " + std::to_string(m_pageCount);
+    m_current = name;
 }
 
-CGlyphManager& GetGlyphManager()
+CSkinManager& GetSkinManager()
 {
-    static CGlyphManager manager;
+    static CSkinManager manager;
     return manager;
 }

@@ -1,4 +1,4 @@
-#include "ui/Area.h"
+#include "ui/graphics/Area.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/TickTimer.h"
+#include "ui/graphics/TickTimer.h"
 
 #include "platform/ThreadName.h"
 
@@ -23,17 +23,15 @@ TEST(TickTimer, DeadlinesStayOnTheGridAndSkipWhatWasMissed)
         int nextMs;
     };
     const Case cases[] = {
-        {50, 10, 50},    // early: the deadline itself
-        {50, 49, 50},
-        {50, 50, 100},   // exactly on it: the next one
-        {50, 51, 100},
-        {50, 149, 150},  // two missed: no burst, the next after now
+        {50, 10, 50},                     // early: the deadline itself
+        {50, 49, 50},     {50, 50, 100},  // exactly on it: the next one
+        {50, 51, 100},    {50, 149, 150}, // two missed: no burst, the next after now
         {50, 1050, 1100},
     };
     for (const Case& c : cases)
     {
-        const Clock::time_point next =
-            CTickTimer::NextDeadline(start + milliseconds(c.deadlineMs), start + milliseconds(c.nowMs), period);
+        const Clock::time_point next = CTickTimer::NextDeadline(start + milliseconds(c.deadlineMs),
+                                                                start + milliseconds(c.nowMs), period);
         EXPECT_EQ(milliseconds(c.nextMs), std::chrono::duration_cast<milliseconds>(next - start))
             << c.deadlineMs << " " << c.nowMs;
     }
@@ -46,12 +44,14 @@ TEST(TickTimer, TicksFromANamedThreadAndStopsWhenDeleted)
     int count = 0;
     std::string name;
     {
-        CTickTimer timer("test-tick", 1, [&]() {
-            std::lock_guard<std::mutex> guard(lock);
-            ++count;
-            name = GetCurrentThreadName();
-            ticked.notify_all();
-        });
+        CTickTimer timer("test-tick", 1,
+                         [&]()
+                         {
+                             std::lock_guard<std::mutex> guard(lock);
+                             ++count;
+                             name = GetCurrentThreadName();
+                             ticked.notify_all();
+                         });
         std::unique_lock<std::mutex> wait(lock);
         ASSERT_TRUE(ticked.wait_for(wait, std::chrono::seconds(10), [&]() { return count >= 3; }));
     }

@@ -1,14 +1,14 @@
-#include "ui/SkinManager.h"
+#include "ui/graphics/GlyphManager.h"
 
 #include "platform/Folders.h"
 
 #include <boost/filesystem/operations.hpp>
 
-void CSkinManager::Load()
+void CGlyphManager::Load()
 {
-    m_skins.clear();
+    m_pageCount = 0;
     boost::system::error_code error;
-    const boost::filesystem::path folder = ApplicationDirectory() / "skin";
+    const boost::filesystem::path folder = ApplicationDirectory() / "glyphs";
     if (!boost::filesystem::is_directory(folder, error))
     {
         return;
@@ -17,18 +17,18 @@ void CSkinManager::Load()
     {
         if (boost::filesystem::is_directory(it->path(), error))
         {
-            m_skins.push_back(it->path().filename().string());
+            ++m_pageCount;
         }
     }
 }
 
-void CSkinManager::SetSkin(const std::string& name)
+std::string CGlyphManager::GetStatistics() const
 {
-    m_current = name;
+    return "Debug: " + std::to_string(m_pageCount);
 }
 
-CSkinManager& GetSkinManager()
+CGlyphManager& GetGlyphManager()
 {
-    static CSkinManager manager;
+    static CGlyphManager manager;
     return manager;
 }

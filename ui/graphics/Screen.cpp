@@ -1,8 +1,8 @@
-#include "ui/Screen.h"
+#include "ui/graphics/Screen.h"
 
 #include "engine/core/Rates.h"
 #include "platform/LoopWaker.h"
-#include "ui/Area.h"
+#include "ui/graphics/Area.h"
 #include "util/ApplicationKind.h"
 #include "util/Log.h"
 #include "util/ScreenSizes.h"
@@ -247,6 +247,8 @@ CRect Screen_GetRect()
     {
         return CRect();
     }
+    // Built from the corners (0, 0) and (width, height), both counted in:
+    // one pixel more each way than the screen, which SDL clips away.
     return CRect(0, 0, g_surface->w, g_surface->h);
 }
 
@@ -274,11 +276,7 @@ void Screen_FillRect(const CRect& rect, uint8_t red, uint8_t green, uint8_t blue
     {
         return;
     }
-    SDL_Rect area;
-    area.x = static_cast<Sint16>(rect.x1);
-    area.y = static_cast<Sint16>(rect.y1);
-    area.w = static_cast<Uint16>(rect.GetWidth());
-    area.h = static_cast<Uint16>(rect.GetHeight());
+    SDL_Rect area = rect.ToSdlRect();
     SDL_FillRect(g_surface, &area, SDL_MapRGB(g_surface->format, red, green, blue));
     // SDL_FillRect clipped the rectangle to the surface.
     if (area.w > 0 && area.h > 0)
