@@ -66,7 +66,7 @@ CApp::~CApp()
     m_rootArea = nullptr;
     delete m_proxy;
     m_proxy = nullptr;
-    LogMessage("GlyphManager", GetGlyphManager().GetStatistics());
+    GetGlyphManager().LogStatistics();
     // The logger writes "Close" and its file as it goes; lines logged after
     // this go to standard error.
     SetLogSink(nullptr);

@@ -305,6 +305,29 @@ void Surface_ToImage(SDL_Surface* surface, CKelmarImage& image)
     {
         return;
     }
+    const SDL_PixelFormat* format = surface->format;
+    // Pictures load as 32-bit surfaces with whole-byte channels: read their
+    // words directly (start-up loads every skin picture this way); any
+    // other format goes through SDL's own conversion.
+    if (format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0 &&
+        (format->Amask == 0 || format->Aloss == 0))
+    {
+        for (uint32_t y = 0; y < image.GetHeight(); ++y)
+        {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                                static_cast<size_t>(y) * surface->pitch);
+            for (uint32_t x = 0; x < image.GetWidth(); ++x)
+            {
+                const Uint32 word = row[x];
+                const uint32_t red = (word & format->Rmask) >> format->Rshift;
+                const uint32_t green = (word & format->Gmask) >> format->Gshift;
+                const uint32_t blue = (word & format->Bmask) >> format->Bshift;
+                const uint32_t alpha = format->Amask ? (word & format->Amask) >> format->Ashift : 255u;
+                image.SetPixel(x, y, red | green << 8 | blue << 16 | alpha << 24);
+            }
+        }
+        return;
+    }
     for (uint32_t y = 0; y < image.GetHeight(); ++y)
     {
         for (uint32_t x = 0; x < image.GetWidth(); ++x)
