@@ -37,6 +37,8 @@ public:
     CCueList* GetCueList() const { return m_cueList; }
     // The cue the list is started at; -1 for its next cue.
     int32_t GetCue() const { return m_cue; }
+    // Below -1 is refused.
+    void SetCue(int32_t cue, bool silent);
     float GetLevel() const { return m_level; }
     // Not clamped here: the cue list clamps what it is given. A number that
     // is not finite is refused.

@@ -51,8 +51,11 @@ public:
 
     // A count answer: surplus children are deleted from the back, missing
     // ones appended; every child is then asked for its state, and the owner
-    // announces the list code when the number changed.
-    void Reconcile(uint32_t count);
+    // announces the list code when the number changed. With refreshAll each
+    // child asks for everything this once, as with a local refresh (for an
+    // owner that has just found it may mirror another object: its children
+    // then do too, including what their digests do not cover).
+    void Reconcile(uint32_t count, bool refreshAll = false);
     // Brings the list to the count without asking or announcing anything:
     // for children that exist for the owner's whole life.
     void Resize(size_t count);
