@@ -1,3 +1,4 @@
+#include "proxy/cues/HistoryGuard.h"
 #include "proxy/cues/PrxCue.h"
 
 #include "engine/core/AttributeVocabulary.h"
@@ -175,7 +176,7 @@ void CPrxCue::SendSetter(TCmdCommand command, const CValue& value, const CValue&
     CMacroList batch;
     batch.Add(forward);
     batch.AddUndo(back);
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxCue::SetCondition(CueCondition condition)
@@ -251,7 +252,7 @@ void CPrxCue::AddAttribute(uint32_t kind)
     {
         AppendChanges(batch, kind);
     }
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxCue::RemoveAttribute(uint32_t kind)
@@ -266,7 +267,7 @@ void CPrxCue::RemoveAttribute(uint32_t kind)
     {
         AppendChanges(batch, kind);
     }
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxCue::AppendRestore(CMacroList& list) const

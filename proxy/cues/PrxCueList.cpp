@@ -1,3 +1,4 @@
+#include "proxy/cues/HistoryGuard.h"
 #include "proxy/cues/PrxCueList.h"
 
 #include "engine/core/NotifyCode.h"
@@ -239,7 +240,7 @@ void CPrxCueList::SendOwn(TCmdCommand command, const CValue& value, const CValue
         back.SetValue(undo);
         batch.AddUndo(back);
     }
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxCueList::SetLabel(const std::string& label)
@@ -291,7 +292,7 @@ void CPrxCueList::AddTarget(const std::string& label)
     CMacroList batch;
     batch.Add(add);
     batch.AddUndo(remove);
-    SendStructural(batch, {m_pendingTargets.Expect(1)});
+    SendStructural(batch, GuardPath(*this, {m_pendingTargets.Expect(1)}));
     m_pendingTargets.Record(1);
 }
 
@@ -335,7 +336,9 @@ void CPrxCueList::RemoveTargets(const std::vector<CPrxCueTarget*>& targets)
             }
         }
     }
-    SendStructural(batch, {m_pendingTargets.Expect(-static_cast<int64_t>(sorted.size()))});
+    // The values go back to the cues by index.
+    SendStructural(batch, GuardPath(*this, {m_pendingTargets.Expect(-static_cast<int64_t>(sorted.size())),
+                                            m_pendingCues.Expect(0)}));
 }
 
 void CPrxCueList::ClearTarget()
@@ -357,7 +360,7 @@ void CPrxCueList::InsertCue(uint32_t index)
     CMacroList batch;
     batch.Add(add);
     batch.AddUndo(remove);
-    SendStructural(batch, {m_pendingCues.Expect(1)});
+    SendStructural(batch, GuardPath(*this, {m_pendingCues.Expect(1)}));
     m_pendingCues.Record(1);
 }
 
@@ -371,7 +374,7 @@ void CPrxCueList::AddCue(bool record)
     CMacroList batch;
     batch.Add(add);
     batch.AddUndo(remove);
-    SendStructural(batch, {m_pendingCues.Expect(1)});
+    SendStructural(batch, GuardPath(*this, {m_pendingCues.Expect(1)}));
     m_pendingCues.Record(1);
 }
 
@@ -397,7 +400,7 @@ void CPrxCueList::RemoveCues(const std::vector<CPrxCue*>& cues)
         batch.AddUndo(add);
         cue->AppendRestore(batch);
     }
-    SendStructural(batch, {m_pendingCues.Expect(-static_cast<int64_t>(sorted.size()))});
+    SendStructural(batch, GuardPath(*this, {m_pendingCues.Expect(-static_cast<int64_t>(sorted.size()))}));
 }
 
 void CPrxCueList::ClearCues()
@@ -411,7 +414,7 @@ void CPrxCueList::ClearCues()
         batch.AddUndo(add);
         m_cues.Get(i)->AppendRestore(batch);
     }
-    SendStructural(batch, {m_pendingCues.Expect(-static_cast<int64_t>(m_cues.GetCount()))});
+    SendStructural(batch, GuardPath(*this, {m_pendingCues.Expect(-static_cast<int64_t>(m_cues.GetCount()))}));
 }
 
 void CPrxCueList::MoveCue(CPrxCue* cue, int offset)
@@ -429,7 +432,7 @@ void CPrxCueList::MoveCue(CPrxCue* cue, int offset)
     CMacroList batch;
     batch.Add(move);
     batch.AddUndo(back);
-    SendStructural(batch, {m_pendingCues.Expect(0)});
+    SendStructural(batch, GuardPath(*this, {m_pendingCues.Expect(0)}));
 }
 
 void CPrxCueList::AppendRestore(CMacroList& list) const

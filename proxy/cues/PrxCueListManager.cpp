@@ -1,10 +1,16 @@
+#include "proxy/cues/HistoryGuard.h"
 #include "proxy/cues/PrxCueListManager.h"
 
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/core/NotifyCode.h"
 #include "engine/core/Value.h"
+#include "proxy/core/Proxy.h"
 #include "proxy/cues/ProxyIndexes.h"
 #include "proxy/cues/PrxCueList.h"
+#include "proxy/cues/PrxStack.h"
+#include "proxy/cues/PrxStackItem.h"
+#include "proxy/cues/PrxStackList.h"
+#include "proxy/cues/PrxStackListManager.h"
 
 CPrxCueListManager::CPrxCueListManager(CProxy* root)
     : CPrxNode(root, TCmdClass::CueListManager),
@@ -33,6 +39,10 @@ bool CPrxCueListManager::OnNotice(uint32_t code, const CMacro& notice)
         {
             Notify(NOTIFY_LIST);
         }
+        // Requests the lists behind it made this frame went out with their
+        // old index and reach their neighbours; the count's digest round
+        // finds the lists whose own answers went astray.
+        Request(TCmdCommand::GetCount);
         return true;
     }
     if (code == NOTIFY_MODIFIED || code == NOTIFY_RELEASE)
@@ -72,6 +82,49 @@ CPrxCueList* CPrxCueListManager::FindCueList(const std::string& label) const
     return nullptr;
 }
 
+void CPrxCueListManager::AppendStackRestore(CMacroList& batch, const std::vector<std::string>& labels,
+                                            std::vector<SPrxCountExpectation>& counts) const
+{
+    CPrxStackListManager* stackLists = GetRoot() ? GetRoot()->GetStackListManager() : nullptr;
+    for (uint32_t l = 0; stackLists && l < stackLists->GetCountStackList(); ++l)
+    {
+        const CPrxStackList* stackList = stackLists->GetStackList(l);
+        for (uint32_t s = 0; s < stackList->GetCountStack(); ++s)
+        {
+            CPrxStack* stack = stackList->GetStack(s);
+            uint32_t starting = 0;
+            for (uint32_t i = 0; i < stack->GetCountItem(); ++i)
+            {
+                const std::string item = stack->GetItem(i)->GetLabel();
+                for (const std::string& label : labels)
+                {
+                    if (IsSameNameIgnoringCase(item, label))
+                    {
+                        ++starting;
+                        break;
+                    }
+                }
+            }
+            if (starting == 0)
+            {
+                continue;
+            }
+            // The engine drops the items that start a deleted list; the undo
+            // gives the stack back all its items, in their order, once the
+            // lists are there again.
+            batch.AddUndo(stack->MakeMacro(TCmdCommand::Clear));
+            for (uint32_t i = 0; i < stack->GetCountItem(); ++i)
+            {
+                CMacro add = stack->MakeMacro(TCmdCommand::Add);
+                add.SetValue(CValue(std::string()));
+                batch.AddUndo(add);
+                stack->GetItem(i)->AppendRestore(batch);
+            }
+            counts.push_back(stack->GetPendingItems().Expect(-static_cast<int64_t>(starting)));
+        }
+    }
+}
+
 void CPrxCueListManager::AddCueList(const std::string& label)
 {
     const uint32_t index = m_pending.GetNextIndex();
@@ -83,7 +136,7 @@ void CPrxCueListManager::AddCueList(const std::string& label)
     CMacroList list;
     list.Add(add);
     list.AddUndo(remove);
-    SendStructural(list, {m_pending.Expect(1)});
+    SendStructural(list, GuardPath(*this, {m_pending.Expect(1)}));
     m_pending.Record(1);
 }
 
@@ -105,6 +158,7 @@ void CPrxCueListManager::RemoveCueLists(const std::vector<CPrxCueList*>& lists)
     }
     // Each list again where it was, from the first up, and refilled before
     // the next one comes.
+    std::vector<std::string> labels;
     for (CPrxCueList* list : sorted)
     {
         CMacro add = MakeMacro(TCmdCommand::Add);
@@ -112,8 +166,11 @@ void CPrxCueListManager::RemoveCueLists(const std::vector<CPrxCueList*>& lists)
         add.SetValue(CValue(list->GetLabel()));
         batch.AddUndo(add);
         list->AppendRestore(batch);
+        labels.push_back(list->GetLabel());
     }
-    SendStructural(batch, {m_pending.Expect(-static_cast<int64_t>(sorted.size()))});
+    std::vector<SPrxCountExpectation> counts = {m_pending.Expect(-static_cast<int64_t>(sorted.size()))};
+    AppendStackRestore(batch, labels, counts);
+    SendStructural(batch, counts);
 }
 
 void CPrxCueListManager::MoveCueList(CPrxCueList* list, int offset)
@@ -133,28 +190,35 @@ void CPrxCueListManager::MoveCueList(CPrxCueList* list, int offset)
     CMacroList batch;
     batch.Add(move);
     batch.AddUndo(back);
-    SendStructural(batch, {m_pending.Expect(0)});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(0)}));
 }
 
 void CPrxCueListManager::ClearCueLists()
 {
     CMacroList batch;
     batch.Add(MakeMacro(TCmdCommand::Clear));
+    std::vector<std::string> labels;
     for (size_t i = 0; i < m_lists.GetCount(); ++i)
     {
         CMacro add = MakeMacro(TCmdCommand::Add);
         add.SetIndex(0, static_cast<int32_t>(i));
         batch.AddUndo(add);
         m_lists.Get(i)->AppendRestore(batch);
+        labels.push_back(m_lists.Get(i)->GetLabel());
     }
-    SendStructural(batch, {m_pending.Expect(-static_cast<int64_t>(m_lists.GetCount()))});
+    std::vector<SPrxCountExpectation> counts = {m_pending.Expect(-static_cast<int64_t>(m_lists.GetCount()))};
+    if (batch.IsUndoable())
+    {
+        AppendStackRestore(batch, labels, counts);
+    }
+    SendStructural(batch, counts);
 }
 
 void CPrxCueListManager::ReleaseAll()
 {
     CMacroList batch;
     batch.Add(MakeMacro(TCmdCommand::ReleaseAll));
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxCueListManager::GenerateTestList()

@@ -64,6 +64,11 @@ protected:
     bool OnNotice(uint32_t code, const CMacro& notice) override;
 
 private:
+    // The undo of deleting the labelled lists: every stack that starts one
+    // of them gets back all its items, and the step expects them gone.
+    void AppendStackRestore(CMacroList& batch, const std::vector<std::string>& labels,
+                            std::vector<SPrxCountExpectation>& counts) const;
+
     CPrxChildList<CPrxCueList>& m_lists;
     CPrxPendingAdditions m_pending;
     bool m_attributesChanged = false;

@@ -1,3 +1,4 @@
+#include "proxy/cues/HistoryGuard.h"
 #include "proxy/cues/PrxCueTarget.h"
 
 #include "engine/core/NotifyCode.h"
@@ -31,7 +32,7 @@ void CPrxCueTarget::SetLabel(const std::string& label)
     CMacroList batch;
     batch.Add(forward);
     batch.AddUndo(back);
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 CDigest CPrxCueTarget::ComputeDigest()

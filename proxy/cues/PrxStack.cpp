@@ -1,3 +1,4 @@
+#include "proxy/cues/HistoryGuard.h"
 #include "proxy/cues/PrxStack.h"
 
 #include "engine/core/AttributeVocabulary.h"
@@ -85,7 +86,7 @@ void CPrxStack::SetLabel(const std::string& label)
     CMacroList batch;
     batch.Add(forward);
     batch.AddUndo(back);
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxStack::SetCondition(uint32_t condition)
@@ -101,7 +102,7 @@ void CPrxStack::SetCondition(uint32_t condition)
     CMacroList batch;
     batch.Add(forward);
     batch.AddUndo(back);
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxStack::SetDelay(const CTimeValue& delay)
@@ -117,7 +118,7 @@ void CPrxStack::SetDelay(const CTimeValue& delay)
     CMacroList batch;
     batch.Add(forward);
     batch.AddUndo(back);
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxStack::AddCueList(const CPrxCueList* list)
@@ -144,7 +145,7 @@ void CPrxStack::AddCueList(const CPrxCueList* list)
     CMacroList batch;
     batch.Add(add);
     batch.AddUndo(remove);
-    SendStructural(batch, {m_pending.Expect(1)});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(1)}));
     m_pending.Record(1);
 }
 
@@ -176,7 +177,7 @@ void CPrxStack::RemoveItems(const std::vector<CPrxStackItem*>& items)
         batch.AddUndo(add);
         item->AppendRestoreAt(batch, index++);
     }
-    SendStructural(batch, {m_pending.Expect(-static_cast<int64_t>(sorted.size()))});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(-static_cast<int64_t>(sorted.size()))}));
 }
 
 void CPrxStack::ClearItems()

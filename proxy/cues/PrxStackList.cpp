@@ -1,3 +1,4 @@
+#include "proxy/cues/HistoryGuard.h"
 #include "proxy/cues/PrxStackList.h"
 
 #include "engine/core/NotifyCode.h"
@@ -91,7 +92,7 @@ void CPrxStackList::SetLabel(const std::string& label)
     CMacroList batch;
     batch.Add(forward);
     batch.AddUndo(back);
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxStackList::SetLoop(bool loop)
@@ -107,7 +108,7 @@ void CPrxStackList::SetLoop(bool loop)
     CMacroList batch;
     batch.Add(forward);
     batch.AddUndo(back);
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxStackList::Jump(uint32_t stack)
@@ -116,7 +117,7 @@ void CPrxStackList::Jump(uint32_t stack)
     jump.SetValue(CValue(stack));
     CMacroList batch;
     batch.Add(jump);
-    Send(batch);
+    SendGuarded(*this, batch);
 }
 
 void CPrxStackList::ClearStacks()
@@ -128,7 +129,7 @@ void CPrxStackList::ClearStacks()
         batch.AddUndo(MakeStackMacro(TCmdCommand::Add, static_cast<int32_t>(i)));
         m_stacks.Get(i)->AppendRestore(batch);
     }
-    SendStructural(batch, {m_pending.Expect(-static_cast<int64_t>(m_stacks.GetCount()))});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(-static_cast<int64_t>(m_stacks.GetCount()))}));
 }
 
 void CPrxStackList::AddStack(bool flag)
@@ -141,7 +142,7 @@ void CPrxStackList::AddStack(bool flag)
     CMacroList batch;
     batch.Add(add);
     batch.AddUndo(remove);
-    SendStructural(batch, {m_pending.Expect(1)});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(1)}));
     m_pending.Record(1);
 }
 
@@ -155,7 +156,7 @@ void CPrxStackList::InsertStack(uint32_t index)
     CMacroList batch;
     batch.Add(add);
     batch.AddUndo(remove);
-    SendStructural(batch, {m_pending.Expect(1)});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(1)}));
     m_pending.Record(1);
 }
 
@@ -174,7 +175,7 @@ void CPrxStackList::MoveStack(CPrxStack* stack, int delta)
     CMacroList batch;
     batch.Add(move);
     batch.AddUndo(back);
-    SendStructural(batch, {m_pending.Expect(0)});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(0)}));
 }
 
 void CPrxStackList::RemoveStacks(const std::vector<CPrxStack*>& stacks)
@@ -198,7 +199,7 @@ void CPrxStackList::RemoveStacks(const std::vector<CPrxStack*>& stacks)
         batch.AddUndo(MakeStackMacro(TCmdCommand::Add, stack->GetIndex()));
         stack->AppendRestore(batch);
     }
-    SendStructural(batch, {m_pending.Expect(-static_cast<int64_t>(sorted.size()))});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(-static_cast<int64_t>(sorted.size()))}));
 }
 
 void CPrxStackList::AppendRestore(CMacroList& list) const

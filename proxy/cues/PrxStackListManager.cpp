@@ -1,3 +1,4 @@
+#include "proxy/cues/HistoryGuard.h"
 #include "proxy/cues/PrxStackListManager.h"
 
 #include "engine/core/AttributeVocabulary.h"
@@ -70,7 +71,7 @@ void CPrxStackListManager::ClearStackLists()
         batch.AddUndo(add);
         m_lists.Get(i)->AppendRestore(batch);
     }
-    SendStructural(batch, {m_pending.Expect(-static_cast<int64_t>(m_lists.GetCount()))});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(-static_cast<int64_t>(m_lists.GetCount()))}));
 }
 
 void CPrxStackListManager::AddStackList(const std::string& label)
@@ -84,7 +85,7 @@ void CPrxStackListManager::AddStackList(const std::string& label)
     CMacroList batch;
     batch.Add(add);
     batch.AddUndo(remove);
-    SendStructural(batch, {m_pending.Expect(1)});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(1)}));
     m_pending.Record(1);
 }
 
@@ -105,7 +106,7 @@ void CPrxStackListManager::MoveStackList(CPrxStackList* list, int delta)
     CMacroList batch;
     batch.Add(move);
     batch.AddUndo(back);
-    SendStructural(batch, {m_pending.Expect(0)});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(0)}));
 }
 
 void CPrxStackListManager::RemoveStackLists(const std::vector<CPrxStackList*>& lists)
@@ -131,7 +132,7 @@ void CPrxStackListManager::RemoveStackLists(const std::vector<CPrxStackList*>& l
         batch.AddUndo(add);
         list->AppendRestore(batch);
     }
-    SendStructural(batch, {m_pending.Expect(-static_cast<int64_t>(sorted.size()))});
+    SendStructural(batch, GuardPath(*this, {m_pending.Expect(-static_cast<int64_t>(sorted.size()))}));
 }
 
 CDigest CPrxStackListManager::ComputeDigest()
