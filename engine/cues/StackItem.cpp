@@ -112,6 +112,18 @@ void CStackItem::Resolve(bool silent)
     }
 }
 
+void CStackItem::OnCueListRenamed()
+{
+    if (!m_cueList)
+    {
+        return;
+    }
+    m_label = m_cueList->GetLabel();
+    Invalidate();
+    Notify(NOTIFY_LABEL);
+    SetModified(true);
+}
+
 void CStackItem::SetCue(int32_t cue, bool silent)
 {
     if (cue < -1)

@@ -32,7 +32,7 @@ void LogCountAboveLimit(TCmdClass childClass, uint32_t count)
 } // namespace
 
 CPrxChildListBase::CPrxChildListBase(CPrxNode* owner, TCmdClass childClass, TCmdCommand countCommand)
-    : m_owner(owner), m_childClass(childClass), m_countCommand(countCommand)
+    : m_owner(owner), m_childClass(childClass), m_countCommand(countCommand), m_pending(*this)
 {
 }
 

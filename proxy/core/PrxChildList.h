@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CmdVocabulary.h"
+#include "proxy/core/PrxPendingAdditions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
 
     CPrxNode* GetOwner() const { return m_owner; }
     TCmdClass GetChildClass() const { return m_childClass; }
+    // The children asked for whose count has not come back yet.
+    CPrxPendingAdditions& GetPending() const { return m_pending; }
     TCmdCommand GetCountCommand() const { return m_countCommand; }
     int GetListCode() const { return m_listCode; }
     bool IsLocalRefresh() const { return m_localRefresh; }
@@ -84,6 +87,7 @@ private:
     std::vector<TCmdClass> m_routes;
     int m_listCode = 3;
     bool m_localRefresh = false;
+    mutable CPrxPendingAdditions m_pending;
 };
 
 // A child list of one proxy class.

@@ -15,7 +15,7 @@ double CPrxPendingAdditions::Now() const
     return root ? root->GetRequestQueue().GetNow() : 0.0;
 }
 
-void CPrxPendingAdditions::Prune()
+void CPrxPendingAdditions::Prune() const
 {
     const uint32_t count = static_cast<uint32_t>(m_list.GetCount());
     const double now = Now();
@@ -26,7 +26,7 @@ void CPrxPendingAdditions::Prune()
                     m_entries.end());
 }
 
-uint32_t CPrxPendingAdditions::GetNextIndex()
+uint32_t CPrxPendingAdditions::GetNextIndex() const
 {
     Prune();
     uint32_t next = static_cast<uint32_t>(m_list.GetCount());
@@ -37,13 +37,13 @@ uint32_t CPrxPendingAdditions::GetNextIndex()
     return next;
 }
 
-SPrxCountExpectation CPrxPendingAdditions::Expect(int64_t delta)
+SPrxCountExpectation CPrxPendingAdditions::Expect(int64_t delta) const
 {
     const uint32_t base = GetNextIndex();
     SPrxCountExpectation expectation;
     if (const CPrxNode* owner = m_list.GetOwner())
     {
-        expectation = owner->ExpectCount(m_list, 0);
+        expectation.container = owner->MakeMacro(TCmdCommand::Unknown);
     }
     expectation.childClass = m_list.GetChildClass();
     expectation.before = base;
@@ -65,7 +65,7 @@ void CPrxPendingAdditions::Record(uint32_t additions)
     m_entries.push_back(SEntry{base + additions, Now()});
 }
 
-size_t CPrxPendingAdditions::GetCountPending()
+size_t CPrxPendingAdditions::GetCountPending() const
 {
     Prune();
     return m_entries.size();

@@ -32,7 +32,7 @@ CPrxCueList::CPrxCueList(CPrxCueListManager* manager)
           AddChildList<CPrxCueTarget>(
               TCmdClass::CueTarget, [this]() { return new CPrxCueTarget(this); }, TCmdCommand::GetCountTarget)
               .SetListCode(NOTIFY_TARGET)),
-      m_pendingCues(m_cues), m_pendingTargets(m_targets)
+      m_pendingCues(m_cues.GetPending()), m_pendingTargets(m_targets.GetPending())
 {
 }
 
@@ -414,7 +414,8 @@ void CPrxCueList::ClearCues()
         batch.AddUndo(add);
         m_cues.Get(i)->AppendRestore(batch);
     }
-    SendStructural(batch, GuardPath(*this, {m_pendingCues.Expect(-static_cast<int64_t>(m_cues.GetCount()))}));
+    SendStructural(
+        batch, GuardPath(*this, {m_pendingCues.Expect(-static_cast<int64_t>(m_pendingCues.GetNextIndex()))}));
 }
 
 void CPrxCueList::MoveCue(CPrxCue* cue, int offset)

@@ -110,8 +110,8 @@ private:
     CPrxCueListManager* m_manager;
     CPrxChildList<CPrxCue>& m_cues;
     CPrxChildList<CPrxCueTarget>& m_targets;
-    CPrxPendingAdditions m_pendingCues;
-    CPrxPendingAdditions m_pendingTargets;
+    CPrxPendingAdditions& m_pendingCues;
+    CPrxPendingAdditions& m_pendingTargets;
     std::vector<uint32_t> m_attributes;
     std::string m_label;
     uint32_t m_currentCue = 0;

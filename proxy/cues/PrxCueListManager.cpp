@@ -17,7 +17,7 @@ CPrxCueListManager::CPrxCueListManager(CProxy* root)
       m_lists(
           AddChildList<CPrxCueList>(TCmdClass::CueList, [this]() { return new CPrxCueList(this); })
               .Routes({TCmdClass::Cue, TCmdClass::CueTarget, TCmdClass::CueStream, TCmdClass::CueChange})),
-      m_pending(m_lists)
+      m_pending(m_lists.GetPending())
 {
 }
 
@@ -206,7 +206,8 @@ void CPrxCueListManager::ClearCueLists()
         m_lists.Get(i)->AppendRestore(batch);
         labels.push_back(m_lists.Get(i)->GetLabel());
     }
-    std::vector<SPrxCountExpectation> counts = {m_pending.Expect(-static_cast<int64_t>(m_lists.GetCount()))};
+    std::vector<SPrxCountExpectation> counts = {
+        m_pending.Expect(-static_cast<int64_t>(m_pending.GetNextIndex()))};
     if (batch.IsUndoable())
     {
         AppendStackRestore(batch, labels, counts);

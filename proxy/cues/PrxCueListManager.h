@@ -70,6 +70,6 @@ private:
                             std::vector<SPrxCountExpectation>& counts) const;
 
     CPrxChildList<CPrxCueList>& m_lists;
-    CPrxPendingAdditions m_pending;
+    CPrxPendingAdditions& m_pending;
     bool m_attributesChanged = false;
 };

@@ -19,7 +19,7 @@ CPrxStack::CPrxStack(CPrxStackList* list)
     : CPrxNode(list, TCmdClass::Stack), m_list(list),
       m_items(
           AddChildList<CPrxStackItem>(TCmdClass::StackItem, [this]() { return new CPrxStackItem(this); })),
-      m_pending(m_items)
+      m_pending(m_items.GetPending())
 {
 }
 

@@ -61,7 +61,7 @@ protected:
 private:
     CPrxStackList* m_list;
     CPrxChildList<CPrxStackItem>& m_items;
-    CPrxPendingAdditions m_pending;
+    CPrxPendingAdditions& m_pending;
     uint32_t m_condition = ccondUnknown;
     CTimeValue m_position;
     CTimeValue m_delay;

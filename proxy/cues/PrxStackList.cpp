@@ -19,7 +19,7 @@ CPrxStackList::CPrxStackList(CPrxStackListManager* manager)
     : CPrxNode(manager, TCmdClass::StackList), m_manager(manager),
       m_stacks(AddChildList<CPrxStack>(TCmdClass::Stack, [this]() { return new CPrxStack(this); })
                    .Routes({TCmdClass::StackItem})),
-      m_pending(m_stacks)
+      m_pending(m_stacks.GetPending())
 {
 }
 
@@ -129,7 +129,8 @@ void CPrxStackList::ClearStacks()
         batch.AddUndo(MakeStackMacro(TCmdCommand::Add, static_cast<int32_t>(i)));
         m_stacks.Get(i)->AppendRestore(batch);
     }
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(-static_cast<int64_t>(m_stacks.GetCount()))}));
+    SendStructural(batch,
+                   GuardPath(*this, {m_pending.Expect(-static_cast<int64_t>(m_pending.GetNextIndex()))}));
 }
 
 void CPrxStackList::AddStack(bool flag)

@@ -59,7 +59,7 @@ private:
 
     CPrxStackListManager* m_manager;
     CPrxChildList<CPrxStack>& m_stacks;
-    CPrxPendingAdditions m_pending;
+    CPrxPendingAdditions& m_pending;
     std::string m_label;
     int m_currentStack = -1;
     bool m_loop = true;

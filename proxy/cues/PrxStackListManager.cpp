@@ -11,7 +11,7 @@ CPrxStackListManager::CPrxStackListManager(CProxy* root)
     : CPrxNode(root, TCmdClass::StackListManager),
       m_lists(AddChildList<CPrxStackList>(TCmdClass::StackList, [this]() { return new CPrxStackList(this); })
                   .Routes({TCmdClass::Stack, TCmdClass::StackItem})),
-      m_pending(m_lists)
+      m_pending(m_lists.GetPending())
 {
 }
 
@@ -71,7 +71,8 @@ void CPrxStackListManager::ClearStackLists()
         batch.AddUndo(add);
         m_lists.Get(i)->AppendRestore(batch);
     }
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(-static_cast<int64_t>(m_lists.GetCount()))}));
+    SendStructural(batch,
+                   GuardPath(*this, {m_pending.Expect(-static_cast<int64_t>(m_pending.GetNextIndex()))}));
 }
 
 void CPrxStackListManager::AddStackList(const std::string& label)

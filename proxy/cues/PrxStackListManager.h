@@ -45,5 +45,5 @@ protected:
 
 private:
     CPrxChildList<CPrxStackList>& m_lists;
-    CPrxPendingAdditions m_pending;
+    CPrxPendingAdditions& m_pending;
 };

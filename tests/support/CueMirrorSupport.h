@@ -15,6 +15,8 @@
 #include "engine/cues/StackItem.h"
 #include "engine/cues/StackList.h"
 #include "engine/cues/StackListManager.h"
+#include "engine/patch/Fixture.h"
+#include "engine/patch/FixtureManager.h"
 #include "engine/show/FileManager.h"
 #include "support/MirrorBench.h"
 #include "support/TestPaths.h"
@@ -24,28 +26,33 @@
 #include <string>
 #include <vector>
 
-// The 48-dimmer show of the idle-cost tool.
+// The 48-fixture show of the idle-cost tool.
 inline boost::filesystem::path CueMirrorIdleShow()
 {
     return boost::filesystem::path(TAVRIK_SOURCE_DIR) / "tools" / "idle-show.xml";
 }
 
-// "Dimmer01" .. "Dimmer48", the fixtures of that show.
-inline std::string CueMirrorDimmer(int index)
+// The label of fixture i of the bench's patch (the idle show has 48:
+// Dimmer01-16, Par01-24, Spot01-08); "Fixture<i>" past the patch, which a
+// target may name too.
+inline std::string CueMirrorFixture(CEngine& engine, int index)
 {
-    return std::string(index < 9 ? "Dimmer0" : "Dimmer") + std::to_string(index + 1);
+    CFixtureManager* patch = engine.GetFixtureManager();
+    CFixture* fixture = patch ? patch->GetFixture(index) : nullptr;
+    return fixture ? fixture->GetName() : "Fixture" + std::to_string(index + 1);
 }
 
-// A cue list at the position (-1 at the end) with targets Dimmer01 on, and
-// cues whose streams each hold one change per kind: the value of change k of
-// stream t in cue c is (c + t + k) % 100 / 100, so neighbouring cues differ.
+// A cue list at the position (-1 at the end) with the first fixtures of the
+// patch as targets, and cues whose streams each hold one change per kind: the
+// value of change k of stream t in cue c is (c + t + k) % 100 / 100, so
+// neighbouring cues differ.
 inline CCueList* BuildCueList(CEngine& engine, const std::string& label, int targets, int cues,
                               const std::vector<UnitType>& kinds = {utDimmer}, int position = -1)
 {
     CCueList* list = engine.GetCueListManager()->AddCueList(label, position, false);
     for (int t = 0; t < targets; ++t)
     {
-        list->AddTarget(CueMirrorDimmer(t), false);
+        list->AddTarget(CueMirrorFixture(engine, t), false);
     }
     for (int c = 0; c < cues; ++c)
     {
@@ -82,7 +89,7 @@ inline CStackList* BuildStackList(CEngine& engine, const std::string& label,
 }
 
 // The idle show with lists cue lists of cues cues over the first targets
-// dimmers (one Dimmer change per stream), saved by a scratch engine, for a
+// fixtures (one Dimmer change per stream), saved by a scratch engine, for a
 // bench that loads it at boot.
 inline void WriteCueShow(const boost::filesystem::path& path, int lists, int cues, int targets)
 {

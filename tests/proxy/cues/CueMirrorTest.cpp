@@ -16,9 +16,13 @@
 #include "proxy/cues/PrxStackItem.h"
 #include "proxy/cues/PrxStackList.h"
 #include "proxy/cues/PrxStackListManager.h"
+#include "engine/playback/Playback.h"
+#include "engine/playback/PlaybackManager.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,7 +31,7 @@ namespace
 {
 class CueMirror : public ::testing::Test
 {
-protected:
+public:
     CueMirror() { AddMirrorAdapters(check); }
 
     // The idle show with three cue lists (A, B, C: 4 targets, 5 cues with
@@ -133,7 +137,7 @@ TEST_F(CueMirror, StructuralChangesInTheEngineAreFollowed)
          }},
         {"cues cleared", [](CMirrorBench& b) { b.engine.GetCueListManager()->GetCueList(0)->ClearCues(); }},
         {"target added",
-         [](CMirrorBench& b) { b.engine.GetCueListManager()->GetCueList(0)->AddTarget("Dimmer20", false); }},
+         [](CMirrorBench& b) { b.engine.GetCueListManager()->GetCueList(0)->AddTarget("Par05", false); }},
         {"first target removed",
          [](CMirrorBench& b)
          {
@@ -257,7 +261,7 @@ TEST_F(CueMirror, StructuralChangesThroughTheProxiesAreFollowed)
              list->MoveCue(list->GetCue(4), -4);
          }},
         {"clear the cues", [this](CMirrorBench& b) { Lists(b)->GetCueList(0)->ClearCues(); }},
-        {"add a target", [this](CMirrorBench& b) { Lists(b)->GetCueList(0)->AddTarget("Dimmer30"); }},
+        {"add a target", [this](CMirrorBench& b) { Lists(b)->GetCueList(0)->AddTarget("Spot03"); }},
         {"remove the first target",
          [this](CMirrorBench& b)
          {
@@ -457,5 +461,281 @@ TEST_F(CueMirror, RoundTripsOfTheCueAndStackOperations)
         CMirrorBench bench(CueMirrorIdleShow());
         ASSERT_TRUE(Start(bench)) << row;
         EXPECT_TRUE(runner.Run(bench, row)) << row;
+    }
+}
+
+namespace
+{
+// Frames in which the engine executes what it was sent and answers, but no
+// time passes for its cue lists: the mirror catches up with a running list
+// as it stands.
+::testing::AssertionResult SettleStandingStill(CMirrorBench& bench, int maxFrames = 50)
+{
+    for (int frame = 0; frame < maxFrames; ++frame)
+    {
+        bench.CountOutgoing();
+        bench.engine.ProcessIncoming();
+        bench.engine.DeliverOutgoing(CMirrorBench::kFrameSeconds);
+        bench.root.Tick(CMirrorBench::kFrameSeconds);
+        if (bench.IsSettled())
+        {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    return ::testing::AssertionFailure() << "not settled standing still";
+}
+
+// A fader playback that runs the cue list at full level.
+void HoldOnFader(CMirrorBench& bench, const std::string& label, int fader = 0)
+{
+    CPlayback* playback = bench.engine.GetPlaybackManager()->GetPlayback(0, fader);
+    playback->SetFunction(0);
+    playback->SetLabel(label);
+    playback->SetLevel(1.0f, false);
+}
+
+CTimeValue Seconds(double seconds)
+{
+    CTimeValue time;
+    time.SetSeconds(seconds);
+    return time;
+}
+} // namespace
+
+TEST_F(CueMirror, ARunningListIsMirroredAsItStands)
+{
+    CMirrorBench bench(CueMirrorIdleShow());
+    ASSERT_TRUE(Start(bench));
+    CCueList* engineList = bench.engine.GetCueListManager()->GetCueList(0);
+    for (uint32_t c = 0; c < engineList->GetCountCue(); ++c)
+    {
+        engineList->GetCue(static_cast<int>(c))->SetFadeIn(Seconds(5.0), false);
+    }
+    HoldOnFader(bench, "A");
+    ASSERT_TRUE(bench.Settle());
+    CPrxCueList* list = Lists(bench)->GetCueList(0);
+    list->Jump(2);
+    bench.Seconds(2.0f);
+    ASSERT_TRUE(SettleStandingStill(bench));
+    EXPECT_TRUE(check.Check(bench.root, bench.engine));
+    EXPECT_EQ(2u, list->GetCurrentCue());
+    EXPECT_EQ(static_cast<uint32_t>(clsPlaying), list->GetState());
+    const CPrxCue* cue = list->GetCue(2);
+    EXPECT_EQ(static_cast<uint32_t>(csRunning), cue->GetState());
+    EXPECT_GT(cue->GetPosition().GetSeconds(), 1.5);
+    EXPECT_EQ(engineList->GetCue(2)->GetPosition().GetStorageText(), cue->GetPosition().GetStorageText());
+}
+
+// The costs of the issue: a show load, a fader's level notice, a running
+// cue.
+TEST_F(CueMirror, AShowOfTenListsOfTwentyCuesOnFortyEightTargetsSettlesWithinItsBudget)
+{
+    CTempFolder folder;
+    const boost::filesystem::path show = folder.Path() / "cues.xml";
+    WriteCueShow(show, 10, 20, 48);
+    CMirrorBench bench(show);
+    ASSERT_TRUE(bench.Start(400));
+    ASSERT_TRUE(check.Check(bench.root, bench.engine));
+    // Manager, lists, cues, targets, streams, changes (one each).
+    const uint64_t objects = 1 + 10 + 10 * 20 + 10 * 48 + 10 * 20 * 48 * 2;
+    uint64_t spent = 0;
+    for (const auto& entry : bench.counters.in.perClass)
+    {
+        spent += entry.first >= 45 && entry.first <= 50 ? entry.second : 0;
+    }
+    for (const auto& entry : bench.counters.out.perClass)
+    {
+        spent += entry.first >= 45 && entry.first <= 50 ? entry.second : 0;
+    }
+    std::printf("show load: %llu cue-list messages for %llu mirrored objects (%.1f each)\n",
+                static_cast<unsigned long long>(spent), static_cast<unsigned long long>(objects),
+                static_cast<double>(spent) / static_cast<double>(objects));
+    EXPECT_LE(spent, 40 * objects);
+    ASSERT_EQ(10u, Lists(bench)->GetCountCueList());
+    EXPECT_EQ(48u, Lists(bench)->GetCueList(9)->GetCue(19)->GetCountStream());
+}
+
+TEST_F(CueMirror, AFaderMovingAListsLevelCostsNoRequest)
+{
+    CMirrorBench bench(CueMirrorIdleShow());
+    ASSERT_TRUE(Start(bench));
+    HoldOnFader(bench, "A");
+    ASSERT_TRUE(bench.Settle());
+    const SMirrorCounters before = bench.counters;
+    CPlayback* fader = bench.engine.GetPlaybackManager()->GetPlayback(0, 0);
+    for (int step = 1; step <= 10; ++step)
+    {
+        fader->SetLevel(static_cast<float>(step) / 20.0f, false);
+        ASSERT_TRUE(bench.Settle());
+    }
+    const SMirrorCounters spent = bench.Since(before);
+    EXPECT_EQ(10u, spent.in.Macros(TCmdClass::CueList)) << spent.Describe();
+    EXPECT_EQ(0u, spent.out.Macros(TCmdClass::CueList)) << spent.Describe();
+    EXPECT_TRUE(check.Check(bench.root, bench.engine));
+}
+
+TEST_F(CueMirror, ARunningCueCostsItsPositionNoticeRequestAndAnswer)
+{
+    CMirrorBench bench(CueMirrorIdleShow());
+    ASSERT_TRUE(Start(bench));
+    bench.engine.GetCueListManager()->GetCueList(0)->GetCue(1)->SetFadeIn(Seconds(20.0), false);
+    HoldOnFader(bench, "A");
+    ASSERT_TRUE(bench.Settle());
+    Lists(bench)->GetCueList(0)->Jump(1);
+    bench.Seconds(1.0f);
+    // Steady running: count a second of it.
+    const SMirrorCounters before = bench.counters;
+    const uint64_t ticksBefore = bench.engineTicks;
+    bench.Seconds(2.0f);
+    bench.CountOutgoing();
+    const SMirrorCounters spent = bench.Since(before);
+    const uint64_t ticks = bench.engineTicks - ticksBefore;
+    const uint64_t frames = ticks / 2;
+    std::printf("running cue over %llu ticks: %llu in, %llu out of the cue classes\n",
+                static_cast<unsigned long long>(ticks),
+                static_cast<unsigned long long>(spent.in.Macros(TCmdClass::Cue)),
+                static_cast<unsigned long long>(spent.out.Macros(TCmdClass::Cue)));
+    // Per tick one position notice; per frame (two ticks, merged) one
+    // request and one answer (the window's edges may cut one pair apart).
+    EXPECT_EQ(ticks, spent.in.Macros(TCmdClass::Cue, TCmdCommand::Notify)) << spent.Describe();
+    EXPECT_LE(spent.out.Macros(TCmdClass::Cue, TCmdCommand::GetPosition), frames + 1) << spent.Describe();
+    EXPECT_EQ(spent.out.Macros(TCmdClass::Cue), spent.out.Macros(TCmdClass::Cue, TCmdCommand::GetPosition));
+    EXPECT_LE(spent.in.Macros(TCmdClass::Cue, TCmdCommand::GetPosition), frames + 1);
+    for (TCmdClass other : {TCmdClass::CueListManager, TCmdClass::CueList, TCmdClass::CueTarget,
+                            TCmdClass::CueStream, TCmdClass::CueChange})
+    {
+        EXPECT_EQ(0u, spent.in.Macros(other)) << spent.Describe();
+        EXPECT_EQ(0u, spent.out.Macros(other)) << spent.Describe();
+    }
+}
+
+// Two additions to one container within one frame, before any count answer:
+// the second addresses the child after the first, and its undo removes it
+// alone.
+TEST_F(CueMirror, TwoAdditionsInOneFrameLandInTwoChildrenAndUndoOneByOne)
+{
+    CMirrorBench bench(CueMirrorIdleShow());
+    ASSERT_TRUE(Start(bench));
+    Lists(bench)->AddCueList("X");
+    Lists(bench)->AddCueList("Y");
+    EXPECT_EQ(2u, Lists(bench)->GetPendingCueLists().GetCountPending());
+    CPrxCueList* b = Lists(bench)->GetCueList(1);
+    b->AddCue(false);
+    b->AddCue(true);
+    Stacks(bench)->GetStackList(0)->AddStack(false);
+    Stacks(bench)->GetStackList(0)->InsertStack(1);
+    ASSERT_TRUE(bench.Settle());
+    ASSERT_TRUE(check.Check(bench.root, bench.engine));
+    EXPECT_EQ(0u, Lists(bench)->GetPendingCueLists().GetCountPending()) << "the count covers them";
+    ASSERT_EQ(5u, Lists(bench)->GetCountCueList());
+    EXPECT_EQ("X", Lists(bench)->GetCueList(3)->GetLabel());
+    EXPECT_EQ("Y", Lists(bench)->GetCueList(4)->GetLabel());
+    EXPECT_EQ(6u, b->GetCountCue());
+    EXPECT_EQ(5u, Stacks(bench)->GetStackList(0)->GetCountStack());
+    // Undo the stacks and cues first, then the second list alone.
+    for (int step = 0; step < 4; ++step)
+    {
+        bench.root.Undo();
+        ASSERT_TRUE(bench.Settle());
+    }
+    EXPECT_EQ(4u, b->GetCountCue());
+    EXPECT_EQ(3u, Stacks(bench)->GetStackList(0)->GetCountStack());
+    bench.root.Undo();
+    ASSERT_TRUE(bench.Settle());
+    ASSERT_EQ(4u, Lists(bench)->GetCountCueList());
+    EXPECT_EQ("X", Lists(bench)->GetCueList(3)->GetLabel());
+    EXPECT_TRUE(check.Check(bench.root, bench.engine));
+}
+
+namespace
+{
+struct SOutsideCase
+{
+    std::string name;
+    // An undoable step through the proxies.
+    std::function<void(CueMirror&, CMirrorBench&)> step;
+    // What happens outside the history afterwards.
+    std::function<void(CueMirror&, CMirrorBench&)> outside;
+    // Whether the history must be gone by the end (else the undo ran).
+    bool cleared;
+};
+} // namespace
+
+// Outside changes (a generator, clearing targets, an action list in the
+// engine) between a step and its undo: the history is forgotten, or the
+// undo touches nothing but its own target.
+TEST_F(CueMirror, AfterChangesOutsideTheHistoryUndoForgetsOrTouchesOnlyItsTarget)
+{
+    const std::vector<SOutsideCase> rows = {
+        {"relabel, then the test-list generator",
+         [](CueMirror& t, CMirrorBench& b) { t.Lists(b)->GetCueList(1)->SetLabel("Renamed"); },
+         [](CueMirror& t, CMirrorBench& b) { t.Lists(b)->GenerateTestList(); }, true},
+        {"add a cue, then clear another list's targets",
+         [](CueMirror& t, CMirrorBench& b) { t.Lists(b)->GetCueList(0)->AddCue(false); },
+         [](CueMirror& t, CMirrorBench& b) { t.Lists(b)->GetCueList(1)->ClearTarget(); }, true},
+        {"remove a cue, then the engine adds a list first",
+         [](CueMirror& t, CMirrorBench& b)
+         {
+             CPrxCueList* list = t.Lists(b)->GetCueList(1);
+             list->RemoveCues({list->GetCue(0)});
+         },
+         [](CueMirror&, CMirrorBench& b) { BuildCueList(b.engine, "Action", 1, 1, {utDimmer}, 0); }, true},
+        {"relabel a cue, then the engine inserts a cue before it",
+         [](CueMirror& t, CMirrorBench& b) { t.Lists(b)->GetCueList(1)->GetCue(0)->SetLabel("Mine"); },
+         [](CueMirror&, CMirrorBench& b)
+         { b.engine.GetCueListManager()->GetCueList(1)->InsertCue(0, false, false); },
+         true},
+        {"delay a stack, then the engine removes the stack before it",
+         [](CueMirror& t, CMirrorBench& b)
+         { t.Stacks(b)->GetStackList(0)->GetStack(1)->SetDelay(Seconds(2.0)); },
+         [](CueMirror&, CMirrorBench& b)
+         {
+             CStackList* list = b.engine.GetStackListManager()->GetStackList(0);
+             list->RemoveStack(list->GetStack(0));
+         },
+         true},
+        {"relabel a list, then the engine relabels another",
+         [](CueMirror& t, CMirrorBench& b) { t.Lists(b)->GetCueList(2)->SetLabel("Mine"); },
+         [](CueMirror&, CMirrorBench& b) { b.engine.GetCueListManager()->GetCueList(0)->SetLabel("Theirs"); },
+         false},
+    };
+    for (const SOutsideCase& row : rows)
+    {
+        CMirrorBench bench(CueMirrorIdleShow());
+        ASSERT_TRUE(Start(bench)) << row.name;
+        row.step(*this, bench);
+        ASSERT_TRUE(bench.Settle()) << row.name;
+        ASSERT_TRUE(bench.root.CanUndo()) << row.name;
+        row.outside(*this, bench);
+        ASSERT_TRUE(bench.Settle()) << row.name;
+        const std::string outside = CMirrorRoundTrip::ShowXml(bench.engine);
+        bench.root.Undo();
+        ASSERT_TRUE(bench.Settle()) << row.name;
+        EXPECT_TRUE(check.Check(bench.root, bench.engine)) << row.name;
+        if (row.cleared)
+        {
+            EXPECT_FALSE(bench.root.CanUndo()) << row.name;
+            EXPECT_FALSE(bench.root.CanRedo()) << row.name;
+            EXPECT_EQ(outside, CMirrorRoundTrip::ShowXml(bench.engine))
+                << row.name << ": the undo changed the show";
+        }
+        else
+        {
+            EXPECT_TRUE(bench.root.CanRedo()) << row.name;
+            EXPECT_EQ("C", Lists(bench)->GetCueList(2)->GetLabel()) << row.name;
+            EXPECT_EQ("Theirs", Lists(bench)->GetCueList(0)->GetLabel()) << row.name;
+        }
+    }
+}
+
+TEST_F(CueMirror, SoakOfCueAndStackStepsKeepsTheMirrorEqual)
+{
+    CMirrorSoak soak;
+    AddMirrorSoakSteps(soak);
+    for (uint32_t seed : {CMirrorSoak::Seed(11u), CMirrorSoak::Seed(12u), CMirrorSoak::Seed(13u)})
+    {
+        CMirrorBench bench(CueMirrorIdleShow());
+        ASSERT_TRUE(Start(bench));
+        EXPECT_TRUE(soak.Run(bench, check, 150, seed));
     }
 }
