@@ -6,6 +6,15 @@
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/core/PrxNode.h"
 #include "proxy/core/PrxOptions.h"
+#include "proxy/core/Selection.h"
+#include "proxy/cues/PrxCueListManager.h"
+#include "proxy/cues/PrxSelectionCue.h"
+#include "proxy/cues/PrxSelectionCueList.h"
+#include "proxy/cues/PrxSelectionCueTarget.h"
+#include "proxy/cues/PrxSelectionStack.h"
+#include "proxy/cues/PrxSelectionStackItem.h"
+#include "proxy/cues/PrxSelectionStackList.h"
+#include "proxy/cues/PrxStackListManager.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
 #include "proxy/playback/PrxGroupMember.h"
@@ -34,6 +43,13 @@ const uint32_t kRecordMethodCancelled = 4;
 // manager, programmer, playback manager, beat synthesiser, options.
 const int kRequestAllOrder[] = {72, 36, 5, 0, 19, 40, 45, 38, 56, 59, 64, 60};
 
+// Deletes a selection and clears its member.
+template <typename T> void DeleteSelection(T*& selection)
+{
+    delete selection;
+    selection = nullptr;
+}
+
 // Deletes a top proxy the proper way and clears its member.
 template <typename T> void DestroyTop(T*& proxy)
 {
@@ -58,6 +74,10 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     // (74-77) and cue-list manager (45-55): their branches build them here.
     m_groupManager = new CPrxGroupManager(this);
     SetRoutes(m_groupManager, {40, 41, 42});
+    m_stackListManager = new CPrxStackListManager(this);
+    SetRoutes(m_stackListManager, {74, 75, 76, 77});
+    m_cueListManager = new CPrxCueListManager(this);
+    SetRoutes(m_cueListManager, {45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55});
     m_universeManager = new CPrxUniverseManager(this);
     SetRoutes(m_universeManager, {38, 39});
     m_deviceManager = new CPrxDeviceManager(this);
@@ -79,6 +99,18 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     RemoveOnRelease(GetCleaner(), *m_selectionGroup);
     m_selectionGroupMember = new CPrxSelectionGroupMember();
     RemoveOnRelease(GetCleaner(), *m_selectionGroupMember);
+    m_selectionCueList = new CPrxSelectionCueList(m_cueListManager);
+    RemoveOnRelease(GetCleaner(), *m_selectionCueList);
+    m_selectionCue = new CPrxSelectionCue();
+    RemoveOnRelease(GetCleaner(), *m_selectionCue);
+    m_selectionCueTarget = new CPrxSelectionCueTarget();
+    RemoveOnRelease(GetCleaner(), *m_selectionCueTarget);
+    m_selectionStackList = new CPrxSelectionStackList(this);
+    RemoveOnRelease(GetCleaner(), *m_selectionStackList);
+    m_selectionStack = new CPrxSelectionStack();
+    RemoveOnRelease(GetCleaner(), *m_selectionStack);
+    m_selectionStackItem = new CPrxSelectionStackItem();
+    RemoveOnRelease(GetCleaner(), *m_selectionStackItem);
     m_selectionPlayback = new CPrxSelectionPlayback(this);
     RemoveOnRelease(GetCleaner(), *m_selectionPlayback);
 }
@@ -90,12 +122,15 @@ CProxyTavrik::~CProxyTavrik()
     // Selections: cue list, cue, cue target, stack list, stack, stack item,
     // group, group member, fixture selection, mode, model, manufacturer,
     // playback.
-    delete m_selectionGroup;
-    m_selectionGroup = nullptr;
-    delete m_selectionGroupMember;
-    m_selectionGroupMember = nullptr;
-    delete m_selectionPlayback;
-    m_selectionPlayback = nullptr;
+    DeleteSelection(m_selectionCueList);
+    DeleteSelection(m_selectionCue);
+    DeleteSelection(m_selectionCueTarget);
+    DeleteSelection(m_selectionStackList);
+    DeleteSelection(m_selectionStack);
+    DeleteSelection(m_selectionStackItem);
+    DeleteSelection(m_selectionGroup);
+    DeleteSelection(m_selectionGroupMember);
+    DeleteSelection(m_selectionPlayback);
     delete m_beatSynthesiser;
     m_beatSynthesiser = nullptr;
     // Playback manager, sync client, programmer, stack-list manager,
@@ -104,6 +139,10 @@ CProxyTavrik::~CProxyTavrik()
     DestroyTop(m_playbackManager);
     RemoveRoutes(m_syncClient);
     DestroyTop(m_syncClient);
+    RemoveRoutes(m_stackListManager);
+    DestroyTop(m_stackListManager);
+    RemoveRoutes(m_cueListManager);
+    DestroyTop(m_cueListManager);
     RemoveRoutes(m_groupManager);
     DestroyTop(m_groupManager);
     RemoveRoutes(m_deviceManager);
@@ -183,6 +222,11 @@ void CProxyTavrik::Tick(float seconds)
 {
     // The personality manager's resync timer runs here, once per frame
     // (library branch).
+    // The cue lists' attribute sets changed this frame, rebuilt once each.
+    if (m_cueListManager)
+    {
+        m_cueListManager->Tick(seconds);
+    }
     GetRequestQueue().Advance(seconds);
     FlushRequests();
 }

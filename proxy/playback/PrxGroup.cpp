@@ -3,6 +3,7 @@
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/core/NotifyCode.h"
 #include "engine/core/Value.h"
+#include "proxy/cues/HistoryGuard.h"
 #include "proxy/playback/PrxGroupManager.h"
 #include "proxy/playback/PrxGroupMember.h"
 
@@ -101,7 +102,9 @@ void CPrxGroup::SetLabel(const std::string& label)
     CMacroList list;
     list.Add(forward);
     list.AddUndo(back);
-    Send(list);
+    // Addressed by the group's index: guarded against groups added or
+    // removed behind the history's back.
+    SendGuarded(*this, list);
 }
 
 void CPrxGroup::AddMembers(const std::vector<std::string>& labels)
@@ -132,7 +135,8 @@ void CPrxGroup::AddMembers(const std::vector<std::string>& labels)
         remove.SetValue(CValue(label));
         list.AddUndo(remove);
     }
-    SendStructural(list, {ExpectCount(m_members, static_cast<int64_t>(added.size()))});
+    SendStructural(list, GuardPath(*this, {ExpectCount(m_members, static_cast<int64_t>(added.size()))}));
+    m_members.GetPending().Record(static_cast<uint32_t>(added.size()));
 }
 
 void CPrxGroup::RemoveMembers(const std::vector<CPrxGroupMember*>& members)
@@ -167,7 +171,7 @@ void CPrxGroup::RemoveMembers(const std::vector<CPrxGroupMember*>& members)
         add.SetValue(CValue(member->GetLabel()));
         list.AddUndo(add);
     }
-    SendStructural(list, {ExpectCount(m_members, -static_cast<int64_t>(removed.size()))});
+    SendStructural(list, GuardPath(*this, {ExpectCount(m_members, -static_cast<int64_t>(removed.size()))}));
 }
 
 void CPrxGroup::ClearMembers()
@@ -181,7 +185,8 @@ void CPrxGroup::ClearMembers()
         add.SetValue(CValue(m_members.Get(i)->GetLabel()));
         list.AddUndo(add);
     }
-    SendStructural(list, {ExpectCount(m_members, -static_cast<int64_t>(m_members.GetCount()))});
+    SendStructural(list,
+                   GuardPath(*this, {ExpectCount(m_members, -static_cast<int64_t>(m_members.GetCount()))}));
 }
 
 void CPrxGroup::MoveMember(CPrxGroupMember* member, int delta)
@@ -200,7 +205,7 @@ void CPrxGroup::MoveMember(CPrxGroupMember* member, int delta)
     CMacroList list;
     list.Add(forward);
     list.AddUndo(back);
-    SendStructural(list, {ExpectCount(m_members, 0)});
+    SendStructural(list, GuardPath(*this, {ExpectCount(m_members, 0)}));
 }
 
 void CPrxGroup::ToggleSelection()

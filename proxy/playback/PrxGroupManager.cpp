@@ -281,12 +281,15 @@ void CPrxGroupManager::AddGroup(const std::string& label)
     CMacro add = MakeMacro(TCmdCommand::Add);
     add.SetIndex0(-1);
     add.SetValue(CValue(label));
+    // Past the groups still on their way, so that two additions within one
+    // frame each undo their own group.
     CMacro remove = MakeMacro(TCmdCommand::Remove);
-    remove.SetValue(CValue(static_cast<uint32_t>(m_groups.GetCount())));
+    remove.SetValue(CValue(m_groups.GetPending().GetNextIndex()));
     CMacroList list;
     list.Add(add);
     list.AddUndo(remove);
     SendStructural(list, {ExpectCount(m_groups, 1)});
+    m_groups.GetPending().Record(1);
 }
 
 CDigest CPrxGroupManager::ComputeDigest()

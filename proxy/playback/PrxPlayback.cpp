@@ -5,6 +5,10 @@
 #include "engine/core/Value.h"
 #include "engine/playback/PlaybackVocabulary.h"
 #include "proxy/core/Proxy.h"
+#include "proxy/cues/PrxCueList.h"
+#include "proxy/cues/PrxCueListManager.h"
+#include "proxy/cues/PrxStackList.h"
+#include "proxy/cues/PrxStackListManager.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
 #include "proxy/playback/PrxPlaybackManager.h"
@@ -44,16 +48,14 @@ TCmdClass ClassOfKind(int kind)
 // The cue-list and stack-list lookups; the lists' own mirror answers them.
 const CPrxNode* FindCueListNode(CProxyServices* services, const std::string& label)
 {
-    (void)services;
-    (void)label;
-    return nullptr;
+    CPrxCueListManager* lists = services ? services->GetCueListManager() : nullptr;
+    return lists ? lists->FindCueList(label) : nullptr;
 }
 
 const CPrxNode* FindStackListNode(CProxyServices* services, const std::string& label)
 {
-    (void)services;
-    (void)label;
-    return nullptr;
+    CPrxStackListManager* lists = services ? services->GetStackListManager() : nullptr;
+    return lists ? lists->FindStackList(label) : nullptr;
 }
 } // namespace
 
@@ -448,6 +450,22 @@ void CPrxPlayback::ClearTarget()
     list.Add(MakeMacro(TCmdCommand::Clear));
     AppendRestore(list);
     Send(list);
+}
+
+void CPrxPlayback::AssignCueList(const CPrxCueList* list)
+{
+    if (list)
+    {
+        SendAssignment(kFunctionCueList, list->GetLabel());
+    }
+}
+
+void CPrxPlayback::AssignStackList(const CPrxStackList* list)
+{
+    if (list)
+    {
+        SendAssignment(kFunctionStackList, list->GetLabel());
+    }
 }
 
 void CPrxPlayback::AssignGroup(const CPrxGroup* group)

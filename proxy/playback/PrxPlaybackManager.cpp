@@ -3,6 +3,10 @@
 #include "engine/core/NotifyCode.h"
 #include "engine/core/Value.h"
 #include "proxy/core/Proxy.h"
+#include "proxy/cues/PrxCueList.h"
+#include "proxy/cues/PrxCueListManager.h"
+#include "proxy/cues/PrxStackList.h"
+#include "proxy/cues/PrxStackListManager.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
 #include "proxy/playback/PrxPlayback.h"
@@ -67,6 +71,14 @@ CPrxPlaybackManager::CPrxPlaybackManager(CProxy* root)
         if (CPrxGroupManager* groups = root->GetGroupManager())
         {
             Observe(groups);
+        }
+        if (CPrxCueListManager* cueLists = root->GetCueListManager())
+        {
+            Observe(cueLists);
+        }
+        if (CPrxStackListManager* stackLists = root->GetStackListManager())
+        {
+            Observe(stackLists);
         }
         ObserveTargets();
     }
@@ -266,6 +278,29 @@ CDigest CPrxPlaybackManager::ComputeDigest()
 // ---------------------------------------------------------------------------
 // Following the targets
 
+namespace
+{
+// Observes every child of a target manager not yet observed; those that go
+// stop being observed by themselves.
+template <typename TManager, typename TChild>
+void ObserveChildren(CObserver& observer, const TManager* manager, uint32_t (TManager::*count)() const,
+                     TChild* (TManager::*child)(uint32_t) const)
+{
+    if (!manager)
+    {
+        return;
+    }
+    for (uint32_t i = 0; i < (manager->*count)(); ++i)
+    {
+        TChild* target = (manager->*child)(i);
+        if (target && !observer.IsObserving(target))
+        {
+            observer.Observe(target);
+        }
+    }
+}
+} // namespace
+
 void CPrxPlaybackManager::ObserveTargets()
 {
     CProxy* root = GetRoot();
@@ -273,17 +308,12 @@ void CPrxPlaybackManager::ObserveTargets()
     {
         return;
     }
-    if (CPrxGroupManager* groups = root->GetGroupManager())
-    {
-        for (uint32_t i = 0; i < groups->GetCountGroup(); ++i)
-        {
-            CPrxGroup* group = groups->GetGroup(i);
-            if (group && !IsObserving(group))
-            {
-                Observe(group);
-            }
-        }
-    }
+    ObserveChildren(*this, root->GetGroupManager(), &CPrxGroupManager::GetCountGroup,
+                    &CPrxGroupManager::GetGroup);
+    ObserveChildren(*this, root->GetCueListManager(), &CPrxCueListManager::GetCountCueList,
+                    &CPrxCueListManager::GetCueList);
+    ObserveChildren(*this, root->GetStackListManager(), &CPrxStackListManager::GetCountStackList,
+                    &CPrxStackListManager::GetStackList);
 }
 
 void CPrxPlaybackManager::Update(CSubject* subject, int code)
@@ -293,7 +323,9 @@ void CPrxPlaybackManager::Update(CSubject* subject, int code)
     {
         return;
     }
-    const bool isManager = subject == static_cast<CSubject*>(root->GetGroupManager());
+    const bool isManager = subject == static_cast<CSubject*>(root->GetGroupManager()) ||
+                           subject == static_cast<CSubject*>(root->GetCueListManager()) ||
+                           subject == static_cast<CSubject*>(root->GetStackListManager());
     if (isManager)
     {
         if (code == NOTIFY_LIST)

@@ -1,52 +1,42 @@
 #include "proxy/playback/PrxSelectionGroup.h"
 
 #include "proxy/core/ProxyServices.h"
+#include "proxy/cues/SelectionStepping.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
-#include "proxy/playback/SelectionStep.h"
 
-#include <vector>
+namespace
+{
+using SContainer =
+    SelectionStepping::SContainer<CPrxGroup, CPrxGroupManager, &CPrxGroupManager::GetCountGroup,
+                                  &CPrxGroupManager::GetGroup, &CPrxGroupManager::IndexOfGroup>;
+} // namespace
 
 CPrxSelectionGroup::CPrxSelectionGroup(CProxyServices* root)
     : m_manager(root ? root->GetGroupManager() : nullptr)
 {
 }
 
-void CPrxSelectionGroup::Step(int step)
-{
-    if (!m_manager)
-    {
-        return;
-    }
-    CPrxGroupManager* manager = m_manager;
-    StepSelection<CPrxGroup>(
-        *this, static_cast<int>(manager->GetCountGroup()),
-        [manager](const CPrxGroup* group) { return manager->IndexOfGroup(group); },
-        [manager](int index)
-        { return index < 0 ? nullptr : manager->GetGroup(static_cast<uint32_t>(index)); },
-        step);
-}
-
 void CPrxSelectionGroup::SelectNext()
 {
-    Step(1);
+    if (m_manager)
+    {
+        SelectionStepping::Next(*this, SContainer{m_manager});
+    }
 }
 
 void CPrxSelectionGroup::SelectPrevious()
 {
-    Step(-1);
+    if (m_manager)
+    {
+        SelectionStepping::Previous(*this, SContainer{m_manager});
+    }
 }
 
 void CPrxSelectionGroup::SelectAll()
 {
-    if (!m_manager)
+    if (m_manager)
     {
-        return;
+        SelectionStepping::All(*this, SContainer{m_manager});
     }
-    std::vector<CPrxGroup*> groups;
-    for (uint32_t i = 0; i < m_manager->GetCountGroup(); ++i)
-    {
-        groups.push_back(m_manager->GetGroup(i));
-    }
-    SelectList(groups);
 }

@@ -19,7 +19,5 @@ public:
     void SelectAll();
 
 private:
-    void Step(int step);
-
     CPrxGroupManager* m_manager;
 };

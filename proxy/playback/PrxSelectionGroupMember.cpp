@@ -1,28 +1,27 @@
 #include "proxy/playback/PrxSelectionGroupMember.h"
 
+#include "proxy/cues/SelectionStepping.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupMember.h"
-#include "proxy/playback/SelectionStep.h"
 
-void CPrxSelectionGroupMember::Step(CPrxGroup* group, int step)
+namespace
 {
-    if (!group)
-    {
-        return;
-    }
-    StepSelection<CPrxGroupMember>(
-        *this, static_cast<int>(group->GetCountMember()),
-        [group](const CPrxGroupMember* member) { return group->IndexOfMember(member); },
-        [group](int index) { return index < 0 ? nullptr : group->GetMember(static_cast<uint32_t>(index)); },
-        step);
-}
+using SContainer = SelectionStepping::SContainer<CPrxGroupMember, CPrxGroup, &CPrxGroup::GetCountMember,
+                                                 &CPrxGroup::GetMember, &CPrxGroup::IndexOfMember>;
+} // namespace
 
 void CPrxSelectionGroupMember::SelectNext(CPrxGroup* group)
 {
-    Step(group, 1);
+    if (group)
+    {
+        SelectionStepping::Next(*this, SContainer{group});
+    }
 }
 
 void CPrxSelectionGroupMember::SelectPrevious(CPrxGroup* group)
 {
-    Step(group, -1);
+    if (group)
+    {
+        SelectionStepping::Previous(*this, SContainer{group});
+    }
 }

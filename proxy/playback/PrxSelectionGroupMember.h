@@ -12,7 +12,4 @@ class CPrxSelectionGroupMember : public CSelection<CPrxGroupMember>
 public:
     void SelectNext(CPrxGroup* group);
     void SelectPrevious(CPrxGroup* group);
-
-private:
-    void Step(CPrxGroup* group, int step);
 };

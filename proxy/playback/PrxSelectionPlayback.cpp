@@ -3,7 +3,6 @@
 #include "proxy/core/ProxyServices.h"
 #include "proxy/playback/PrxPlayback.h"
 #include "proxy/playback/PrxPlaybackManager.h"
-#include "proxy/playback/SelectionStep.h"
 
 CPrxSelectionPlayback::CPrxSelectionPlayback(CProxyServices* root)
     : m_manager(root ? root->GetPlaybackManager() : nullptr)
@@ -12,17 +11,30 @@ CPrxSelectionPlayback::CPrxSelectionPlayback(CProxyServices* root)
 
 void CPrxSelectionPlayback::Step(int kind, int step)
 {
-    if (!m_manager)
+    const int count = m_manager ? static_cast<int>(m_manager->GetCountPlayback(kind)) : 0;
+    if (count <= 0 || step == 0)
     {
         return;
     }
-    CPrxPlaybackManager* manager = m_manager;
-    StepSelection<CPrxPlayback>(
-        *this, static_cast<int>(manager->GetCountPlayback(kind)),
-        [manager, kind](const CPrxPlayback* playback) { return manager->IndexOfPlayback(kind, playback); },
-        [manager, kind](int index)
-        { return index < 0 ? nullptr : manager->GetPlayback(kind, static_cast<uint32_t>(index)); },
-        step);
+    // As every selection steps, within the kind, by one playback or a bank:
+    // the first selected playback is the reference, a playback of another
+    // kind counts as nothing selected; past the end is the first, before
+    // the start the last.
+    const CPrxPlayback* reference = GetCount() > 0 ? GetItems().front() : nullptr;
+    const int index = reference ? m_manager->IndexOfPlayback(kind, reference) : -1;
+    int position;
+    if (step > 0)
+    {
+        position = index < 0 || index + step >= count ? 0 : index + step;
+    }
+    else
+    {
+        position = index < 0 || index + step < 0 ? count - 1 : index + step;
+    }
+    if (CPrxPlayback* playback = m_manager->GetPlayback(kind, static_cast<uint32_t>(position)))
+    {
+        Select(playback);
+    }
 }
 
 void CPrxSelectionPlayback::SelectNext(int kind)

@@ -3,6 +3,7 @@
 // Every branch of the mirror registers its checker adapters and soak steps
 // here, one line each, so the whole-mirror checks know every class.
 
+#include "support/CueMirrorAdapters.h"
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
 #include "support/PlaybackMirrorAdapters.h"
@@ -11,6 +12,7 @@
 inline void AddMirrorAdapters(CMirrorCheck& check)
 {
     AddSystemMirrorAdapters(check);
+    AddCueMirrorAdapters(check);
     AddPlaybackMirrorAdapters(check);
 }
 
@@ -18,5 +20,6 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
 {
     soak.AddHistorySteps();
     AddSystemSoakSteps(soak);
+    AddCueSoakSteps(soak);
     AddPlaybackSoakSteps(soak);
 }
