@@ -13,6 +13,8 @@
 #include "proxy/playback/PrxGroupManager.h"
 #include "proxy/playback/PrxPlaybackManager.h"
 
+#include <utility>
+
 namespace
 {
 // Commands and codes without a name of their own.
@@ -421,6 +423,7 @@ void CPrxPlayback::SendAssignment(uint32_t function, const std::string& label)
     list.Add(setLabel);
     list.AddUndo(oldFunction);
     list.AddUndo(oldLabel);
+    AppendLevelRestore(list);
     Send(list);
 }
 
@@ -436,12 +439,21 @@ void CPrxPlayback::SetFunction(uint32_t function)
     list.Add(forward);
     list.AddUndo(oldFunction);
     list.AddUndo(oldLabel);
+    AppendLevelRestore(list);
     Send(list);
 }
 
 void CPrxPlayback::SetLabel(const std::string& label)
 {
-    SendSetting(TCmdCommand::SetLabel, CValue(label), CValue(m_label));
+    CMacro forward = MakeMacro(TCmdCommand::SetLabel);
+    forward.SetValue(CValue(label));
+    CMacro back = MakeMacro(TCmdCommand::SetLabel);
+    back.SetValue(CValue(m_label));
+    CMacroList list;
+    list.Add(forward);
+    list.AddUndo(back);
+    AppendLevelRestore(list);
+    Send(list);
 }
 
 void CPrxPlayback::ClearTarget()
@@ -494,6 +506,19 @@ void CPrxPlayback::AppendRestore(CMacroList& list) const
     CMacro background = MakeMacro(kSetBackground);
     background.SetValue(CValue(m_background));
     list.AddUndo(background);
+}
+
+void CPrxPlayback::AppendLevelRestore(CMacroList& list) const
+{
+    const std::pair<TCmdCommand, float> levels[] = {{TCmdCommand::ccSetLevelPri, m_levelPri},
+                                                    {TCmdCommand::ccSetLevelSec, m_levelSec},
+                                                    {TCmdCommand::ccSetLevelTer, m_levelTer}};
+    for (const auto& level : levels)
+    {
+        CMacro macro = MakeMacro(level.first);
+        macro.SetValue(CValue(level.second));
+        list.AddUndo(macro);
+    }
 }
 
 CDigest CPrxPlayback::ComputeDigest()

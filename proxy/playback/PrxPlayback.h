@@ -89,6 +89,10 @@ public:
     // function, label, bundle, fader start and background (everything a
     // clear takes).
     void AppendRestore(CMacroList& list) const;
+    // Appends to the batch's undo part what gives back the three levels: a
+    // playback bound to a list takes over the list's level, speed and
+    // attack, which undoing the assignment would not give back.
+    void AppendLevelRestore(CMacroList& list) const;
 
     // Resolves the label to the target of the function again, then the
     // colour and the has-target flag.

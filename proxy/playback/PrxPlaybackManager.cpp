@@ -449,6 +449,7 @@ void CPrxPlaybackManager::MakeBankSafe(const CPrxPlayback* source)
         oldLabel.SetValue(CValue(target->GetLabel()));
         list.AddUndo(oldFunction);
         list.AddUndo(oldLabel);
+        target->AppendLevelRestore(list);
     }
     Send(list);
 }

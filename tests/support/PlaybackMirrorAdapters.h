@@ -14,6 +14,10 @@
 #include "engine/playback/Playback.h"
 #include "engine/playback/PlaybackManager.h"
 #include "engine/playback/PlaybackVocabulary.h"
+#include "proxy/cues/PrxCueList.h"
+#include "proxy/cues/PrxCueListManager.h"
+#include "proxy/cues/PrxStackList.h"
+#include "proxy/cues/PrxStackListManager.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
 #include "proxy/playback/PrxGroupMember.h"
@@ -494,6 +498,34 @@ inline void AddPlaybackSoakSteps(CMirrorSoak& soak)
                  }
                  playback->AssignGroup(group);
                  return "assign group " + group->GetLabel() + " to " + Describe(playback);
+             });
+    soak.Add("assign cue list", 2,
+             [](CMirrorBench& bench, std::mt19937& random)
+             {
+                 CPrxCueListManager* lists = bench.root.GetCueListManager();
+                 const int index = Pick(random, static_cast<int>(lists->GetCountCueList()));
+                 if (index < 0)
+                 {
+                     return std::string();
+                 }
+                 CPrxCueList* list = lists->GetCueList(static_cast<uint32_t>(index));
+                 CPrxPlayback* playback = AnyPlayback(bench, random);
+                 playback->AssignCueList(list);
+                 return "assign cue list " + list->GetLabel() + " to " + Describe(playback);
+             });
+    soak.Add("assign stack list", 1,
+             [](CMirrorBench& bench, std::mt19937& random)
+             {
+                 CPrxStackListManager* lists = bench.root.GetStackListManager();
+                 const int index = Pick(random, static_cast<int>(lists->GetCountStackList()));
+                 if (index < 0)
+                 {
+                     return std::string();
+                 }
+                 CPrxStackList* list = lists->GetStackList(static_cast<uint32_t>(index));
+                 CPrxPlayback* playback = AnyPlayback(bench, random);
+                 playback->AssignStackList(list);
+                 return "assign stack list " + list->GetLabel() + " to " + Describe(playback);
              });
     soak.Add("playback function and label", 1,
              [](CMirrorBench& bench, std::mt19937& random)

@@ -1,3 +1,4 @@
+#include "support/CueMirrorSupport.h"
 #include "support/MirrorAdapters.h"
 #include "support/MirrorBench.h"
 #include "support/MirrorCheck.h"
@@ -37,7 +38,8 @@ const char* const kGroups = R"(<groups>
         <group label="Empty" />
     </groups>)";
 // Fader and button sections: the engine takes the playbacks in file order.
-std::string PlaybackSection(const std::map<int, std::string>& faders, const std::map<int, std::string>& buttons)
+std::string PlaybackSection(const std::map<int, std::string>& faders,
+                            const std::map<int, std::string>& buttons)
 {
     std::string text = "<playbacks>";
     for (const auto* section : {&faders, &buttons})
@@ -60,7 +62,8 @@ std::string Playbacks()
         {{0, R"(<playback function="Group" level="0.500000" bundle="1">Dimmers</playback>)"},
          {3, R"(<playback speed="0.250000" fader_start="true">Nothing</playback>)"},
          {13, R"(<playback function="Group">Pars</playback>)"}},
-        {{2, R"(<playback function="Group" fader_start="true" background="true" bundle="4">Spots</playback>)"}});
+        {{2,
+          R"(<playback function="Group" fader_start="true" background="true" bundle="4">Spots</playback>)"}});
 }
 
 // The 48-fixture show with groups and playbacks of these tests.
@@ -305,23 +308,32 @@ CPrxPlayback* PlaybackAt(CMirrorBench& bench, int kind, uint32_t index)
 
 const SMirrorRoundTripCase kRoundTrips[] = {
     {"remove groups 2 and 0",
-     [](CMirrorBench& b) { b.root.GetGroupManager()->RemoveGroups({GroupAt(b, 2), GroupAt(b, 0)}); }},
+     [](CMirrorBench& b) {
+         b.root.GetGroupManager()->RemoveGroups({GroupAt(b, 2), GroupAt(b, 0)});
+     }},
     {"remove group 0", [](CMirrorBench& b) { b.root.GetGroupManager()->RemoveGroups({GroupAt(b, 0)}); }},
     {"clear groups", [](CMirrorBench& b) { b.root.GetGroupManager()->ClearGroups(); }},
     {"add a group", [](CMirrorBench& b) { b.root.GetGroupManager()->AddGroup("pars"); }},
     {"move group 3 up by 2", [](CMirrorBench& b) { b.root.GetGroupManager()->MoveGroup(GroupAt(b, 3), -2); }},
-    {"move group 1 past the end", [](CMirrorBench& b) { b.root.GetGroupManager()->MoveGroup(GroupAt(b, 1), 9); }},
+    {"move group 1 past the end",
+     [](CMirrorBench& b) { b.root.GetGroupManager()->MoveGroup(GroupAt(b, 1), 9); }},
     {"rename a group held by a fader", [](CMirrorBench& b) { GroupAt(b, 1)->SetLabel("Washes"); }},
     {"add members, one of them already there",
-     [](CMirrorBench& b) { GroupAt(b, 0)->AddMembers({"DIMMER01", "Par04"}); }},
+     [](CMirrorBench& b) {
+         GroupAt(b, 0)->AddMembers({"DIMMER01", "Par04"});
+     }},
     {"remove members 2 and 0",
-     [](CMirrorBench& b) { GroupAt(b, 0)->RemoveMembers({GroupAt(b, 0)->GetMember(2), GroupAt(b, 0)->GetMember(0)}); }},
+     [](CMirrorBench& b) {
+         GroupAt(b, 0)->RemoveMembers({GroupAt(b, 0)->GetMember(2), GroupAt(b, 0)->GetMember(0)});
+     }},
     {"move a member", [](CMirrorBench& b) { GroupAt(b, 0)->MoveMember(GroupAt(b, 0)->GetMember(0), 2); }},
     {"clear members", [](CMirrorBench& b) { GroupAt(b, 2)->ClearMembers(); }},
     {"swap faders", [](CMirrorBench& b)
      { b.root.GetPlaybackManager()->SwapPlaybacks(false, PlaybackAt(b, 0, 0), PlaybackAt(b, 0, 5)); }},
-    {"clear playbacks", [](CMirrorBench& b)
-     { b.root.GetPlaybackManager()->ClearPlaybacks({PlaybackAt(b, 0, 0), PlaybackAt(b, 1, 2)}); }},
+    {"clear playbacks",
+     [](CMirrorBench& b) {
+         b.root.GetPlaybackManager()->ClearPlaybacks({PlaybackAt(b, 0, 0), PlaybackAt(b, 1, 2)});
+     }},
     {"clear every button", [](CMirrorBench& b) { b.root.GetPlaybackManager()->ClearAll(true); }},
     {"bank safe", [](CMirrorBench& b) { b.root.GetPlaybackManager()->MakeBankSafe(PlaybackAt(b, 0, 13)); }},
     {"clear a target", [](CMirrorBench& b) { PlaybackAt(b, 1, 2)->ClearTarget(); }},
@@ -366,10 +378,13 @@ INSTANTIATE_TEST_SUITE_P(Operations, PlaybackRoundTrip, ::testing::ValuesIn(kRou
 TEST_F(PlaybackMirror, SoakOfGroupAndPlaybackStepsKeepsTheMirrorEqual)
 {
     CMirrorBench bench(show.Path());
+    // Lists for the playbacks to drive, beside the groups of the show.
+    BuildCueList(bench.engine, "Song", 4, 2);
+    BuildCueList(bench.engine, "Chorus", 3, 3);
+    BuildStackList(bench.engine, "Set", {{"Song"}, {"Chorus", "Song"}});
     ASSERT_TRUE(bench.Start());
     CMirrorSoak soak;
-    soak.AddHistorySteps();
-    AddPlaybackSoakSteps(soak);
+    AddMirrorSoakSteps(soak);
     EXPECT_TRUE(soak.Run(bench, check, 150, CMirrorSoak::Seed(3701)));
 }
 
@@ -394,8 +409,8 @@ TEST_F(PlaybackMirror, AFaderDragCostsFourMessagesOfPlaybackProtocolPerStep)
     const SMirrorCounters spent = bench.Since(before);
     const double playback = static_cast<double>(PlaybackMessages(spent)) / steps;
     const double all = static_cast<double>(ProtocolMessages(spent)) / steps;
-    std::printf("fader drag on a group playback: %.2f playback messages, %.2f in all per level change\n", playback,
-                all);
+    std::printf("fader drag on a group playback: %.2f playback messages, %.2f in all per level change\n",
+                playback, all);
     EXPECT_LE(playback, 4.0) << spent.Describe();
     EXPECT_LE(all, 5.0) << spent.Describe();
     EXPECT_EQ(0.38f, fader->GetLevelPri());
@@ -413,7 +428,8 @@ TEST_F(PlaybackMirror, AtRestTheWholeMirrorStaysQuiet)
     const SMirrorCounters spent = bench.Since(before);
     const double in = static_cast<double>(spent.in.macros) / 10.0;
     const double batches = static_cast<double>(spent.out.batches) / 10.0;
-    std::printf("at rest with groups and playbacks: %.1f messages/s in, %.1f request batches/s out\n", in, batches);
+    std::printf("at rest with groups and playbacks: %.1f messages/s in, %.1f request batches/s out\n", in,
+                batches);
     EXPECT_LE(in, 100.0) << spent.Describe();
     EXPECT_LE(batches, 20.0) << spent.Describe();
     EXPECT_TRUE(check.Check(bench.root, bench.engine));

@@ -23,7 +23,8 @@ class PlaybackSelection : public ::testing::Test
 protected:
     PlaybackSelection()
         : groups(bench.root.GetGroupManager()), playbacks(bench.root.GetPlaybackManager()),
-          groupSelection(*bench.root.GetSelectionGroup()), playbackSelection(*bench.root.GetSelectionPlayback())
+          groupSelection(*bench.root.GetSelectionGroup()),
+          playbackSelection(*bench.root.GetSelectionPlayback())
     {
     }
     void Groups(uint32_t count)

@@ -163,6 +163,18 @@ TEST_F(PrxGroupManager, AGroupIsAddedAtTheEndAndItsUndoRemovesThatIndex)
     EXPECT_TRUE(bench.root.CanUndo());
 }
 
+// Two groups added within one frame: each undo removes its own group.
+TEST_F(PrxGroupManager, TwoAdditionsInOneFrameUndoTheirOwnGroups)
+{
+    Groups({"A", "B"});
+    manager->AddGroup("C");
+    manager->AddGroup("D");
+    const std::vector<CMacroList> sent = bench.Sent();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(2u, UndoPart(sent[0])[0].GetValue().GetUnsigned());
+    EXPECT_EQ(3u, UndoPart(sent[1])[0].GetValue().GetUnsigned());
+}
+
 // Picked in the order 2, 0: removed by label, put back from the lowest index
 // up with each group's label and members.
 TEST_F(PrxGroupManager, RemovedGroupsComeBackInTheirPlaces)

@@ -37,7 +37,8 @@ protected:
     }
     void Members(const std::vector<std::string>& labels)
     {
-        bench.Deliver(Bench::Macro(TCmdClass::Group, TCmdCommand::GetCount, CValue(uint32_t(labels.size())), 1));
+        bench.Deliver(
+            Bench::Macro(TCmdClass::Group, TCmdCommand::GetCount, CValue(uint32_t(labels.size())), 1));
         for (size_t i = 0; i < labels.size(); ++i)
         {
             bench.Deliver(
@@ -62,8 +63,8 @@ protected:
                                     : macro.GetValue().GetString();
             steps.push_back(std::to_string(static_cast<int>(macro.GetClassId())) + " " +
                             std::to_string(static_cast<int>(macro.GetCommand())) + " " +
-                            std::to_string(macro.GetIndex0()) + "/" + std::to_string(macro.GetIndex1()) + " " +
-                            value);
+                            std::to_string(macro.GetIndex0()) + "/" + std::to_string(macro.GetIndex1()) +
+                            " " + value);
         }
         return steps;
     }
@@ -97,8 +98,8 @@ TEST_F(PrxGroup, NoticesAskWhatTheirCodeNames)
         std::vector<int> requests;
     };
     const SRow rows[] = {
-        {0, {13, 1, 223}}, {3, {1}}, {38, {223}}, {289, {13}}, {4, {}}, {6, {}},
-        {300, {}}, // the group's level: live engine state, mirrored nowhere
+        {0, {13, 1, 223}}, {3, {1}}, {38, {223}}, {289, {13}},
+        {4, {}},           {6, {}},  {300, {}}, // the group's level: live engine state, mirrored nowhere
         {151, {}},
     };
     for (const SRow& row : rows)

@@ -88,7 +88,8 @@ public:
         system.AddDevice("Keys", true, false);
         system.AddDevice("Synth", false, true);
         bench.engine.GetOptions()->SetMidiInput("keys");
-        midi.reset(new CMidiManager(&bench.engine, std::unique_ptr<CMidiBackend>(new CFakeMidiBackend(system)),
+        midi.reset(new CMidiManager(&bench.engine,
+                                    std::unique_ptr<CMidiBackend>(new CFakeMidiBackend(system)),
                                     folder.Path() / "Midimaps", folder.Path() / "midimaps"));
         lists.reset(new CRecordingActionLists(midi.get()));
         bench.engine.SetProxy(&bench.root);
@@ -117,7 +118,8 @@ public:
                 for (unsigned int i = 0; i < list.GetCount(); ++i)
                 {
                     const CMacro macro = list.GetMacro(i);
-                    if (macro.GetClassId() >= TCmdClass::MidiManager && macro.GetClassId() <= TCmdClass::MidiMap)
+                    if (macro.GetClassId() >= TCmdClass::MidiManager &&
+                        macro.GetClassId() <= TCmdClass::MidiMap)
                     {
                         midi->HandleMessage(macro);
                         any = true;
@@ -164,7 +166,11 @@ TEST_F(PrxMidiManager, NoticesAskWhatTheirCodeNames)
         std::vector<int> requests;
     };
     const SRow rows[] = {
-        {0, {2, 3, 4, 181, 182, 183, 149}}, {3, {2, 3}}, {122, {4}}, {134, {149}}, {38, {181, 182, 183}},
+        {0, {2, 3, 4, 181, 182, 183, 149}},
+        {3, {2, 3}},
+        {122, {4}},
+        {134, {149}},
+        {38, {181, 182, 183}},
         {4, {}},
         {6, {}},
     };

@@ -193,9 +193,13 @@ TEST_F(PrxPlaybackManager, BankSafeWritesTheSourceToItsPlaceInEveryBank)
     }
     EXPECT_EQ((std::vector<int>{5, 13, 21, 29, 37, 45, 53, 61}), targets);
     list.Invert();
-    ASSERT_EQ(16u, list.GetCount());
-    EXPECT_EQ(0u, list.GetMacro(6).GetValue().GetUnsigned()) << "fader 29 had a cue list";
-    EXPECT_EQ("Chase", list.GetMacro(7).GetValue().GetString());
+    // Per target: function, label, then its three levels (a bound list
+    // hands over its own).
+    ASSERT_EQ(8u * 5u, list.GetCount());
+    EXPECT_EQ(29, list.GetMacro(15).GetIndex0());
+    EXPECT_EQ(0u, list.GetMacro(15).GetValue().GetUnsigned()) << "fader 29 had a cue list";
+    EXPECT_EQ("Chase", list.GetMacro(16).GetValue().GetString());
+    EXPECT_EQ(TCmdCommand::ccSetLevelPri, list.GetMacro(17).GetCommand());
 
     manager->MakeBankSafe(manager->GetPlayback(1, 0));
     list = SentBatch();

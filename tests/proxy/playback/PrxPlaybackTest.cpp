@@ -42,7 +42,8 @@ protected:
         Answer(TCmdCommand::ccGetLevelPri, CValue(playback.GetLevel()), classId, index);
         Answer(TCmdCommand::ccGetLevelSec, CValue(playback.GetSpeed()), classId, index);
         Answer(TCmdCommand::ccGetLevelTer, CValue(playback.GetAttack()), classId, index);
-        Answer(TCmdCommand::ccGetIndex, CValue(static_cast<uint32_t>(playback.GetCurrentIndex())), classId, index);
+        Answer(TCmdCommand::ccGetIndex, CValue(static_cast<uint32_t>(playback.GetCurrentIndex())), classId,
+               index);
         Answer(TCmdCommand::GetCount, CValue(playback.GetCount()), classId, index);
         Answer(static_cast<TCmdCommand>(246), CValue(playback.GetFaderStart()), classId, index);
         Answer(static_cast<TCmdCommand>(236), CValue(playback.GetBackground()), classId, index);
@@ -130,28 +131,12 @@ TEST_F(PrxPlayback, NoticesAskOnlyWhatTheirCodeNames)
         std::vector<int> requests;
     };
     const std::vector<SRow> rows = {
-        {0, kRequestAll},
-        {39, kRequestAll}, // a new function unbinds and clears the label
-        {3, {1}},
-        {7, {52}},
-        {42, {169}},
-        {92, {169}}, // the engine's own code for the current cue
-        {148, {139}},
-        {149, {144}},
-        {160, {246}},
-        {164, {234}},
-        {197, {236}},
-        {289, {13}},
-        {301, {124}},
-        {302, {126}},
-        {303, {128}},
-        {300, {124}},
-        {66, {128}},
-        {316, {137}},
-        {319, {146}},
-        {4, {}},
-        {6, {}},
-        {517, {}}, // the colour is worked out here
+        {0, kRequestAll}, {39, kRequestAll}, // a new function unbinds and clears the label
+        {3, {1}},         {7, {52}},         {42, {169}},  {92, {169}}, // the engine's own code for the
+                                                                        // current cue
+        {148, {139}},     {149, {144}},      {160, {246}}, {164, {234}}, {197, {236}}, {289, {13}},
+        {301, {124}},     {302, {126}},      {303, {128}}, {300, {124}}, {66, {128}},  {316, {137}},
+        {319, {146}},     {4, {}},           {6, {}},      {517, {}}, // the colour is worked out here
         {12345, {}},
     };
     for (const SRow& row : rows)
@@ -184,9 +169,10 @@ TEST_F(PrxPlayback, LiveControlsAreNeverUndoneAndLevelsGoOnlyWhenTheyDiffer)
             steps.push_back(step);
         }
     }
-    EXPECT_EQ((std::vector<std::string>{"61 125 5 0.500000", "61 127 5 0.250000", "61 129 5 1.000000",
-                                        "61 138 5 false", "61 140 5 true", "61 145 5 false", "61 147 5 true"}),
-              steps);
+    EXPECT_EQ(
+        (std::vector<std::string>{"61 125 5 0.500000", "61 127 5 0.250000", "61 129 5 1.000000",
+                                  "61 138 5 false", "61 140 5 true", "61 145 5 false", "61 147 5 true"}),
+        steps);
     EXPECT_FALSE(bench.root.CanUndo());
     EXPECT_EQ(0.0f, fader->GetLevelPri()) << "the mirror waits for the engine";
 }
@@ -215,14 +201,22 @@ TEST_F(PrxPlayback, FunctionAndLabelAreAlwaysSentAndUndoneTogether)
 {
     Answer(TCmdCommand::GetFunction, CValue(1u));
     Answer(TCmdCommand::GetLabel, CValue("Front"));
+    Answer(TCmdCommand::ccGetLevelSec, CValue(0.5f));
     fader->SetFunction(1);
     CMacroList list = SentBatch();
     EXPECT_EQ((std::vector<std::string>{"61 117 5 1"}), Steps(list, false));
-    EXPECT_EQ((std::vector<std::string>{"61 117 5 1", "61 14 5 \"Front\""}), Steps(list, true));
+    // Binding a list hands the playback the list's levels: the undo gives
+    // back its own.
+    const std::vector<std::string> levels = {"61 125 5 0.000000", "61 127 5 0.500000", "61 129 5 0.000000"};
+    std::vector<std::string> undo = {"61 117 5 1", "61 14 5 \"Front\""};
+    undo.insert(undo.end(), levels.begin(), levels.end());
+    EXPECT_EQ(undo, Steps(list, true));
     fader->SetLabel("Front");
     list = SentBatch();
     EXPECT_EQ((std::vector<std::string>{"61 14 5 \"Front\""}), Steps(list, false));
-    EXPECT_EQ((std::vector<std::string>{"61 14 5 \"Front\""}), Steps(list, true));
+    undo = {"61 14 5 \"Front\""};
+    undo.insert(undo.end(), levels.begin(), levels.end());
+    EXPECT_EQ(undo, Steps(list, true));
 }
 
 // The engine's clear also takes bundle, fader start and background: its
@@ -250,7 +244,9 @@ TEST_F(PrxPlayback, AssigningAGroupSendsItsFunctionAndLabel)
     fader->AssignGroup(bench.root.GetGroupManager()->GetGroup(1));
     const CMacroList list = SentBatch();
     EXPECT_EQ((std::vector<std::string>{"61 117 5 1", "61 14 5 \"Front\""}), Steps(list, false));
-    EXPECT_EQ((std::vector<std::string>{"61 117 5 3", "61 14 5 \"\""}), Steps(list, true));
+    EXPECT_EQ((std::vector<std::string>{"61 117 5 3", "61 14 5 \"\"", "61 125 5 0.000000",
+                                        "61 127 5 0.000000", "61 129 5 0.000000"}),
+              Steps(list, true));
 }
 
 TEST_F(PrxPlayback, TheColourFollowsTheTableOfFunctionStateAndGroup)
@@ -263,12 +259,12 @@ TEST_F(PrxPlayback, TheColourFollowsTheTableOfFunctionStateAndGroup)
         CRgba colour;
     };
     const SRow rows[] = {
-        {0, 0, false, CRgba(0, 255, 0, 255)},    {0, 1, false, CRgba(255, 255, 0, 255)},
-        {0, 2, false, CRgba(255, 128, 0, 255)},  {0, 3, false, CRgba(255, 0, 0, 255)},
+        {0, 0, false, CRgba(0, 255, 0, 255)},     {0, 1, false, CRgba(255, 255, 0, 255)},
+        {0, 2, false, CRgba(255, 128, 0, 255)},   {0, 3, false, CRgba(255, 0, 0, 255)},
         {0, 4, false, CRgba(128, 128, 128, 255)}, {1, 4, true, CRgba(0, 0, 255, 255)},
-        {1, 0, false, CRgba(0, 0, 128, 255)},    {2, 0, false, CRgba(87, 253, 233, 255)},
-        {2, 1, false, CRgba(255, 128, 0, 255)},  {2, 2, false, CRgba(255, 0, 115, 255)},
-        {2, 3, false, CRgba(255, 0, 115, 255)},  {2, 9, false, CRgba(128, 128, 128, 255)},
+        {1, 0, false, CRgba(0, 0, 128, 255)},     {2, 0, false, CRgba(87, 253, 233, 255)},
+        {2, 1, false, CRgba(255, 128, 0, 255)},   {2, 2, false, CRgba(255, 0, 115, 255)},
+        {2, 3, false, CRgba(255, 0, 115, 255)},   {2, 9, false, CRgba(128, 128, 128, 255)},
         {3, 0, false, CRgba(128, 128, 128, 255)}, {7, 0, false, CRgba(128, 128, 128, 255)},
     };
     Groups({"Sel"});

@@ -65,12 +65,18 @@ TEST_F(PrxSyncClient, NoticesAskWhatTheirCodeNames)
         std::vector<int> requests;
     };
     const SRow rows[] = {
-        {TCmdClass::SyncClient, 3, {1}},           {TCmdClass::SyncClient, 144, {306}},
-        {TCmdClass::SyncClient, 0, {1, 306}},      {TCmdClass::SyncClient, 6, {1, 306}},
-        {TCmdClass::SyncClient, 4, {1, 306}},      {TCmdClass::SyncChange, 141, {301}},
-        {TCmdClass::SyncChange, 142, {305}},       {TCmdClass::SyncChange, 143, {303}},
-        {TCmdClass::SyncChange, 18, {302}},        {TCmdClass::SyncChange, 289, {13}},
-        {TCmdClass::SyncChange, 0, kChangeRequests}, {TCmdClass::SyncChange, 4, kChangeRequests},
+        {TCmdClass::SyncClient, 3, {1}},
+        {TCmdClass::SyncClient, 144, {306}},
+        {TCmdClass::SyncClient, 0, {1, 306}},
+        {TCmdClass::SyncClient, 6, {1, 306}},
+        {TCmdClass::SyncClient, 4, {1, 306}},
+        {TCmdClass::SyncChange, 141, {301}},
+        {TCmdClass::SyncChange, 142, {305}},
+        {TCmdClass::SyncChange, 143, {303}},
+        {TCmdClass::SyncChange, 18, {302}},
+        {TCmdClass::SyncChange, 289, {13}},
+        {TCmdClass::SyncChange, 0, kChangeRequests},
+        {TCmdClass::SyncChange, 4, kChangeRequests},
         {TCmdClass::SyncChange, 6, {}},
     };
     for (const SRow& row : rows)
@@ -143,7 +149,8 @@ TEST(PrxSyncClientMirror, TheMirrorFollowsTheEnginesChecks)
     CSyncClient* engine = bench.engine.GetSyncClient();
     engine->SetFetcher(data.Fetcher());
     data.answers[server + "/status.xml"] = CFakeDataServer::Answer(
-        200, StatusText({{"Languages", {{"klingon.xml", 12}, {"elvish.xml", 3}}}, {"Colours", {{"a.xml", 1}}}}));
+        200,
+        StatusText({{"Languages", {{"klingon.xml", 12}, {"elvish.xml", 3}}}, {"Colours", {{"a.xml", 1}}}}));
     engine->Check();
     ASSERT_TRUE(bench.Settle());
     CPrxSyncClient* client = bench.root.GetSyncClient();
