@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CProxyTavrik;
+class CProxy;
 
 // The interface's mirror of the beat synthesiser: the beat indicator, break,
 // MIDI-clock sync, BPM and step as last reported by the engine. A change
@@ -14,7 +14,7 @@ class CProxyTavrik;
 class CPrxBeatSynthesiser : public CSubject
 {
 public:
-    explicit CPrxBeatSynthesiser(CProxyTavrik* root);
+    explicit CPrxBeatSynthesiser(CProxy* root);
 
     bool IsBeatLit() const { return m_beatLit; }
     bool IsBreak() const { return m_break; }
@@ -31,7 +31,7 @@ public:
 private:
     void SendOne(TCmdCommand command, const CValue& value);
 
-    CProxyTavrik* m_root = nullptr;
+    CProxy* m_root = nullptr;
     bool m_beatLit = false;
     bool m_break = false;
     bool m_midiClockSync = false;

@@ -1,9 +1,9 @@
-#include "proxy/PrxOptions.h"
+#include "proxy/core/PrxOptions.h"
 
 #include "engine/core/CmdVocabulary.h"
 #include "engine/core/MacroList.h"
 #include "engine/core/NotifyCode.h"
-#include "proxy/Proxy.h"
+#include "proxy/core/Proxy.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "proxy/PrxBeatSynthesiser.h"
+#include "proxy/core/PrxBeatSynthesiser.h"
 
 #include "engine/core/MacroList.h"
-#include "proxy/ProxyTavrik.h"
+#include "proxy/core/Proxy.h"
 
 #include <initializer_list>
 
@@ -14,7 +14,7 @@ const int kCodeBpm = 128;
 const int kCodeBreak = 129;
 } // namespace
 
-CPrxBeatSynthesiser::CPrxBeatSynthesiser(CProxyTavrik* root) : m_root(root) {}
+CPrxBeatSynthesiser::CPrxBeatSynthesiser(CProxy* root) : m_root(root) {}
 
 void CPrxBeatSynthesiser::SetBreak(bool on)
 {

@@ -1,4 +1,4 @@
-#include "proxy/PrxBeatSynthesiser.h"
+#include "proxy/core/PrxBeatSynthesiser.h"
 
 #include "engine/Engine.h"
 #include "engine/core/BeatSynthesiser.h"

@@ -1,4 +1,4 @@
-#include "proxy/PrxOptions.h"
+#include "proxy/core/PrxOptions.h"
 
 #include "app/Logger.h"
 #include "engine/Engine.h"
