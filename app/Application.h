@@ -25,6 +25,7 @@ public:
     bool GetEnableSounds() const;
     CArea* GetRootArea() const { return m_rootArea; }
     CEngine* GetEngine() const { return m_engine; }
+    CProxyTavrik* GetProxy() const { return m_proxy; }
     void OnShutdown() override;
     void OnScreenKeyDown(int key) override { OnKeyDown(key); }
     void OnScreenKeyUp(int key) override { OnKeyUp(key); }
