@@ -4,7 +4,8 @@
 #include "proxy/core/PrxOptions.h"
 #include "ui/graphics/AudioManager.h"
 
-CSoundsFollower::CSoundsFollower(CPrxOptions* options, const Switch& apply) : m_options(options), m_apply(apply)
+CSoundsFollower::CSoundsFollower(CPrxOptions* options, const Switch& apply)
+    : m_options(options), m_apply(apply)
 {
     if (!m_apply)
     {

@@ -95,8 +95,8 @@ public:
 
 void ReportAllocations(benchmark::State& state, uint64_t before)
 {
-    state.counters["allocations/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocations/frame"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 
 // A full repaint of the XGA screen: the root fills it and the whole screen

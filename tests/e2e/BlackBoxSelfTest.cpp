@@ -53,8 +53,8 @@ TEST(BlackBoxRunner, TheProgramRunsOnAVirtualDisplay)
 // instead, says so, and still ends cleanly.
 TEST(BlackBoxRunner, FullScreenFallsBackToXgaUnderTheDummyDriver)
 {
-    CBlackBox box(
-        CBlackBox::Setup().DummyVideo().Options(CBlackBox::OptionsXml("<screen_size>FULL-SCREEN</screen_size>")));
+    CBlackBox box(CBlackBox::Setup().DummyVideo().Options(
+        CBlackBox::OptionsXml("<screen_size>FULL-SCREEN</screen_size>")));
     TAVRIK_SKIP_UNLESS_READY(box);
     ASSERT_TRUE(box.Start());
     ASSERT_TRUE(box.Stop());

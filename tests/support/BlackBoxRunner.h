@@ -56,10 +56,10 @@
 #include <utility>
 #include <vector>
 
-#define TAVRIK_SKIP_UNLESS_READY(box)                                                                             \
-    if (!(box).IsReady())                                                                                        \
-    {                                                                                                            \
-        GTEST_SKIP() << "Skipped: " << (box).GetMissing();                                                      \
+#define TAVRIK_SKIP_UNLESS_READY(box)                                                                        \
+    if (!(box).IsReady())                                                                                    \
+    {                                                                                                        \
+        GTEST_SKIP() << "Skipped: " << (box).GetMissing();                                                   \
     }
 
 class CBlackBox
@@ -104,7 +104,8 @@ public:
     // CBlackBox::OptionsXml("<enable_artnet>on</enable_artnet>").
     static std::string OptionsXml(const std::string& keys)
     {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<kelmar application=\"Tavrik\" version=\"1.3.96\">\n"
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<kelmar application=\"Tavrik\" "
+               "version=\"1.3.96\">\n"
                "    <options>\n        " +
                keys + "\n    </options>\n</kelmar>\n";
     }
@@ -163,7 +164,10 @@ public:
     const std::string& GetMissing() const { return m_missing; }
 
     boost::filesystem::path Home() const { return m_home.Path(); }
-    boost::filesystem::path DataFolder() const { return m_home.Path() / "Documents" / "Kelmar Devices" / "Tavrik"; }
+    boost::filesystem::path DataFolder() const
+    {
+        return m_home.Path() / "Documents" / "Kelmar Devices" / "Tavrik";
+    }
     std::string Display() const { return ":" + std::to_string(m_display); }
 
     // The virtual display, the program on it, and its window; false (with
@@ -199,7 +203,7 @@ public:
         if (m_setup.dummyVideo)
         {
             return WaitForOutput("started...", 20000) ? ::testing::AssertionSuccess()
-                                                       : ::testing::AssertionFailure() << "no start line";
+                                                      : ::testing::AssertionFailure() << "no start line";
         }
         if (!WaitFor([this]() { return !FindWindow().empty(); }, 20000))
         {
@@ -301,7 +305,8 @@ public:
         std::string text;
         const boost::filesystem::path folder = DataFolder() / "Logs";
         boost::system::error_code error;
-        for (boost::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        for (boost::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
         {
             text += ReadFile(it->path());
         }
@@ -457,8 +462,8 @@ private:
         }
         if (!WaitFor([this]() { return Run("xdotool getdisplaygeometry") == 0; }, 20000))
         {
-            return ::testing::AssertionFailure() << "Xvfb " << Display() << " did not answer: "
-                                                 << ReadFile(Home() / "xvfb.txt");
+            return ::testing::AssertionFailure()
+                   << "Xvfb " << Display() << " did not answer: " << ReadFile(Home() / "xvfb.txt");
         }
         return ::testing::AssertionSuccess();
     }

@@ -88,8 +88,9 @@ inline ::testing::AssertionResult MatchesGolden(const std::string& name, const C
     if (!boost::filesystem::exists(golden) || !expected.LoadFromFile(golden.string()))
     {
         actual.SavePng(actualPath);
-        return ::testing::AssertionFailure() << "no golden " << golden.string() << "; the capture is in "
-                                             << actualPath << " (TAVRIK_UPDATE_GOLDEN=1 writes it as the golden)";
+        return ::testing::AssertionFailure()
+               << "no golden " << golden.string() << "; the capture is in " << actualPath
+               << " (TAVRIK_UPDATE_GOLDEN=1 writes it as the golden)";
     }
     if (expected.GetWidth() != actual.GetWidth() || expected.GetHeight() != actual.GetHeight())
     {
@@ -137,7 +138,7 @@ inline ::testing::AssertionResult MatchesGolden(const std::string& name, const C
     const std::string diffPath = (out / (name + ".diff.png")).string();
     actual.SavePng(actualPath);
     diff.SavePng(diffPath);
-    return ::testing::AssertionFailure() << differing << " pixels of " << name << " differ (at most by " << worst
-                                         << ", first at " << firstX << "," << firstY << "); see " << actualPath
-                                         << " and " << diffPath;
+    return ::testing::AssertionFailure()
+           << differing << " pixels of " << name << " differ (at most by " << worst << ", first at " << firstX
+           << "," << firstY << "); see " << actualPath << " and " << diffPath;
 }

@@ -62,7 +62,8 @@
 class CBareRoot : public CArea
 {
 public:
-    explicit CBareRoot(const CRgba& background = CRgba(10, 10, 10, 255)) : CArea(nullptr), m_background(background)
+    explicit CBareRoot(const CRgba& background = CRgba(10, 10, 10, 255))
+        : CArea(nullptr), m_background(background)
     {
     }
     void Paint() override
@@ -209,8 +210,14 @@ public:
     // ---- Input, through the screen's own event handler ----
 
     // SDL buttons: SDL_BUTTON_LEFT, _MIDDLE, _RIGHT, _WHEELUP, _WHEELDOWN.
-    int MouseDown(int x, int y, int button = SDL_BUTTON_LEFT) { return Button(SDL_MOUSEBUTTONDOWN, x, y, button); }
-    int MouseUp(int x, int y, int button = SDL_BUTTON_LEFT) { return Button(SDL_MOUSEBUTTONUP, x, y, button); }
+    int MouseDown(int x, int y, int button = SDL_BUTTON_LEFT)
+    {
+        return Button(SDL_MOUSEBUTTONDOWN, x, y, button);
+    }
+    int MouseUp(int x, int y, int button = SDL_BUTTON_LEFT)
+    {
+        return Button(SDL_MOUSEBUTTONUP, x, y, button);
+    }
     void Click(int x, int y, int button = SDL_BUTTON_LEFT)
     {
         MouseDown(x, y, button);

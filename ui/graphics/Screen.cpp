@@ -267,7 +267,8 @@ void HandleMouseUp(const SDL_MouseButtonEvent& event)
     {
         return;
     }
-    if (event.button == SDL_BUTTON_LEFT || event.button == SDL_BUTTON_MIDDLE || event.button == SDL_BUTTON_RIGHT)
+    if (event.button == SDL_BUTTON_LEFT || event.button == SDL_BUTTON_MIDDLE ||
+        event.button == SDL_BUTTON_RIGHT)
     {
         bool consumed = false;
         g_rootArea->DispatchMouseUp(CPoint(event.x, event.y), consumed);
@@ -342,7 +343,8 @@ bool Screen_Init(uint32_t screenSize, bool enableSounds)
         else
         {
             LogMessage("UI",
-                       "Native resolution: " + std::to_string(g_nativeWidth) + "x" + std::to_string(g_nativeHeight),
+                       "Native resolution: " + std::to_string(g_nativeWidth) + "x" +
+                           std::to_string(g_nativeHeight),
                        1);
         }
         Screen_SetIcon();
@@ -400,7 +402,8 @@ void Screen_DetectNativeResolution()
         g_nativeWidth = info->current_w;
         g_nativeHeight = info->current_h;
     }
-    LogMessage("UI", "Native resolution: " + std::to_string(g_nativeWidth) + "x" + std::to_string(g_nativeHeight),
+    LogMessage("UI",
+               "Native resolution: " + std::to_string(g_nativeWidth) + "x" + std::to_string(g_nativeHeight),
                1);
 }
 
@@ -1085,7 +1088,8 @@ void Screen_FillRect(const CRect& rect, const CRgba& colour)
         return;
     }
     SDL_Rect area = rect.ToSdlRect();
-    SDL_FillRect(g_screen, &area, SDL_MapRGB(g_screen->format, colour.GetRed(), colour.GetGreen(), colour.GetBlue()));
+    SDL_FillRect(g_screen, &area,
+                 SDL_MapRGB(g_screen->format, colour.GetRed(), colour.GetGreen(), colour.GetBlue()));
     // SDL_FillRect clipped the rectangle to the screen: only that changed.
     if (area.w > 0 && area.h > 0)
     {
@@ -1191,8 +1195,8 @@ void Screen_DrawText(TTF_Font* font, const std::string& text, const CRgba& colou
     {
         return;
     }
-    const SDL_Rect covered =
-        Surface_DrawText(font, g_screen, text, colour, point, horizontalAlignment, verticalAlignment, horizontal);
+    const SDL_Rect covered = Surface_DrawText(font, g_screen, text, colour, point, horizontalAlignment,
+                                              verticalAlignment, horizontal);
     CRect dirty;
     dirty.Set(covered.x, covered.y, covered.w, covered.h);
     Screen_AddDirtyRect(dirty);

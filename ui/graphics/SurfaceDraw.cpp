@@ -45,7 +45,8 @@ bool Inside(const SDL_Surface* surface, int x, int y)
 // pixel, in the machine's byte order (SDL's own layout).
 void WriteRaw(SDL_Surface* surface, int x, int y, uint32_t pixel)
 {
-    uint8_t* at = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
+    uint8_t* at =
+        static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
     switch (surface->format->BytesPerPixel)
     {
     case 1:
@@ -76,8 +77,8 @@ void WriteRaw(SDL_Surface* surface, int x, int y, uint32_t pixel)
 
 uint32_t ReadRaw(SDL_Surface* surface, int x, int y)
 {
-    const uint8_t* at =
-        static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
+    const uint8_t* at = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
+                        x * surface->format->BytesPerPixel;
     switch (surface->format->BytesPerPixel)
     {
     case 1:
@@ -231,7 +232,8 @@ void Surface_Clear(SDL_Surface* surface, const CRgba& colour)
 }
 
 SDL_Rect Surface_DrawText(TTF_Font* font, SDL_Surface* surface, const std::string& text, const CRgba& colour,
-                          const CPoint& point, int horizontalAlignment, int verticalAlignment, bool horizontal)
+                          const CPoint& point, int horizontalAlignment, int verticalAlignment,
+                          bool horizontal)
 {
     SDL_Rect covered = {0, 0, 0, 0};
     if (!font || !surface || text.empty())
@@ -275,8 +277,8 @@ SDL_Rect Surface_DrawText(TTF_Font* font, SDL_Surface* surface, const std::strin
         {
             top = point.y - height / 2;
         }
-        SDL_Rect target = {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(rendered->w),
-                           static_cast<Uint16>(rendered->h)};
+        SDL_Rect target = {static_cast<Sint16>(left), static_cast<Sint16>(top),
+                           static_cast<Uint16>(rendered->w), static_cast<Uint16>(rendered->h)};
         SDL_UpperBlit(rendered, nullptr, surface, &target);
         covered = target;
     }
@@ -286,8 +288,9 @@ SDL_Rect Surface_DrawText(TTF_Font* font, SDL_Surface* surface, const std::strin
         Surface_ToImage(rendered, image);
         image.RotateDegrees(270);
         CSurface turned(image);
-        SDL_Rect target = {static_cast<Sint16>(point.x - height / 2), static_cast<Sint16>(point.y - width / 2),
-                           static_cast<Uint16>(turned.GetWidth()), static_cast<Uint16>(turned.GetHeight())};
+        SDL_Rect target = {static_cast<Sint16>(point.x - height / 2),
+                           static_cast<Sint16>(point.y - width / 2), static_cast<Uint16>(turned.GetWidth()),
+                           static_cast<Uint16>(turned.GetHeight())};
         if (turned.Get())
         {
             SDL_UpperBlit(turned.Get(), nullptr, surface, &target);
@@ -330,17 +333,17 @@ SDL_Rect Surface_DrawTextFit(TTF_Font* font, SDL_Surface* surface, const std::st
                             horizontal);
 }
 
-void Image_DrawText(CKelmarImage& image, const std::string& text, const CRgba& background, const CRgba& colour,
-                    int x, int y, const std::string& fontName, int fontSize, int horizontalAlignment,
-                    int verticalAlignment)
+void Image_DrawText(CKelmarImage& image, const std::string& text, const CRgba& background,
+                    const CRgba& colour, int x, int y, const std::string& fontName, int fontSize,
+                    int horizontalAlignment, int verticalAlignment)
 {
     Image_DrawTextWithFont(GetFontCache().GetFont(fontName, fontSize), image, text, background, colour, x, y,
                            horizontalAlignment, verticalAlignment);
 }
 
 void Image_DrawTextWithFont(TTF_Font* font, CKelmarImage& image, const std::string& text,
-                            const CRgba& background, const CRgba& colour, int x, int y, int horizontalAlignment,
-                            int verticalAlignment)
+                            const CRgba& background, const CRgba& colour, int x, int y,
+                            int horizontalAlignment, int verticalAlignment)
 {
     CSurface surface(image);
     if (!surface.Get())
@@ -351,7 +354,7 @@ void Image_DrawTextWithFont(TTF_Font* font, CKelmarImage& image, const std::stri
     {
         Surface_Clear(surface.Get(), background);
     }
-    Surface_DrawTextFit(font, surface.Get(), text, colour, CPoint(x, y), horizontalAlignment, verticalAlignment,
-                        true, image.GetWidth(), image.GetHeight());
+    Surface_DrawTextFit(font, surface.Get(), text, colour, CPoint(x, y), horizontalAlignment,
+                        verticalAlignment, true, image.GetWidth(), image.GetHeight());
     Surface_ToImage(surface.Get(), image);
 }

@@ -45,7 +45,8 @@ void Surface_Clear(SDL_Surface* surface, const CRgba& colour);
 // centred on the point whatever the alignments. Returns the rectangle
 // covered, clipped to the surface; all zero when nothing was drawn.
 SDL_Rect Surface_DrawText(TTF_Font* font, SDL_Surface* surface, const std::string& text, const CRgba& colour,
-                          const CPoint& point, int horizontalAlignment, int verticalAlignment, bool horizontal);
+                          const CPoint& point, int horizontalAlignment, int verticalAlignment,
+                          bool horizontal);
 // Shortens the text in the middle ("..." for five bytes, on character
 // boundaries) while it is wider than the available length - 8 and longer
 // than 6 bytes, then draws it.
@@ -57,9 +58,9 @@ std::string ShortenTextToFit(TTF_Font* font, const std::string& text, int availa
 
 // Text drawn into an image of its own size: the background first unless its
 // alpha is 0, then the text fitted to the image's width.
-void Image_DrawText(CKelmarImage& image, const std::string& text, const CRgba& background, const CRgba& colour,
-                    int x, int y, const std::string& fontName, int fontSize, int horizontalAlignment,
-                    int verticalAlignment);
+void Image_DrawText(CKelmarImage& image, const std::string& text, const CRgba& background,
+                    const CRgba& colour, int x, int y, const std::string& fontName, int fontSize,
+                    int horizontalAlignment, int verticalAlignment);
 void Image_DrawTextWithFont(TTF_Font* font, CKelmarImage& image, const std::string& text,
-                            const CRgba& background, const CRgba& colour, int x, int y, int horizontalAlignment,
-                            int verticalAlignment);
+                            const CRgba& background, const CRgba& colour, int x, int y,
+                            int horizontalAlignment, int verticalAlignment);

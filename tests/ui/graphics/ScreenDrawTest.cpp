@@ -76,9 +76,11 @@ TEST(SurfaceDraw, LinesRoundHalfUpOffTheMajorAxis)
         Pixels expected;
     };
     const Case cases[] = {
-        {CPoint(0, 0), CPoint(10, 3),
+        {CPoint(0, 0),
+         CPoint(10, 3),
          {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}}},
-        {CPoint(10, 3), CPoint(0, 0),
+        {CPoint(10, 3),
+         CPoint(0, 0),
          {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}}},
         {CPoint(4, 4), CPoint(4, 4), {{4, 4}}},
         {CPoint(2, 1), CPoint(2, 4), {{2, 1}, {2, 2}, {2, 3}, {2, 4}}},
@@ -149,7 +151,8 @@ TEST(SurfaceDraw, TextIsPlacedByItsAlignments)
         int top;
     };
     const Case cases[] = {
-        {0, 0, 100, 50},         {0, 3, 100, 50},
+        {0, 0, 100, 50},
+        {0, 3, 100, 50},
         {2, 2, 100 - width / 2, 50 - height / 2},
         {1, 1, 100 - width, 50 - height},
         {7, 9, 100 - width, 50 - height},
@@ -157,8 +160,8 @@ TEST(SurfaceDraw, TextIsPlacedByItsAlignments)
     for (const Case& c : cases)
     {
         CSurface surface(300, 100);
-        const SDL_Rect covered =
-            Surface_DrawText(font, surface.Get(), "Tavrik", kWhite, CPoint(100, 50), c.horizontal, c.vertical, true);
+        const SDL_Rect covered = Surface_DrawText(font, surface.Get(), "Tavrik", kWhite, CPoint(100, 50),
+                                                  c.horizontal, c.vertical, true);
         EXPECT_EQ(c.left, covered.x) << c.horizontal << "/" << c.vertical;
         EXPECT_EQ(c.top, covered.y) << c.horizontal << "/" << c.vertical;
         EXPECT_EQ(width, covered.w);
@@ -181,8 +184,8 @@ TEST(SurfaceDraw, VerticalTextIgnoresTheAlignmentsAndIsCentredOnThePoint)
     {
         CSurface surface(100, 100);
         Surface_Clear(surface.Get(), kBlack);
-        const SDL_Rect covered =
-            Surface_DrawText(font, surface.Get(), "FADER", kWhite, CPoint(50, 50), alignment, alignment, false);
+        const SDL_Rect covered = Surface_DrawText(font, surface.Get(), "FADER", kWhite, CPoint(50, 50),
+                                                  alignment, alignment, false);
         EXPECT_EQ(50 - height / 2, covered.x);
         EXPECT_EQ(50 - width / 2, covered.y);
         // Turned: taller than wide.
@@ -355,7 +358,8 @@ TEST(ScreenDraw, PatternIsACheckerboardOrEveryFourthRow)
     EXPECT_EQ(Pixels({{10, 10}, {12, 10}, {11, 11}, {13, 11}}), LitPixels(Screen_GetSurface(), 40, 40));
     Screen_FillRect(Rect(0, 0, 40, 40), kBlack);
     Screen_FillPattern(Rect(10, 10, 4, 2), kWhite, true);
-    EXPECT_EQ(Pixels({{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}}), LitPixels(Screen_GetSurface(), 40, 40));
+    EXPECT_EQ(Pixels({{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}}),
+              LitPixels(Screen_GetSurface(), 40, 40));
     Screen_FillRect(Rect(0, 0, 40, 40), kBlack);
     Screen_FillPattern(Rect(0, 0, 2, 9), kWhite, true);
     EXPECT_EQ(Pixels({{0, 0}, {1, 0}, {2, 0}, {0, 4}, {1, 4}, {2, 4}, {0, 8}, {1, 8}, {2, 8}}),
@@ -419,8 +423,8 @@ TEST(ScreenDirty, ClippingDropsWhatStartsOutsideAndCutsWhatOverlaps)
     Screen_ClipDirtyRects();
     // Walking from the last entry, each one dropped takes the last one's
     // place.
-    EXPECT_EQ(std::vector<CRect>({Rect(0, 0, 10, 10), Rect(1023, 767, 1, 1), Rect(1000, 760, 24, 8),
-                                  Rect(5, 700, 10, 68)}),
+    EXPECT_EQ(std::vector<CRect>(
+                  {Rect(0, 0, 10, 10), Rect(1023, 767, 1, 1), Rect(1000, 760, 24, 8), Rect(5, 700, 10, 68)}),
               DirtyList());
     Screen_ClearDirtyRects();
 }
@@ -479,8 +483,8 @@ TEST(ScreenStart, WindowedModesTakeTheirSizes)
     CUiHarness ui;
     ASSERT_TRUE(ui.IsReady());
     const std::pair<uint32_t, std::pair<int, int>> cases[] = {
-        {0, {640, 480}},   {1, {800, 480}},   {2, {800, 600}},    {3, {1024, 550}},  {4, {1024, 600}},
-        {5, {1024, 768}},  {6, {1152, 864}},  {7, {1366, 768}},   {8, {1280, 800}},  {9, {1280, 1024}},
+        {0, {640, 480}},    {1, {800, 480}},    {2, {800, 600}},    {3, {1024, 550}}, {4, {1024, 600}},
+        {5, {1024, 768}},   {6, {1152, 864}},   {7, {1366, 768}},   {8, {1280, 800}}, {9, {1280, 1024}},
         {10, {1680, 1050}}, {11, {1600, 1200}}, {12, {1920, 1200}}, {14, {710, 820}},
     };
     for (const auto& c : cases)
@@ -500,7 +504,8 @@ TEST(ScreenStart, FullScreenThatFailsFallsBackToXgaAndSaysSo)
     int width = -1;
     int height = -1;
     Screen_GetNativeResolution(width, height);
-    EXPECT_TRUE(log.Contains("UI", "Native resolution: " + std::to_string(width) + "x" + std::to_string(height)));
+    EXPECT_TRUE(
+        log.Contains("UI", "Native resolution: " + std::to_string(width) + "x" + std::to_string(height)));
     // The dummy driver knows no desktop size and refuses full screen.
     EXPECT_TRUE(log.Contains("UI", "Full screen not available, using XGA (1024x768)"));
     EXPECT_EQ(5u, Screen_GetVideoMode());
@@ -536,9 +541,9 @@ TEST(ScreenStart, TheIconMaskMarksEveryPixelThatDiffersFromTheCorner)
     const std::string mask = Screen_BuildIconMask(icon);
     ASSERT_EQ(128u, mask.size());
     std::string expected(128, '\0');
-    expected[4] = static_cast<char>(0x80);  // (0, 1): row 1 starts at byte 4
-    expected[127] = 0x01;                   // (31, 31): alpha differs too
-    expected[9] = 0x40;                     // (9, 2): byte 8 + 9 / 8, bit 6
+    expected[4] = static_cast<char>(0x80); // (0, 1): row 1 starts at byte 4
+    expected[127] = 0x01;                  // (31, 31): alpha differs too
+    expected[9] = 0x40;                    // (9, 2): byte 8 + 9 / 8, bit 6
     EXPECT_EQ(expected, mask);
     EXPECT_TRUE(Screen_BuildIconMask(CKelmarImage(16, 16)).empty());
     EXPECT_TRUE(Screen_BuildIconMask(CKelmarImage(32, 31)).empty());
@@ -564,12 +569,12 @@ TEST(ScreenGolden, TextSample)
     Screen_DrawText(small, "left", grey, CPoint(30, 80), 0, 0, true);
     Screen_DrawText(small, "centre", CRgba(255, 200, 0, 255), CPoint(200, 80), 2, 0, true);
     Screen_DrawText(small, "right", grey, CPoint(370, 80), 1, 0, true);
-    Screen_DrawText(bold, "Caf\xC3\xA9 \xC3\x97 Z\xC3\xBCrich", CRgba(120, 200, 255, 255), CPoint(30, 110), 0, 0,
-                    true);
+    Screen_DrawText(bold, "Caf\xC3\xA9 \xC3\x97 Z\xC3\xBCrich", CRgba(120, 200, 255, 255), CPoint(30, 110), 0,
+                    0, true);
     Screen_DrawText(small, "VERTICAL", kWhite, CPoint(360, 200), 0, 0, false);
     SDL_Surface* screen = Screen_GetSurface();
-    Surface_DrawTextFit(small, screen, "The quick brown fox jumps over a lazy dog", grey, CPoint(30, 150), 0, 0,
-                        true, 100, 20);
+    Surface_DrawTextFit(small, screen, "The quick brown fox jumps over a lazy dog", grey, CPoint(30, 150), 0,
+                        0, true, 100, 20);
     Screen_DrawLine(CPoint(30, 180), CPoint(130, 210), CRgba(255, 0, 0, 255));
     Screen_FillPattern(Rect(150, 180, 60, 40), CRgba(0, 200, 0, 255), false);
     Screen_FillPattern(Rect(220, 180, 60, 40), CRgba(0, 120, 255, 255), true);

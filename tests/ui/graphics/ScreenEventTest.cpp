@@ -48,7 +48,10 @@ public:
         calls.push_back("bkeydown " + std::to_string(key) + " " + std::to_string(modifiers));
     }
     void BroadcastKeyUp(int key) override { calls.push_back("bkeyup " + std::to_string(key)); }
-    void BroadcastCommand(int code, bool& consumed) override { calls.push_back("command " + std::to_string(code)); }
+    void BroadcastCommand(int code, bool& consumed) override
+    {
+        calls.push_back("command " + std::to_string(code));
+    }
     void DispatchJoyAxis(int axis, float value) override
     {
         std::ostringstream text;
@@ -84,8 +87,8 @@ public:
 private:
     void Note(const char* what, const CPoint& point, int value)
     {
-        calls.push_back(std::string(what) + " " + std::to_string(point.x) + "," + std::to_string(point.y) + " " +
-                        std::to_string(value));
+        calls.push_back(std::string(what) + " " + std::to_string(point.x) + "," + std::to_string(point.y) +
+                        " " + std::to_string(value));
     }
 };
 
@@ -136,8 +139,8 @@ TEST(ScreenEvents, DoubleClickWithinSixHundredMillisecondsAndNineteenPixels)
         bool twice;
     };
     const Case cases[] = {
-        {600, 0, 0, true}, {601, 0, 0, false}, {600, 19, 0, true}, {600, 0, 19, true},
-        {600, 20, 0, false}, {600, 0, -20, false}, {0, 19, 19, true}, {10, -19, 0, true},
+        {600, 0, 0, true},   {601, 0, 0, false},   {600, 19, 0, true}, {600, 0, 19, true},
+        {600, 20, 0, false}, {600, 0, -20, false}, {0, 19, 19, true},  {10, -19, 0, true},
     };
     for (const Case& c : cases)
     {
@@ -179,13 +182,31 @@ TEST(ScreenEvents, KeyToCharFollowsTheUsShiftTable)
         int expected;
     };
     const Case cases[] = {
-        {'a', false, false, 'a'}, {'a', true, false, 'A'}, {'a', false, true, 'A'}, {'a', true, true, 'a'},
-        {'z', true, false, 'Z'},  {'1', true, false, '!'}, {'1', false, true, '1'}, {'2', true, false, '@'},
-        {'0', true, false, ')'},  {'9', true, false, '('}, {'\'', true, false, '"'}, {',', true, false, '<'},
-        {'-', true, false, '_'},  {'.', true, false, '>'}, {'/', true, false, '?'}, {';', true, false, ':'},
-        {'=', true, false, '+'},  {'[', true, false, '{'}, {'\\', true, false, '|'}, {']', true, false, '}'},
-        {'`', true, false, '`'},  {9, true, false, 9},     {SDLK_LSHIFT, true, false, SDLK_LSHIFT},
-        {SDLK_CAPSLOCK, false, true, SDLK_CAPSLOCK},        {SDLK_KP1, true, false, SDLK_KP1},
+        {'a', false, false, 'a'},
+        {'a', true, false, 'A'},
+        {'a', false, true, 'A'},
+        {'a', true, true, 'a'},
+        {'z', true, false, 'Z'},
+        {'1', true, false, '!'},
+        {'1', false, true, '1'},
+        {'2', true, false, '@'},
+        {'0', true, false, ')'},
+        {'9', true, false, '('},
+        {'\'', true, false, '"'},
+        {',', true, false, '<'},
+        {'-', true, false, '_'},
+        {'.', true, false, '>'},
+        {'/', true, false, '?'},
+        {';', true, false, ':'},
+        {'=', true, false, '+'},
+        {'[', true, false, '{'},
+        {'\\', true, false, '|'},
+        {']', true, false, '}'},
+        {'`', true, false, '`'},
+        {9, true, false, 9},
+        {SDLK_LSHIFT, true, false, SDLK_LSHIFT},
+        {SDLK_CAPSLOCK, false, true, SDLK_CAPSLOCK},
+        {SDLK_KP1, true, false, SDLK_KP1},
         {SDLK_F4, true, true, SDLK_F4},
     };
     for (const Case& c : cases)
@@ -198,9 +219,18 @@ TEST(ScreenEvents, KeyToCharFollowsTheUsShiftTable)
 TEST(ScreenEvents, KeypadToCharGivesTheKeypadsCharacters)
 {
     const std::pair<int, int> cases[] = {
-        {SDLK_KP0, '0'},         {SDLK_KP5, '5'},          {SDLK_KP9, '9'},        {SDLK_KP_PERIOD, '.'},
-        {SDLK_KP_DIVIDE, '/'},   {SDLK_KP_MULTIPLY, '*'},  {SDLK_KP_MINUS, '-'},   {SDLK_KP_PLUS, '+'},
-        {SDLK_KP_ENTER, 13},     {SDLK_KP_EQUALS, '='},    {SDLK_UP, SDLK_UP},     {'a', 'a'},
+        {SDLK_KP0, '0'},
+        {SDLK_KP5, '5'},
+        {SDLK_KP9, '9'},
+        {SDLK_KP_PERIOD, '.'},
+        {SDLK_KP_DIVIDE, '/'},
+        {SDLK_KP_MULTIPLY, '*'},
+        {SDLK_KP_MINUS, '-'},
+        {SDLK_KP_PLUS, '+'},
+        {SDLK_KP_ENTER, 13},
+        {SDLK_KP_EQUALS, '='},
+        {SDLK_UP, SDLK_UP},
+        {'a', 'a'},
         {'!', '!'},
     };
     for (const auto& c : cases)
@@ -289,7 +319,8 @@ TEST(ScreenEvents, ShortcutsPushTheirCommandsAndReachNeitherAreasNorTheApplicati
 TEST(ScreenEvents, KeysThatAreNoShortcutReachTheApplicationUnlessConsumed)
 {
     const std::pair<SDLKey, int> cases[] = {
-        {SDLK_q, KMOD_LCTRL}, {SDLK_F4, KMOD_LCTRL}, {SDLK_x, KMOD_LALT}, {SDLK_b, KMOD_LCTRL}, {SDLK_x, KMOD_NONE},
+        {SDLK_q, KMOD_LCTRL}, {SDLK_F4, KMOD_LCTRL}, {SDLK_x, KMOD_LALT},
+        {SDLK_b, KMOD_LCTRL}, {SDLK_x, KMOD_NONE},
     };
     for (const auto& c : cases)
     {
@@ -378,9 +409,9 @@ TEST(ScreenEvents, JoystickAxesHaveADeadZoneFromMinusToPlusSixThousand)
         const char* expected;
     };
     const Case cases[] = {
-        {0, 6000, "joy 0 0"},           {0, -6000, "joy 0 0"},     {1, 0, "joy 1 0"},
-        {0, 6001, "joy 0 0.183142"},    {1, -6001, "joy 1 -0.183142"}, {0, 32767, "joy 0 1"},
-        {1, -32768, "joy 1 -1.00003"},  {2, 30000, nullptr},       {3, -30000, nullptr},
+        {0, 6000, "joy 0 0"},          {0, -6000, "joy 0 0"},         {1, 0, "joy 1 0"},
+        {0, 6001, "joy 0 0.183142"},   {1, -6001, "joy 1 -0.183142"}, {0, 32767, "joy 0 1"},
+        {1, -32768, "joy 1 -1.00003"}, {2, 30000, nullptr},           {3, -30000, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -465,8 +496,8 @@ TEST(ScreenEvents, OtherKindsTickAndPaintTheTreeOnEverySecondTickWithTwiceThePer
         CRecordingHarness h(CUiHarness::Setup().Kind(kind));
         h.ui.Ticks(5);
         const bool everyTick = kind == 13 || kind == 14;
-        const Calls expected = everyTick ? Calls({"tick 0.05", "paint", "tick 0.05", "paint", "tick 0.05", "paint",
-                                                  "tick 0.05", "paint", "tick 0.05", "paint"})
+        const Calls expected = everyTick ? Calls({"tick 0.05", "paint", "tick 0.05", "paint", "tick 0.05",
+                                                  "paint", "tick 0.05", "paint", "tick 0.05", "paint"})
                                          : Calls({"tick 0.1", "paint", "tick 0.1", "paint"});
         EXPECT_EQ(expected, h.root->Take()) << kind;
         EXPECT_EQ(5, h.ui.hostTicks) << kind;
