@@ -409,16 +409,18 @@ public:
     {
         const boost::filesystem::path folder = boost::filesystem::path(TAVRIK_EXE).parent_path();
         ApplicationDirectory() = folder;
-        if (GetGlyphManager().GetFolder() != folder / "glyphs" || GetSkinManager().GetSkinCount() == 0)
+        if (GetGlyphManager().GetFolder() != folder / "glyphs")
         {
             GetGlyphManager().Load();
+        }
+        CKelmarImage icon;
+        if (!GetSkinManager().GetImage(icon, "application_icon", 32))
+        {
             GetSkinManager().Load();
             GetSkinManager().SetSkin("tavrik");
         }
-        if (GetFontCache().FindFile("Arial") < 0)
-        {
-            GetFontCache().ScanFolders();
-        }
+        // Listing the folder is cheap; fonts opened stay open.
+        GetFontCache().ScanFolders();
     }
 
 private:

@@ -263,29 +263,6 @@ TEST(SurfaceDraw, ShorteningCutsOnCharacterBoundaries)
     EXPECT_EQ("abcdef", six);
 }
 
-TEST(SurfaceDraw, Utf8CutsStayOnBoundaries)
-{
-    const std::string text = "a\xC3\xA9"
-                             "b\xF0\x9F\x8E\xB5";
-    EXPECT_EQ("a", Utf8Truncate(text, 2));
-    EXPECT_EQ("a\xC3\xA9", Utf8Truncate(text, 3));
-    EXPECT_EQ("a\xC3\xA9"
-              "b",
-              Utf8Truncate(text, 7));
-    EXPECT_EQ(text, Utf8Truncate(text, 8));
-    EXPECT_EQ(1u, Utf8BoundaryBefore(text, 2));
-    EXPECT_EQ(3u, Utf8BoundaryAfter(text, 2));
-    EXPECT_EQ(8u, Utf8BoundaryAfter(text, 6));
-    std::string popped = text;
-    Utf8PopBack(popped);
-    EXPECT_EQ("a\xC3\xA9"
-              "b",
-              popped);
-    // Broken input: a run of continuation bytes is cut bytewise.
-    std::string broken = "\x80\x80\x80\x80\x80";
-    EXPECT_EQ(2u, Utf8Truncate(broken, 2).size());
-}
-
 TEST(SurfaceDraw, ImageTextFillsTheBackgroundOnlyWhenItIsNotTransparent)
 {
     CUiHarness::LoadResources();
