@@ -27,21 +27,18 @@ TEST(BlackBoxRunner, TheProgramRunsOnAVirtualDisplay)
     EXPECT_EQ(768, height);
 
     // The root's fill shows once the first frames are painted.
-    const CRgba fill(0x20, 0x20, 0x28, 0xFF);
-    CKelmarImage shot;
-    EXPECT_TRUE(CBlackBox::WaitFor(
-        [&]()
-        {
-            shot = box.Screenshot("self-test");
-            return shot.GetWidth() == 1024 && CRgba(shot.GetPixel(10, 10)) == fill;
-        },
-        20000))
+    EXPECT_TRUE(box.WaitForPixel(10, 10, CRgba(0x20, 0x20, 0x28, 0xFF), 20000, "self-test"))
         << "pixel (10, 10) never showed the root's fill";
+    const CKelmarImage shot = box.Screenshot("self-test");
+    EXPECT_EQ(1024, shot.GetWidth());
     EXPECT_EQ(768, shot.GetHeight());
 
     // Input reaches the program without harm.
-    EXPECT_TRUE(box.Xdotool("mousemove 500 400 click 1"));
-    EXPECT_TRUE(box.Xdotool("key a"));
+    EXPECT_TRUE(box.Click(500, 400));
+    EXPECT_TRUE(box.Drag(100, 100, 300, 200));
+    EXPECT_TRUE(box.KeyDown("q"));
+    EXPECT_TRUE(box.KeyUp("q"));
+    EXPECT_TRUE(box.Key("ctrl+z"));
 
     EXPECT_TRUE(box.WaitForLevels([](const uint8_t*) { return true; }, 20000)) << "no ArtDmx frame arrived";
 

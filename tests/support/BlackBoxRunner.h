@@ -15,7 +15,7 @@
 //       CBlackBox box(CBlackBox::Setup().Options(kArtNetOn).Show(kWashShow));
 //       TAVRIK_SKIP_UNLESS_READY(box);          // skips, naming what is missing
 //       ASSERT_TRUE(box.Start());              // Xvfb, the program, its window
-//       box.Xdotool("mousemove 80 700 click 1");
+//       box.Click(80, 700);                     // or box.Xdotool("mousemove 80 700 click 1")
 //       EXPECT_TRUE(box.WaitForLevels([](const uint8_t* levels) { return levels[6] == 0; }, 5000));
 //       CKelmarImage shot = box.Screenshot("after-blackout");  // also kept in the build folder
 //       EXPECT_EQ(CRgba(32, 32, 40, 255), CRgba(shot.GetPixel(10, 10)));
@@ -31,6 +31,7 @@
 #include "support/TempFolder.h"
 
 #include "util/KelmarImage.h"
+#include "util/Rgba.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,50 @@ public:
     {
         return Run("xdotool " + arguments, output) == 0;
     }
+    // The operator's hands, in screen coordinates (the window of a display of
+    // its own size lies at (0, 0)). Buttons: 1 left, 2 middle, 3 right,
+    // 4 and 5 the wheel. Keys by X name: "q", "1", "F1", "Return", "Escape",
+    // "ctrl+z".
+    bool Click(int x, int y, int button = 1)
+    {
+        return Xdotool("mousemove " + Xy(x, y) + " click " + std::to_string(button));
+    }
+    bool MouseDown(int x, int y, int button = 1)
+    {
+        return Xdotool("mousemove " + Xy(x, y) + " mousedown " + std::to_string(button));
+    }
+    bool MouseUp(int x, int y, int button = 1)
+    {
+        return Xdotool("mousemove " + Xy(x, y) + " mouseup " + std::to_string(button));
+    }
+    // Press, a few moves on the way, release.
+    bool Drag(int fromX, int fromY, int toX, int toY)
+    {
+        std::string moves;
+        for (int i = 1; i <= 4; ++i)
+        {
+            moves += " mousemove " + Xy(fromX + (toX - fromX) * i / 4, fromY + (toY - fromY) * i / 4);
+        }
+        return Xdotool("mousemove " + Xy(fromX, fromY) + " mousedown 1" + moves + " mouseup 1");
+    }
+    bool KeyDown(const std::string& key) { return Xdotool("keydown " + key); }
+    bool KeyUp(const std::string& key) { return Xdotool("keyup " + key); }
+    bool Key(const std::string& key) { return Xdotool("key " + key); }
+    // Waits until the display shows the colour (red, green, blue) at the
+    // point; the last screenshot is kept under the name.
+    bool WaitForPixel(int x, int y, const CRgba& colour, int timeoutMs, const std::string& name = "wait")
+    {
+        return WaitFor(
+            [&]()
+            {
+                const CKelmarImage shot = Screenshot(name);
+                const CRgba pixel(shot.GetPixel(x, y));
+                return x < shot.GetWidth() && y < shot.GetHeight() && pixel.GetRed() == colour.GetRed() &&
+                       pixel.GetGreen() == colour.GetGreen() && pixel.GetBlue() == colour.GetBlue();
+            },
+            timeoutMs);
+    }
+
     // The program's window id; empty while there is none.
     std::string FindWindow()
     {
@@ -373,6 +418,8 @@ private:
         std::ifstream in(file.string(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+
+    static std::string Xy(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
     static int ShellValue(const std::string& text, const std::string& key)
     {
