@@ -4,12 +4,16 @@
 
 #include <vector>
 
-// PortMidi on Linux keeps the path of its preference file from every start
-// and never frees it. Builds with LeakSanitizer are told, so that a report
-// points at a leak of ours.
+// Libraries that keep a little memory for the life of the process: PortMidi
+// on Linux keeps the path of its preference file from every start, and
+// libX11 keeps the names given to the input context SDL makes for the
+// window. Builds with LeakSanitizer are told, so that a report points at a
+// leak of ours. (Defined here because this file is in every program that
+// links the platform layer.)
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:find_default_device\n";
+    return "leak:find_default_device\n"
+           "leak:libX11.so\n";
 }
 
 CMidiBackendPortMidi::~CMidiBackendPortMidi()
