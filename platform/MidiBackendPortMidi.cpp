@@ -2,6 +2,8 @@
 
 #include "util/Utf8.h"
 
+#include <unistd.h>
+
 #include <vector>
 
 // PortMidi on Linux keeps the path of its preference file from every start
@@ -11,6 +13,8 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:find_default_device\n";
 }
+
+CMidiBackendPortMidi::CMidiBackendPortMidi(const std::string& sequencer) : m_sequencer(sequencer) {}
 
 CMidiBackendPortMidi::~CMidiBackendPortMidi()
 {
@@ -38,6 +42,12 @@ int CMidiBackendPortMidi::Initialize()
     if (m_initialised)
     {
         return kNoError;
+    }
+    // Without the sequencer (servers, containers) ALSA would write its
+    // failure to standard error at every start; there is no MIDI to find.
+    if (access(m_sequencer.c_str(), R_OK | W_OK) != 0)
+    {
+        return kUnavailable;
     }
     const int result = Translate(Pm_Initialize());
     m_initialised = result == kNoError;
@@ -184,6 +194,8 @@ std::string CMidiBackendPortMidi::GetErrorText(int result)
         return Pm_GetErrorText(pmBufferOverflow);
     case kInvalidDevice:
         return Pm_GetErrorText(pmInvalidDeviceId);
+    case kUnavailable:
+        return "no MIDI sequencer at " + m_sequencer + "; MIDI is off";
     default:
         if (m_lastError == pmHostError)
         {

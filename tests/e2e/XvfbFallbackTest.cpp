@@ -89,6 +89,8 @@ TEST(XvfbFallback, CtrlCEndsTheProgramCleanlyAndThenItsXServer)
     EXPECT_EQ(0, WEXITSTATUS(status)) << output;
     EXPECT_NE(std::string::npos, output.find("Exited cleanly\n")) << output;
     EXPECT_EQ(std::string::npos, output.find("XIO")) << output;
+    // A machine without a sound sequencer starts without ALSA's complaint.
+    EXPECT_EQ(std::string::npos, output.find("ALSA lib")) << output;
     // The program closed its log, so the file is there.
     EXPECT_NE(std::string::npos, ReadLogs(DataFolder(home)).find("[Logger] Close")) << output;
     // The X server was stopped, and stopped cleanly: its lock is gone, and
