@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +27,9 @@ bool g_mainEnded = false;
 // A library may end the process from inside a call, the display's library
 // when its connection is lost above all. The log in memory would be lost
 // with it, as the logger writes its file only every few minutes and at
-// close, so it is written here.
+// close, so it is written here. The engine and the service threads are
+// still running, so the process ends right after, before the static
+// objects they use are destroyed under them.
 void WriteLogOnEarlyExit()
 {
     if (g_mainEnded || !g_logger)
@@ -34,6 +38,8 @@ void WriteLogOnEarlyExit()
     }
     LogMessage("Application", "Ending before a clean stop (the display connection may have been lost)");
     g_logger->WriteFile();
+    std::fflush(nullptr);
+    _exit(1);
 }
 } // namespace
 

@@ -34,11 +34,13 @@ COOKIE=$(mcookie)
 
 # Xvfb writes its display number to the file once it accepts clients; a
 # number that another server took meanwhile makes it end, and the next is
-# tried.
+# tried. It must not reset when its last client leaves: SDL opens the
+# display once to see that it is there, closes it, and opens it again, and
+# a server in the middle of a reset refuses that second connection.
 start_xvfb() {
   : >"$WORK/ready"
   XAUTHORITY="$AUTH" xauth -q add ":$1" . "$COOKIE" >/dev/null 2>&1 || return 1
-  setsid Xvfb ":$1" -screen 0 1024x768x24 -nolisten tcp -auth "$AUTH" -displayfd 3 \
+  setsid Xvfb ":$1" -screen 0 1024x768x24 -nolisten tcp -noreset -auth "$AUTH" -displayfd 3 \
     3>"$WORK/ready" >"$WORK/xvfb.log" 2>&1 </dev/null &
   XVFB=$!
   tries=0

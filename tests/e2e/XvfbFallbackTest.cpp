@@ -69,14 +69,17 @@ TEST(XvfbFallback, CtrlCEndsTheProgramCleanlyAndThenItsXServer)
         shell.output, output,
         [](const std::string& text) { return text.find(" started...\n") != std::string::npos; }, kStartMs);
     pid_t program = -1;
-    const bool running = started && WaitFor(
-                                        [&]()
-                                        {
-                                            program =
-                                                program > 0 ? program : FindChildNamed(shell.pid, "tavrik");
-                                            return program > 0 && HasThreadNamed(program, "ui-tick");
-                                        },
-                                        kStartMs);
+    const bool waited = started && WaitFor(
+                                       [&]()
+                                       {
+                                           program =
+                                               program > 0 ? program : FindChildNamed(shell.pid, "tavrik");
+                                           // A program that ended at once is not waited for.
+                                           return (program > 0 && HasThreadNamed(program, "ui-tick")) ||
+                                                  (program > 0 && HasEnded(program)) || HasEnded(shell.pid);
+                                       },
+                                       kStartMs);
+    const bool running = waited && program > 0 && HasThreadNamed(program, "ui-tick");
     const std::string display = running ? EnvironmentOf(program, "DISPLAY") : std::string();
     kill(-shell.pid, SIGINT);
     ReadToEnd(shell.output, output, kStopMs);
@@ -85,7 +88,7 @@ TEST(XvfbFallback, CtrlCEndsTheProgramCleanlyAndThenItsXServer)
     ASSERT_TRUE(running) << output;
 
     EXPECT_NE(std::string::npos, output.find("No display found: running tavrik under Xvfb")) << output;
-    ASSERT_TRUE(WIFEXITED(status)) << output;
+    ASSERT_TRUE(WIFEXITED(status)) << output << "wait status " << status;
     EXPECT_EQ(0, WEXITSTATUS(status)) << output;
     EXPECT_NE(std::string::npos, output.find("Exited cleanly\n")) << output;
     EXPECT_EQ(std::string::npos, output.find("XIO")) << output;
@@ -109,15 +112,17 @@ TEST(XvfbFallback, ALostDisplayEndsTheProgramWithAnErrorAndItsLogWritten)
     BlockChildSignal();
     CTempFolder home;
     // A server of the test's own, in a session of its own, that tells its
-    // display number once it accepts clients.
-    CChild server = StartChild(
-        {"/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-        []()
-        {
-            setsid();
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
-        });
+    // display number once it accepts clients (and, as the script's, does
+    // not reset between SDL's first look at it and its real connection).
+    CChild server = StartChild({"/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
+                                "-nolisten", "tcp", "-noreset"},
+                               [&]()
+                               {
+                                   setsid();
+                                   const int log = open((home.Path() / "xvfb.log").c_str(),
+                                                        O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                                   dup2(log, STDERR_FILENO);
+                               });
     ASSERT_GT(server.pid, 0);
     std::string number;
     const bool serving = ReadUntil(
@@ -139,7 +144,10 @@ TEST(XvfbFallback, ALostDisplayEndsTheProgramWithAnErrorAndItsLogWritten)
                                     setenv("DISPLAY", display.c_str(), 1);
                                 });
     ASSERT_GT(program.pid, 0);
-    const bool running = WaitFor([&]() { return HasThreadNamed(program.pid, "ui-tick"); }, kStartMs);
+    const bool running =
+        WaitFor([&]() { return HasThreadNamed(program.pid, "ui-tick") || HasEnded(program.pid); },
+                kStartMs) &&
+        !HasEnded(program.pid);
     // The server goes away under the running program.
     kill(server.pid, SIGTERM);
     const int serverStatus = WaitForExit(server.pid, kStopMs);
@@ -147,10 +155,10 @@ TEST(XvfbFallback, ALostDisplayEndsTheProgramWithAnErrorAndItsLogWritten)
     ReadToEnd(program.output, output, kStopMs);
     close(program.output);
     const int status = WaitForExit(program.pid, kStopMs);
-    ASSERT_TRUE(running) << output;
+    ASSERT_TRUE(running) << output << "\nXvfb on " << display << ":\n" << home.Read("xvfb.log");
     EXPECT_NE(-1, serverStatus);
 
-    ASSERT_TRUE(WIFEXITED(status)) << output;
+    ASSERT_TRUE(WIFEXITED(status)) << output << "wait status " << status;
     EXPECT_NE(0, WEXITSTATUS(status)) << output;
     EXPECT_EQ(std::string::npos, output.find("Exited cleanly")) << output;
     EXPECT_NE(std::string::npos, ReadLogs(DataFolder(home)).find("Ending before a clean stop")) << output;

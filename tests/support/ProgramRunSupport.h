@@ -199,6 +199,14 @@ inline pid_t FindChildNamed(pid_t parent, const std::string& name)
     return -1;
 }
 
+// Whether the child has ended (and waits to be reaped), or is gone.
+inline bool HasEnded(pid_t pid)
+{
+    const std::string stat = ReadProcLine("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z';
+}
+
 // Whether the process runs a thread of that name.
 inline bool HasThreadNamed(pid_t pid, const std::string& name)
 {
