@@ -7,11 +7,14 @@
 #include <vector>
 
 // PortMidi on Linux keeps the path of its preference file from every start
-// and never frees it. Builds with LeakSanitizer are told, so that a report
-// points at a leak of ours.
+// and never frees it, and the X11 library keeps the texts of the locale
+// modifiers SDL sets when it opens a real display. Builds with
+// LeakSanitizer are told, so that a report points at a leak of ours. (The
+// program has one such list, kept here in a file every program links.)
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:find_default_device\n";
+    return "leak:find_default_device\n"
+           "leak:libX11.so\n";
 }
 
 CMidiBackendPortMidi::CMidiBackendPortMidi(const std::string& sequencer) : m_sequencer(sequencer) {}
