@@ -9,6 +9,7 @@
 #include "engine/library/LanguageManager.h"
 #include "proxy/ProxyTavrik.h"
 #include "ui/AreaTavrik.h"
+#include "ui/graphics/Screen.h"
 
 #include <chrono>
 #include <cstdio>
@@ -35,6 +36,9 @@ CApplication::CApplication(int argc, char** argv)
     m_engine = new CEngine();
     CProxyTavrik* proxy = new CProxyTavrik(m_engine);
     m_proxy = proxy;
+    // The record-method question reaches the screen as a user event; the
+    // feedback sounds wait for the sound effects.
+    proxy->SetUserEventSink([](int code) { PushUserEvent(code); });
     m_engine->SetProxy(proxy);
     m_languageFollower = new CLanguageFollower(proxy->GetOptions());
     g_joyManager = new CJoyManager();

@@ -2,7 +2,7 @@
 
 #include "engine/core/NotifyCode.h"
 #include "engine/library/LanguageManager.h"
-#include "proxy/PrxOptions.h"
+#include "proxy/core/PrxOptions.h"
 
 CLanguageFollower::CLanguageFollower(CPrxOptions* options, const Selector& select)
     : m_options(options), m_select(select)

@@ -1,9 +1,9 @@
 #include "app/Application.h"
 #include "app/Logger.h"
 #include "engine/core/Rates.h"
-#include "ui/Area.h"
-#include "ui/Screen.h"
-#include "ui/TickTimer.h"
+#include "ui/graphics/Area.h"
+#include "ui/graphics/Screen.h"
+#include "ui/graphics/TickTimer.h"
 
 #include <SDL.h>
 

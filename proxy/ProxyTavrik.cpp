@@ -1,72 +1,211 @@
 #include "proxy/ProxyTavrik.h"
 
 #include "engine/core/NotifyCode.h"
-#include "proxy/PrxBeatSynthesiser.h"
-#include "proxy/PrxOptions.h"
+#include "platform/LocalAddress.h"
+#include "proxy/clipboard/PrxClipboard.h"
+#include "proxy/core/PrxBeatSynthesiser.h"
+#include "proxy/core/PrxNode.h"
+#include "proxy/core/PrxOptions.h"
+#include "proxy/system/PrxBootManager.h"
+#include "proxy/system/PrxDeviceManager.h"
+#include "proxy/system/PrxFileBrowser.h"
+#include "proxy/system/PrxFileManager.h"
+#include "proxy/system/PrxUniverseManager.h"
+#include "util/Log.h"
+
+namespace
+{
+const TCmdCommand kCommandRecordMethod = static_cast<TCmdCommand>(233);
+const uint32_t kRecordMethodCancelled = 4;
+
+// The top proxies that follow the engine's state, in the order a full
+// refresh reaches them: sync client, file manager, file browser, colour
+// manager, fixture manager, group manager, cue-list manager, universe
+// manager, programmer, playback manager, beat synthesiser, options.
+const int kRequestAllOrder[] = {72, 36, 5, 0, 19, 40, 45, 38, 56, 59, 64, 60};
+
+// Deletes a top proxy the proper way and clears its member.
+template <typename T> void DestroyTop(T*& proxy)
+{
+    CPrxNode* node = proxy;
+    CPrxNode::Destroy(node);
+    proxy = nullptr;
+}
+} // namespace
 
 CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
 {
+    m_localIpAddress = GetLocalIpv4Address();
+    g_clipboard = new CPrxClipboard();
+
+    m_bootManager = new CPrxBootManager(this);
+    SetRoutes(m_bootManager, {34, 35});
+    m_fileManager = new CPrxFileManager(this);
+    SetRoutes(m_fileManager, {36});
+    m_fileBrowser = new CPrxFileBrowser(this);
+    SetRoutes(m_fileBrowser, {5, 37});
+    // Fixture manager (19-21), group manager (40-42), stack-list manager
+    // (74-77) and cue-list manager (45-55): their branches build them here.
+    m_universeManager = new CPrxUniverseManager(this);
+    SetRoutes(m_universeManager, {38, 39});
+    m_deviceManager = new CPrxDeviceManager(this);
+    SetRoutes(m_deviceManager, {43, 44});
+    // MIDI manager (65-68), fixture selection (70, 71), programmer (56-58),
+    // sync client (72, 73) and playback manager (59, 61-63) follow here.
     m_beatSynthesiser = new CPrxBeatSynthesiser(this);
+
+    // The selections, in this order: group, group member, cue list, cue,
+    // cue target, stack list, stack, stack item, manufacturer, model, mode,
+    // playback; each registers with the cleaner (RemoveOnRelease).
 }
 
 CProxyTavrik::~CProxyTavrik()
 {
+    // Nothing needs cleaning any more: the selections go first.
+    GetCleaner().Clear();
+    // Selections: cue list, cue, cue target, stack list, stack, stack item,
+    // group, group member, fixture selection, mode, model, manufacturer,
+    // playback.
     delete m_beatSynthesiser;
     m_beatSynthesiser = nullptr;
+    // Playback manager, sync client, programmer, stack-list manager,
+    // cue-list manager, group manager, fixture manager.
+    RemoveRoutes(m_deviceManager);
+    DestroyTop(m_deviceManager);
+    // MIDI manager.
+    RemoveRoutes(m_universeManager);
+    DestroyTop(m_universeManager);
+    delete g_clipboard;
+    g_clipboard = nullptr;
+    RemoveRoutes(m_fileManager);
+    DestroyTop(m_fileManager);
+    RemoveRoutes(m_fileBrowser);
+    DestroyTop(m_fileBrowser);
+    RemoveRoutes(m_bootManager);
+    DestroyTop(m_bootManager);
+    m_localIpAddress.clear();
 }
 
 void CProxyTavrik::Dispatch(const CMacroList& list)
 {
-    ++m_received;
+    CountReceived();
     for (unsigned int i = 0; i < list.GetCount(); ++i)
     {
         const CMacro macro = list.GetMacro(i);
-        switch (macro.GetClassId())
+        if (macro.GetCommand() != TCmdCommand::Notify)
         {
-        case TCmdClass::Options:
-            if (GetOptions())
-            {
-                GetOptions()->HandleMacro(macro);
-            }
-            break;
-        case TCmdClass::BeatSynthesiser:
-            if (m_beatSynthesiser)
-            {
-                m_beatSynthesiser->HandleMacro(macro);
-            }
-            break;
-        case TCmdClass::Engine:
-            HandleMacro(macro);
-            break;
-        default:
-            break;
+            GetRequestQueue().OnAnswer(macro);
         }
+        RouteMacro(macro);
+    }
+}
+
+void CProxyTavrik::RouteMacro(const CMacro& macro)
+{
+    const int classId = static_cast<int>(macro.GetClassId());
+    switch (macro.GetClassId())
+    {
+    case TCmdClass::Options:
+        if (GetOptions())
+        {
+            GetOptions()->HandleMacro(macro);
+        }
+        return;
+    case TCmdClass::BeatSynthesiser:
+        if (m_beatSynthesiser)
+        {
+            m_beatSynthesiser->HandleMacro(macro);
+        }
+        return;
+    case TCmdClass::Engine:
+        HandleMacro(macro);
+        return;
+    default:
+        break;
+    }
+    // 78 and above (105 Unknown among them) and classes whose owner does
+    // not exist are dropped without a word.
+    if (CPrxNode* top = GetTopProxy(classId))
+    {
+        top->Route(macro);
     }
 }
 
 void CProxyTavrik::RequestAll()
 {
-    // A local change notice of everything makes each proxy ask for its state.
-    if (GetOptions())
+    CMacro notice(TCmdClass::Unknown, TCmdCommand::Notify);
+    notice.SetValue(CValue(static_cast<uint32_t>(NOTIFY_UNKNOWN)));
+    for (int classId : kRequestAllOrder)
     {
-        CMacro notice(TCmdClass::Options, TCmdCommand::Notify);
-        notice.SetValue(CValue(static_cast<uint32_t>(NOTIFY_UNKNOWN)));
-        GetOptions()->HandleMacro(notice);
-    }
-    if (m_beatSynthesiser)
-    {
-        CMacro notice(TCmdClass::BeatSynthesiser, TCmdCommand::Notify);
-        notice.SetValue(CValue(static_cast<uint32_t>(NOTIFY_UNKNOWN)));
-        m_beatSynthesiser->HandleMacro(notice);
+        notice.SetClassId(static_cast<TCmdClass>(classId));
+        RouteMacro(notice);
     }
 }
 
-void CProxyTavrik::Tick(float) {}
+void CProxyTavrik::Tick(float seconds)
+{
+    // The personality manager's resync timer runs here, once per frame
+    // (library branch).
+    GetRequestQueue().Advance(seconds);
+    FlushRequests();
+}
+
+void CProxyTavrik::PlaySound(const char* sound)
+{
+    if (m_soundPlayer)
+    {
+        m_soundPlayer(sound);
+    }
+}
 
 void CProxyTavrik::HandleMacro(const CMacro& macro)
 {
-    if (macro.GetCommand() == TCmdCommand::Clear)
+    switch (macro.GetCommand())
     {
+    case TCmdCommand::Clear:
+        // The engine loaded or cleared a show.
         ClearHistory();
+        break;
+    case TCmdCommand::ccBeepSuccess:
+        PlaySound("success");
+        break;
+    case TCmdCommand::ccBeepFailure:
+        PlaySound("failure");
+        break;
+    case TCmdCommand::ccBeepPositive:
+        PlaySound("positive");
+        break;
+    case TCmdCommand::ccBeepNegative:
+        PlaySound("negative");
+        break;
+    default:
+        if (macro.GetCommand() == kCommandRecordMethod)
+        {
+            if (m_userEventSink)
+            {
+                m_userEventSink(kUserEventRecordMethod);
+            }
+            else
+            {
+                LogMessage("Proxy", "the engine asks for a record method, but nothing can ask the operator",
+                           1);
+            }
+        }
+        break;
     }
+}
+
+void CProxyTavrik::AnswerRecordMethod(uint32_t method)
+{
+    if (method > kRecordMethodCancelled)
+    {
+        LogMessage("Proxy", "record method " + std::to_string(method) + " is none of 0 to 4; nothing sent",
+                   1);
+        return;
+    }
+    CMacro answer(TCmdClass::Engine, kCommandRecordMethod);
+    answer.SetValue(CValue(method));
+    CMacroList list;
+    list.Add(answer);
+    Send(list);
 }

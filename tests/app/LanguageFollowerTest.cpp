@@ -1,6 +1,6 @@
 #include "app/LanguageFollower.h"
 
-#include "proxy/PrxOptions.h"
+#include "proxy/core/PrxOptions.h"
 
 #include <gtest/gtest.h>
 

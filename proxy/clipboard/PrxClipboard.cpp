@@ -1,0 +1,3 @@
+#include "proxy/clipboard/PrxClipboard.h"
+
+CPrxClipboard* g_clipboard = nullptr;

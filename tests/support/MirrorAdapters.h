@@ -1,0 +1,19 @@
+#pragma once
+
+// Every branch of the mirror registers its checker adapters and soak steps
+// here, one line each, so the whole-mirror checks know every class.
+
+#include "support/MirrorCheck.h"
+#include "support/MirrorSoak.h"
+#include "support/SystemMirrorAdapters.h"
+
+inline void AddMirrorAdapters(CMirrorCheck& check)
+{
+    AddSystemMirrorAdapters(check);
+}
+
+inline void AddMirrorSoakSteps(CMirrorSoak& soak)
+{
+    soak.AddHistorySteps();
+    AddSystemSoakSteps(soak);
+}
