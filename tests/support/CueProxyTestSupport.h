@@ -36,8 +36,13 @@ inline std::string MacroText(const CMacro& macro)
         }
         return text;
     };
-    std::string text = std::to_string(static_cast<int>(macro.GetClassId())) + " " +
-                       GetCmdCommandName(static_cast<int>(macro.GetCommand()));
+    // Commands without a name of their own by number.
+    std::string command = GetCmdCommandName(static_cast<int>(macro.GetCommand()));
+    if (command.empty() || command == "todo")
+    {
+        command = std::to_string(static_cast<int>(macro.GetCommand()));
+    }
+    std::string text = std::to_string(static_cast<int>(macro.GetClassId())) + " " + command;
     int last = -1;
     for (int level = 0; level < CMacro::kLevels; ++level)
     {
