@@ -263,22 +263,30 @@ TEST(PrxStack, SendersAndTheirUndo)
 }
 
 // By index from the last down (two items may start one list, and a removal
-// by label takes the first of them); the undo appends each again, the first
-// first, as an item of no list that its restore points at its list.
-TEST(PrxStack, RemovedItemsComeBackAtTheEndWithListLevelAndCue)
+// by label takes the first of them); the engine appends what it adds, so the
+// undo takes the items behind the first removed one away too and appends
+// them all again in order, each as an item of no list that its restore
+// points at its list.
+TEST(PrxStack, RemovedItemsComeBackInTheirOrderWithListLevelAndCue)
 {
     Bench bench;
     CPrxStack* stack = Stacks(bench)->GetStackList(0)->GetStack(0);
-    stack->RemoveItems({stack->GetItem(1), stack->GetItem(0)});
+    stack->RemoveItems({stack->GetItem(0)});
     const std::vector<CMacroList> sent = bench.Sent();
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ((std::vector<std::string>{"76 Remove @0,0 = Unsigned 1", "76 Remove @0,0 = Unsigned 0"}),
-              DoText(sent[0]));
-    EXPECT_EQ((std::vector<std::string>{
-                  "76 Add @0,0 = String ", "77 SetLabel @0,0,0 = String A", "77 SetLevel @0,0,0 = Float 0.5",
-                  "77 375 @0,0,0 = Unsigned 2", "76 Add @0,0 = String ", "77 SetLabel @0,0,1 = String B",
-                  "77 SetLevel @0,0,1 = Float 1", "77 375 @0,0,1 = Unsigned 4294967295"}),
+    EXPECT_EQ((std::vector<std::string>{"76 Remove @0,0 = Unsigned 0"}), DoText(sent[0]));
+    EXPECT_EQ((std::vector<std::string>{"76 Remove @0,0 = Unsigned 0", "76 Add @0,0 = String ",
+                                        "77 SetLabel @0,0,0 = String A", "77 SetLevel @0,0,0 = Float 0.5",
+                                        "77 375 @0,0,0 = Unsigned 2", "76 Add @0,0 = String ",
+                                        "77 SetLabel @0,0,1 = String B", "77 SetLevel @0,0,1 = Float 1",
+                                        "77 375 @0,0,1 = Unsigned 4294967295"}),
               UndoText(sent[0]));
+    stack->RemoveItems({stack->GetItem(1), stack->GetItem(0)});
+    const std::vector<CMacroList> both = bench.Sent();
+    ASSERT_EQ(1u, both.size());
+    EXPECT_EQ((std::vector<std::string>{"76 Remove @0,0 = Unsigned 1", "76 Remove @0,0 = Unsigned 0"}),
+              DoText(both[0]));
+    EXPECT_EQ(8u, UndoText(both[0]).size()) << "nothing behind them to take away";
     stack->RemoveItems({});
     EXPECT_TRUE(bench.Sent().empty());
 }
