@@ -167,15 +167,25 @@ void CPrxStack::RemoveItems(const std::vector<CPrxStackItem*>& items)
         batch.Add(remove);
     }
     // The engine appends an item it adds, and adds none for a cue list the
-    // stack starts already: each comes back at the end as an item of no list
-    // that its restore then points at its list, with its level and cue.
-    int32_t index = static_cast<int32_t>(m_items.GetCount() - sorted.size());
-    for (const CPrxStackItem* item : sorted)
+    // stack starts already. So the undo takes away the items behind the
+    // first removed one and appends every item from there on again, in
+    // order, each as an item of no list that its restore then points at its
+    // list, with its level and cue: the stack gets back its order too.
+    const int first = sorted.front()->GetIndex();
+    const int count = static_cast<int>(m_items.GetCount());
+    const int left = count - static_cast<int>(sorted.size());
+    for (int index = left - 1; index >= first; --index)
+    {
+        CMacro remove = MakeMacro(TCmdCommand::Remove);
+        remove.SetValue(CValue(static_cast<uint32_t>(index)));
+        batch.AddUndo(remove);
+    }
+    for (int index = first; index < count; ++index)
     {
         CMacro add = MakeMacro(TCmdCommand::Add);
         add.SetValue(CValue(std::string()));
         batch.AddUndo(add);
-        item->AppendRestoreAt(batch, index++);
+        m_items.Get(static_cast<size_t>(index))->AppendRestore(batch);
     }
     SendStructural(batch, GuardPath(*this, {m_pending.Expect(-static_cast<int64_t>(sorted.size()))}));
 }

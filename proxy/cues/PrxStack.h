@@ -40,8 +40,8 @@ public:
     // An item that starts the cue list; nothing for none, or for a list an
     // item of this stack already starts (the engine adds none then).
     void AddCueList(const CPrxCueList* list);
-    // Removed by index from the last down; the undo appends each item again,
-    // the first first, with its cue list, level and cue.
+    // Removed by index from the last down; the undo gives the stack back its
+    // items in their order, each with its cue list, level and cue.
     void RemoveItems(const std::vector<CPrxStackItem*>& items);
     // Not undoable.
     void ClearItems();

@@ -46,21 +46,14 @@ void CPrxStackItem::TakeAnswer(const CMacro& answer)
 
 void CPrxStackItem::AppendRestore(CMacroList& list) const
 {
-    AppendRestoreAt(list, GetIndex());
-}
-
-void CPrxStackItem::AppendRestoreAt(CMacroList& list, int32_t index) const
-{
     CMacro label = MakeMacro(TCmdCommand::SetLabel);
-    label.SetIndex(2, index);
     label.SetValue(CValue(m_label));
     list.AddUndo(label);
     CMacro level = MakeMacro(TCmdCommand::SetLevel);
-    level.SetIndex(2, index);
     level.SetValue(CValue(m_level));
     list.AddUndo(level);
+    // -1, the list's next cue, travels as 4294967295.
     CMacro cue = MakeMacro(kCommandSetCue);
-    cue.SetIndex(2, index);
     cue.SetValue(CValue(static_cast<uint32_t>(m_cueIndex)));
     list.AddUndo(cue);
 }

@@ -27,8 +27,6 @@ public:
     // Appends to the batch's undo part what gives a new item at this one's
     // index its cue list, level and cue.
     void AppendRestore(CMacroList& list) const;
-    // The same, for an item at another index (one appended at the end).
-    void AppendRestoreAt(CMacroList& list, int32_t index) const;
 
     CDigest ComputeDigest() override;
 

@@ -419,6 +419,25 @@ TEST_F(CueMirror, RoundTripsOfTheCueAndStackOperations)
         {"insert a stack first", [this](CMirrorBench& b) { Stacks(b)->GetStackList(0)->InsertStack(0); },
          nullptr},
         {"clear the stacks", [this](CMirrorBench& b) { Stacks(b)->GetStackList(0)->ClearStacks(); }, nullptr},
+        {"remove items 2 and 0 of a stack",
+         [this](CMirrorBench& b)
+         {
+             CPrxStack* stack = Stacks(b)->GetStackList(0)->GetStack(0);
+             stack->RemoveItems({stack->GetItem(2), stack->GetItem(0)});
+         },
+         [](CMirrorBench& b)
+         {
+             CStack* stack = b.engine.GetStackListManager()->GetStackList(0)->GetStack(0);
+             stack->AddItem(b.engine.GetCueListManager()->FindByLabel("C"), false)->SetLevel(0.25f, false);
+             stack->GetItem(0)->SetCue(3, false);
+         }},
+        {"remove item 0 of a stack",
+         [this](CMirrorBench& b)
+         {
+             CPrxStack* stack = Stacks(b)->GetStackList(1)->GetStack(1);
+             stack->RemoveItems({stack->GetItem(0)});
+         },
+         nullptr},
         {"remove items 1 and 0 of a stack",
          [this](CMirrorBench& b)
          {
