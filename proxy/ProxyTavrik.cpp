@@ -6,6 +6,9 @@
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/core/PrxNode.h"
 #include "proxy/core/PrxOptions.h"
+#include "proxy/patch/PrxFixtureManager.h"
+#include "proxy/patch/PrxProgrammer.h"
+#include "proxy/patch/PrxSelectionFixture.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
 #include "proxy/system/PrxFileBrowser.h"
@@ -44,14 +47,20 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     SetRoutes(m_fileManager, {36});
     m_fileBrowser = new CPrxFileBrowser(this);
     SetRoutes(m_fileBrowser, {5, 37});
-    // Fixture manager (19-21), group manager (40-42), stack-list manager
-    // (74-77) and cue-list manager (45-55): their branches build them here.
+    m_fixtureManager = new CPrxFixtureManager(this);
+    SetRoutes(m_fixtureManager, {19, 20, 21});
+    // Group manager (40-42), stack-list manager (74-77) and cue-list
+    // manager (45-55): their branches build them here.
     m_universeManager = new CPrxUniverseManager(this);
     SetRoutes(m_universeManager, {38, 39});
     m_deviceManager = new CPrxDeviceManager(this);
     SetRoutes(m_deviceManager, {43, 44});
-    // MIDI manager (65-68), fixture selection (70, 71), programmer (56-58),
-    // sync client (72, 73) and playback manager (59, 61-63) follow here.
+    // MIDI manager (65-68) here.
+    m_selectionFixture = new CPrxSelectionFixture(this);
+    SetRoutes(m_selectionFixture, {70, 71});
+    m_programmer = new CPrxProgrammer(this);
+    SetRoutes(m_programmer, {56, 57, 58});
+    // Sync client (72, 73) and playback manager (59, 61-63) follow here.
     m_beatSynthesiser = new CPrxBeatSynthesiser(this);
 
     // The selections, in this order: group, group member, cue list, cue,
@@ -64,12 +73,18 @@ CProxyTavrik::~CProxyTavrik()
     // Nothing needs cleaning any more: the selections go first.
     GetCleaner().Clear();
     // Selections: cue list, cue, cue target, stack list, stack, stack item,
-    // group, group member, fixture selection, mode, model, manufacturer,
-    // playback.
+    // group, group member, then the fixture selection.
+    RemoveRoutes(m_selectionFixture);
+    DestroyTop(m_selectionFixture);
+    // Mode, model, manufacturer and playback selections.
     delete m_beatSynthesiser;
     m_beatSynthesiser = nullptr;
-    // Playback manager, sync client, programmer, stack-list manager,
-    // cue-list manager, group manager, fixture manager.
+    // Playback manager, sync client.
+    RemoveRoutes(m_programmer);
+    DestroyTop(m_programmer);
+    // Stack-list manager, cue-list manager, group manager.
+    RemoveRoutes(m_fixtureManager);
+    DestroyTop(m_fixtureManager);
     RemoveRoutes(m_deviceManager);
     DestroyTop(m_deviceManager);
     // MIDI manager.

@@ -61,8 +61,9 @@ TEST(ProxyTavrik, EachClassReachesTheProxyOfItsTable)
         {35, {13}},                     // a boot item
         {43, {1}},                      // device manager
         {44, {248, 319, 209, 255, 279, 114, 115}},
-        {19, {}}, // owners that do not exist yet drop
-        {45, {}},
+        {19, {1}},                      // fixture manager
+        {70, {1}},                      // fixture selection
+        {45, {}},                       // owners that do not exist yet drop
         {61, {}},
         {78, {}}, // 78 and above: dropped
         {93, {}},
@@ -170,12 +171,14 @@ TEST(ProxyTavrik, RequestAllReachesTheTopProxiesInItsOrder)
     {
         classes.push_back(static_cast<int>(list.GetMacro(0).GetClassId()));
     }
-    EXPECT_EQ((std::vector<int>{64, 60, 36, 5, 38}), classes);
-    // The boot manager and the device manager learn from notices alone.
+    EXPECT_EQ((std::vector<int>{64, 60, 36, 5, 19, 38, 56}), classes);
+    // The boot manager, the device manager and the fixture selection learn
+    // from notices alone.
     for (const CMacro& macro : Bench::Macros(sent))
     {
         EXPECT_NE(TCmdClass::BootManager, macro.GetClassId());
         EXPECT_NE(TCmdClass::DeviceManager, macro.GetClassId());
+        EXPECT_NE(TCmdClass::SelectionFixture, macro.GetClassId());
     }
 }
 

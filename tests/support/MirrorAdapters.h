@@ -5,15 +5,18 @@
 
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
+#include "support/PatchMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
 inline void AddMirrorAdapters(CMirrorCheck& check)
 {
     AddSystemMirrorAdapters(check);
+    AddPatchMirrorAdapters(check);
 }
 
 inline void AddMirrorSoakSteps(CMirrorSoak& soak)
 {
     soak.AddHistorySteps();
     AddSystemSoakSteps(soak);
+    AddPatchSoakSteps(soak);
 }
