@@ -5,6 +5,7 @@
 #include "engine/core/NotifyCode.h"
 #include "proxy/core/Proxy.h"
 #include "proxy/patch/PrxFixtureManager.h"
+#include "proxy/patch/PrxProgrammer.h"
 #include "proxy/patch/PrxSelectionFixture.h"
 #include "proxy/personality/PrxPersManufacturer.h"
 
@@ -323,11 +324,16 @@ void CPrxFixture::TakeAnswer(const CMacro& answer)
         {
             m_label = value.GetText();
             NotifyWithCells(NOTIFY_LABEL);
-            // The selection's entries name fixtures and cells by label: one
-            // that did not resolve before may do so now.
+            // The selection's entries and the programmer's streams name
+            // fixtures and cells by label: one that did not resolve before
+            // may do so now.
             if (CPrxSelectionFixture* selection = GetRoot() ? GetRoot()->GetSelectionFixture() : nullptr)
             {
                 selection->ResolveAll();
+            }
+            if (CPrxProgrammer* programmer = GetRoot() ? GetRoot()->GetProgrammer() : nullptr)
+            {
+                programmer->ResolveAll();
             }
         }
         break;
@@ -357,6 +363,14 @@ void CPrxFixture::TakeAnswer(const CMacro& answer)
         {
             m_virtualDimmer = value.GetBool();
             NotifyWithCells(kCodeVirtualDimmer);
+            // The flag decides whether a fixture dimmed through its colour
+            // mix offers Dimmer at all: the fixture and its cells ask for
+            // their attributes again.
+            RequestAttributes();
+            for (uint32_t i = 0; i < GetCountSub(); ++i)
+            {
+                m_cells.Get(i)->RefreshMirror();
+            }
         }
         break;
     case static_cast<int32_t>(TCmdCommand::ccGetPersonality):

@@ -163,6 +163,14 @@ void CPrxProgrammer::OnFixtureSubRemoved(CPrxFixtureSub* fixture)
     }
 }
 
+void CPrxProgrammer::ResolveAll()
+{
+    for (uint32_t i = 0; i < GetCountStream(); ++i)
+    {
+        m_streams.Get(i)->ResolveAgain();
+    }
+}
+
 // Senders ----------------------------------------------------------------------
 
 void CPrxProgrammer::SendCommand(TCmdCommand command, const CValue& value)

@@ -71,6 +71,11 @@ public:
     // A fixture or cell proxy is going away: the streams that named it stay,
     // unresolved, until the engine's count removes them.
     void OnFixtureSubRemoved(CPrxFixtureSub* fixture);
+    // Every stream asks for its fixture's name again (after a fixture proxy
+    // got a new label: a name that did not resolve may do so now, and a
+    // stream may have been resolved to a proxy that now mirrors another
+    // fixture).
+    void ResolveAll();
 
     CDigest ComputeDigest() override;
 

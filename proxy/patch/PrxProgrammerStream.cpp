@@ -60,12 +60,18 @@ void CPrxProgrammerStream::SetFixtureByName(const std::string& name)
     }
 }
 
+void CPrxProgrammerStream::ResolveAgain()
+{
+    Request(TCmdCommand::GetFixture);
+}
+
 void CPrxProgrammerStream::OnFixtureSubRemoved(const CPrxFixtureSub* fixture)
 {
     if (fixture && fixture == m_fixture)
     {
         m_fixture = nullptr;
         Notify(NOTIFY_FIXTURE);
+        ResolveAgain();
     }
 }
 

@@ -30,7 +30,12 @@ public:
     std::string GetFixtureName() const;
     // Looks the name up; a different result notifies 15.
     void SetFixtureByName(const std::string& name);
-    // The fixture or cell is going away: the stream stays, unresolved.
+    // Asks the engine for the fixture's name again: after a fixture proxy
+    // got a new label or went, the name may resolve otherwise now.
+    void ResolveAgain();
+    // The fixture or cell is going away: the stream stays, unresolved, and
+    // asks for its fixture's name again (the proxy that went may only have
+    // mirrored another fixture, when the patch's count shrank from the back).
     void OnFixtureSubRemoved(const CPrxFixtureSub* fixture);
 
     CDigest ComputeDigest() override;

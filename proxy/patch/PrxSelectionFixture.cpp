@@ -308,6 +308,10 @@ void CPrxSelectionFixture::OnFixtureSubRemoved(CPrxFixtureSub* fixture)
         other->Unresolve();
     }
     Notify(NOTIFY_UNKNOWN);
+    // The proxy that went may only have mirrored another fixture (the
+    // patch's count shrinks from the back), whose entry stays in the
+    // engine: the count brings the entries back in step.
+    Request(TCmdCommand::GetCount);
 }
 
 void CPrxSelectionFixture::ResolveAll()
