@@ -61,9 +61,9 @@ TEST(ProxyTavrik, EachClassReachesTheProxyOfItsTable)
         {35, {13}},                     // a boot item
         {43, {1}},                      // device manager
         {44, {248, 319, 209, 255, 279, 114, 115}},
-        {19, {1}},                      // fixture manager
-        {70, {1}},                      // fixture selection
-        {45, {}},                       // owners that do not exist yet drop
+        {19, {1}}, // fixture manager
+        {70, {1}}, // fixture selection
+        {45, {}},  // owners that do not exist yet drop
         {61, {}},
         {78, {}}, // 78 and above: dropped
         {93, {}},

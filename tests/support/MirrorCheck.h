@@ -121,8 +121,10 @@ public:
         }
         CAdapter& Compare(const std::string& name, std::function<std::string(P&, E&)> compare)
         {
-            m_adapter.comparisons.push_back(SComparison{
-                name, [compare](CPrxNode* p, void* e) { return compare(*static_cast<P*>(p), *static_cast<E*>(e)); }});
+            m_adapter.comparisons.push_back(SComparison{name, [compare](CPrxNode* p, void* e) {
+                                                            return compare(*static_cast<P*>(p),
+                                                                           *static_cast<E*>(e));
+                                                        }});
             return *this;
         }
         CAdapter& Unsaved(const std::string& name, std::function<std::string(E&)> field)

@@ -112,10 +112,14 @@ inline void AddPatchMirrorAdapters(CMirrorCheck& check)
             [](CFixture& e) { return e.PeekPersRef().GetText(); })
         .Property(
             "options",
-            [](CPrxFixture& p)
-            { return PatchFlag(p.GetInvertPan()) + PatchFlag(p.GetInvertTilt()) + PatchFlag(p.GetSwapPanTilt()); },
-            [](CFixture& e)
-            { return PatchFlag(e.GetInvertPan()) + PatchFlag(e.GetInvertTilt()) + PatchFlag(e.GetSwapPanTilt()); })
+            [](CPrxFixture& p) {
+                return PatchFlag(p.GetInvertPan()) + PatchFlag(p.GetInvertTilt()) +
+                       PatchFlag(p.GetSwapPanTilt());
+            },
+            [](CFixture& e) {
+                return PatchFlag(e.GetInvertPan()) + PatchFlag(e.GetInvertTilt()) +
+                       PatchFlag(e.GetSwapPanTilt());
+            })
         .Property(
             "virtual dimmer", [](CPrxFixture& p) { return PatchFlag(p.HasVirtualDimmer()); },
             [](CFixture& e) { return PatchFlag(e.IsVirtualDimmer()); })
@@ -123,7 +127,8 @@ inline void AddPatchMirrorAdapters(CMirrorCheck& check)
         .DigestEqual();
     check.Add<CPrxFixtureSub, CFixtureSub>(TCmdClass::FixtureSub, "Cell")
         .Property(
-            "name", [](CPrxFixtureSub& p) { return p.GetLabel(); }, [](CFixtureSub& e) { return e.GetName(); })
+            "name", [](CPrxFixtureSub& p) { return p.GetLabel(); },
+            [](CFixtureSub& e) { return e.GetName(); })
         .Property(
             "virtual dimmer", [](CPrxFixtureSub& p) { return PatchFlag(p.HasVirtualDimmer()); },
             [](CFixtureSub& e) { return PatchFlag(e.IsVirtualDimmer()); })
@@ -141,8 +146,9 @@ inline void AddPatchMirrorAdapters(CMirrorCheck& check)
     check.Add<CPrxSelectionFixtureItem, CSelectionFixtureItem>(TCmdClass::SelectionFixtureItem, "Entry")
         .Property(
             "resolved name",
-            [](CPrxSelectionFixtureItem& p)
-            { return p.GetFixtureSub() ? p.GetFixtureSub()->GetLabel() : "(unresolved " + p.GetName() + ")"; },
+            [](CPrxSelectionFixtureItem& p) {
+                return p.GetFixtureSub() ? p.GetFixtureSub()->GetLabel() : "(unresolved " + p.GetName() + ")";
+            },
             [](CSelectionFixtureItem& e) { return e.GetLabel(); })
         .DigestEqual();
 
@@ -173,13 +179,14 @@ inline void AddPatchMirrorAdapters(CMirrorCheck& check)
             {
                 return PatchFlag(p.GetButtonRecord()) + PatchFlag(p.GetButtonLoad()) +
                        PatchFlag(p.GetButtonDelete()) + PatchFlag(p.GetButtonStack()) +
-                       PatchFlag(p.GetButtonRelease()) + PatchFlag(p.GetButtonClear()) + PatchFlag(p.GetFlag367());
+                       PatchFlag(p.GetButtonRelease()) + PatchFlag(p.GetButtonClear()) +
+                       PatchFlag(p.GetFlag367());
             },
             [](CProgrammer& e)
             {
-                return PatchFlag(e.IsRecordButton()) + PatchFlag(e.IsLoadButton()) + PatchFlag(e.IsDeleteButton()) +
-                       PatchFlag(e.IsStackButton()) + PatchFlag(e.IsReleaseButton()) +
-                       PatchFlag(e.IsClearButton()) + PatchFlag(e.IsFine());
+                return PatchFlag(e.IsRecordButton()) + PatchFlag(e.IsLoadButton()) +
+                       PatchFlag(e.IsDeleteButton()) + PatchFlag(e.IsStackButton()) +
+                       PatchFlag(e.IsReleaseButton()) + PatchFlag(e.IsClearButton()) + PatchFlag(e.IsFine());
             })
         .DigestEqual();
     check.Add<CPrxProgrammerStream, CProgrammerStream>(TCmdClass::ProgrammerStream, "Stream")
@@ -306,7 +313,8 @@ inline void AddPatchSoakSteps(CMirrorSoak& soak)
                  CFixtureManager* patch = bench.engine.GetFixtureManager();
                  if (patch->GetCountFixture() > 0 && Pick(random, 2) == 0)
                  {
-                     CFixture* fixture = patch->GetFixture(Pick(random, static_cast<int>(patch->GetCountFixture())));
+                     CFixture* fixture =
+                         patch->GetFixture(Pick(random, static_cast<int>(patch->GetCountFixture())));
                      const std::string label = fixture->GetName();
                      patch->DeleteFixture(fixture);
                      return "engine deletes " + label;
