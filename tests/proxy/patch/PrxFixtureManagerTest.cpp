@@ -165,7 +165,8 @@ TEST_F(PrxFixtureManager, FlatAndTotalListsWithoutCells)
     EXPECT_EQ(-1, patch->IndexOf(nullptr));
 }
 
-TEST_F(PrxFixtureManager, AddFixturesSendsOnlyWhatThePatchTakesAndUndoesExactlyThat)
+// One root at a time: each row has its own.
+TEST(PrxFixtureManagerAdd, SendsOnlyWhatThePatchTakesAndUndoesExactlyThat)
 {
     struct SRow
     {
@@ -200,7 +201,8 @@ TEST_F(PrxFixtureManager, AddFixturesSendsOnlyWhatThePatchTakesAndUndoesExactlyT
             EXPECT_EQ(0, add.GetIndex1()) << "the manufacturer is not bound: not the user's";
             EXPECT_EQ(reference.GetText(), add.GetValue().GetText());
         }
-        const CMacroList undo = Undo(sent);
+        CMacroList undo = sent[0];
+        undo.Invert();
         ASSERT_EQ(row.sent, undo.GetCount());
         for (unsigned int i = 0; i < undo.GetCount(); ++i)
         {
