@@ -81,12 +81,29 @@ void CPrxFixture::ResizeSubs(uint32_t count)
     if (m_cells.GetCount() != before)
     {
         Notify(NOTIFY_LIST);
+        ResolveNames();
+    }
+}
+
+void CPrxFixture::ResolveNames()
+{
+    // The selection's entries and the programmer's streams name fixtures
+    // and cells: one that did not resolve before may do so now.
+    if (CPrxSelectionFixture* selection = GetRoot() ? GetRoot()->GetSelectionFixture() : nullptr)
+    {
+        selection->ResolveAll();
+    }
+    if (CPrxProgrammer* programmer = GetRoot() ? GetRoot()->GetProgrammer() : nullptr)
+    {
+        programmer->ResolveAll();
     }
 }
 
 void CPrxFixture::OnPersonalityChanged()
 {
     Notify(NOTIFY_PERSONALITY);
+    // Another personality serves other attributes.
+    RequestAttributes();
     ResizeSubs(m_persRef.GetCountSub());
     for (uint32_t i = 0; i < GetCountSub(); ++i)
     {
@@ -300,7 +317,10 @@ void CPrxFixture::TakePersonality(const CMacro& answer)
 {
     CPrxPersRef reference;
     reference.SetFromText(answer.GetValue().GetText(), GetPersManager(), answer.GetSecondValue().GetBool());
-    if (!reference.Differs(m_persRef) && reference.GetText() == m_persRef.GetText())
+    // The same personality with another number of cells: the engine has
+    // built the fixture anew after its mode was edited.
+    if (!reference.Differs(m_persRef) && reference.GetText() == m_persRef.GetText() &&
+        reference.GetCountSub() == GetCountSub())
     {
         return;
     }
@@ -324,17 +344,12 @@ void CPrxFixture::TakeAnswer(const CMacro& answer)
         {
             m_label = value.GetText();
             NotifyWithCells(NOTIFY_LABEL);
-            // The selection's entries and the programmer's streams name
-            // fixtures and cells by label: one that did not resolve before
-            // may do so now.
-            if (CPrxSelectionFixture* selection = GetRoot() ? GetRoot()->GetSelectionFixture() : nullptr)
-            {
-                selection->ResolveAll();
-            }
-            if (CPrxProgrammer* programmer = GetRoot() ? GetRoot()->GetProgrammer() : nullptr)
-            {
-                programmer->ResolveAll();
-            }
+            // Labels are unique: another label mostly means that this proxy
+            // now mirrors another fixture (the patch's count shrinks and
+            // grows from the back), whose attributes lie outside the digest
+            // that matched.
+            RequestAttributes();
+            ResolveNames();
         }
         break;
     case static_cast<int32_t>(TCmdCommand::GetAddress):

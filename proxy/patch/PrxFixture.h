@@ -72,6 +72,9 @@ private:
     // Notifies the fixture, then each cell.
     void NotifyWithCells(int code);
     void MarkOccupancyStale();
+    // After a new label or new cells: whatever names fixtures and cells
+    // looks its names up again.
+    void ResolveNames();
 
     CPrxChildList<CPrxFixtureSub>& m_cells;
     CPrxFixtureManager* m_manager;

@@ -167,7 +167,11 @@ void CPrxProgrammer::ResolveAll()
 {
     for (uint32_t i = 0; i < GetCountStream(); ++i)
     {
-        m_streams.Get(i)->ResolveAgain();
+        CPrxProgrammerStream* stream = m_streams.Get(i);
+        // Its digest holds its fixture's label, which may be the one that
+        // changed.
+        stream->Invalidate();
+        stream->ResolveAgain();
     }
 }
 

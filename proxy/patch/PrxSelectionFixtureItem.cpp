@@ -28,6 +28,8 @@ void CPrxSelectionFixtureItem::SetFixtureSub(CPrxFixtureSub* fixture)
 
 void CPrxSelectionFixtureItem::Resolve()
 {
+    // The digest holds the fixture's label, which may be what changed.
+    Invalidate();
     CPrxFixtureManager* patch = GetRoot() ? GetRoot()->GetFixtureManager() : nullptr;
     if (patch)
     {

@@ -286,6 +286,12 @@ TEST_F(PatchMirror, FortyEightFixturesAddedAtOnceSettleWithinTwoThousandMessages
 {
     CMirrorBench bench;
     ASSERT_TRUE(bench.Start());
+    // The library reads a manufacturer's models when a fixture first needs
+    // them, and the personality mirror follows once: not the patch's cost.
+    Patch(bench)->AddFixtures(PatchReference(bench.root, PatchDimmerText()), 1);
+    ASSERT_TRUE(Step(bench, "the library loaded"));
+    Patch(bench)->RemoveAllFixtures();
+    ASSERT_TRUE(Step(bench, "an empty patch"));
     Patch(bench)->AddFixtures(PatchReference(bench.root, PatchDimmerText()), 48);
     ASSERT_TRUE(bench.Settle(200, 2000));
     std::printf("48 fixtures added: %llu messages in %d frames\n",
