@@ -134,14 +134,6 @@ public:
             boost::filesystem::copy_file(show, folders.Data() / "show01.xml",
                                          boost::filesystem::copy_options::overwrite_existing);
         }
-        // The shipped personality library, as an installed program has it
-        // (a test program's version never asks for the factory files).
-        const boost::filesystem::path factory = folders.Common() / "Personalities" / "Factory";
-        boost::filesystem::create_directories(factory);
-        boost::filesystem::create_directories(folders.Common() / "Personalities" / "User");
-        boost::filesystem::copy_file(boost::filesystem::path(TAVRIK_SOURCE_DIR) / "data" / "personalities" /
-                                         "Generic.xml",
-                                     factory / "Generic.xml");
         if (prepare)
         {
             prepare(folders);
