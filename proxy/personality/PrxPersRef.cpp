@@ -185,7 +185,9 @@ bool CPrxPersRef::IsComplete() const
 
 void CPrxPersRef::KeepTextIfIncomplete()
 {
-    if (IsComplete())
+    // Whole again only when the bound objects spell the text it was bound
+    // by: a model whose modes are still on their way is no mode yet.
+    if (IsComplete() && BuildText() == m_keptText)
     {
         m_keptText.clear();
     }

@@ -97,7 +97,7 @@ public:
 
 private:
     std::string BuildText() const;
-    // Keeps the text while the reference is not whole.
+    // Drops the kept text once the bound objects spell it.
     void KeepTextIfIncomplete();
     void Register();
     void Unregister();
