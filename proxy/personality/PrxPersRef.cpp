@@ -81,7 +81,8 @@ CPrxPersRef::CPrxPersRef(const CPrxPersRef& other)
 }
 
 CPrxPersRef::CPrxPersRef(CPrxPersManufacturer* manufacturer, CPrxPersModel* model, CPrxPersMode* mode)
-    : m_manufacturer(manufacturer), m_model(model), m_mode(mode)
+    : m_manufacturer(manufacturer), m_model(model), m_mode(mode),
+      m_userGroup(manufacturer && manufacturer->IsUser())
 {
     Register();
 }
@@ -111,6 +112,7 @@ void CPrxPersRef::Assign(const CPrxPersRef& other)
     m_modelName = other.m_modelName;
     m_modeName = other.m_modeName;
     m_subIndex = other.m_subIndex;
+    m_userGroup = other.m_userGroup;
     m_keptText = other.m_keptText;
 }
 
@@ -158,6 +160,7 @@ void CPrxPersRef::ReleaseObject(const void* object)
         }
         if (manufacturer)
         {
+            reference->m_userGroup = reference->m_manufacturer->IsUser();
             reference->m_manufacturer = nullptr;
         }
     }
@@ -237,6 +240,7 @@ bool CPrxPersRef::SetFromText(const std::string& text, CPrxPersManager* manager,
     Skip(rest);
     Skip(rest);
     m_modeName = TakeName(rest);
+    m_userGroup = user;
     if (manager)
     {
         m_manufacturer = user ? manager->FindUserManufacturer(m_manufacturerName)
@@ -409,8 +413,18 @@ CValue CPrxPersRef::GetDefaultValue(UnitType type) const
 
 bool CPrxPersRef::OnModelCreated(CPrxPersModel* model)
 {
-    if (!model || m_model || !m_manufacturer || model->GetManufacturer() != m_manufacturer ||
-        model->GetLabel() != m_modelName)
+    if (!model || m_model || model->GetLabel() != m_modelName)
+    {
+        return false;
+    }
+    CPrxPersManufacturer* manufacturer = model->GetManufacturer();
+    if (!m_manufacturer && manufacturer && manufacturer->GetLabel() == m_manufacturerName &&
+        manufacturer->IsUser() == m_userGroup)
+    {
+        // The manufacturer's mirror went and came back (a count shrink).
+        m_manufacturer = manufacturer;
+    }
+    if (!m_manufacturer || manufacturer != m_manufacturer)
     {
         return false;
     }

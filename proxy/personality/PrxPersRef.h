@@ -78,7 +78,8 @@ public:
     bool HasColourMixWhite() const;
     CValue GetDefaultValue(UnitType type) const;
 
-    // Late binding; true when something was bound.
+    // Late binding; true when something was bound. A model also binds its
+    // manufacturer when the reference lost it and the label and group match.
     bool OnModelCreated(CPrxPersModel* model);
     bool OnModeCreated(CPrxPersMode* mode);
     bool OnSubCreated(CPrxPersSub* sub);
@@ -110,6 +111,8 @@ private:
     std::string m_modelName;
     std::string m_modeName;
     int m_subIndex = -1;
+    // The group the manufacturer was bound in, to bind it again by name.
+    bool m_userGroup = false;
     // The text the reference was last bound by, while it is not whole.
     std::string m_keptText;
 };

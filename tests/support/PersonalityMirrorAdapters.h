@@ -220,7 +220,15 @@ inline void AddPersonalityMirrorAdapters(CMirrorCheck& check)
                 const CPersMode& own = e;
                 return std::to_string(own.GetMatrixWidth()) + "/" + std::to_string(own.GetMatrixMapping());
             })
-        .DigestEqual();
+        .DigestEqual()
+        // The model's own matrix is outside its digest.
+        .Unsaved("matrix",
+                 [](CPersModel& e)
+                 {
+                     const CPersMode& own = e;
+                     return std::to_string(own.GetMatrixWidth()) + "/" +
+                            std::to_string(own.GetMatrixMapping());
+                 });
     check.Add<CPrxPersMode, CPersMode>(TCmdClass::PersMode, "Mode")
         .Children<CPersWheel>(
             TCmdClass::PersModeWheel, "Wheel",
