@@ -21,6 +21,7 @@
 #include "proxy/library/PrxColourItem.h"
 #include "proxy/library/PrxColourLibrary.h"
 #include "proxy/library/PrxColourManager.h"
+#include "proxy/personality/ClipboardPersWheel.h"
 #include "proxy/personality/PrxPersChange.h"
 #include "proxy/personality/PrxPersManager.h"
 #include "proxy/personality/PrxPersManufacturer.h"
@@ -336,6 +337,78 @@ inline void AddPersonalitySoakSteps(CMirrorSoak& soak)
                      std::uniform_int_distribution<uint32_t>(0, model->GetCountWheel() - 1)(random);
                  model->RemoveWheels({model->GetWheelByIndex(index)});
                  return "wheel " + std::to_string(index) + " of " + model->GetLabel() + " removed";
+             });
+    soak.Add("mode cells", 1,
+             [](CMirrorBench& bench, std::mt19937& random)
+             {
+                 CPrxPersModel* model = PersAdapters::AnyModel(bench, random);
+                 if (!model || model->GetCountMode() == 0)
+                 {
+                     return std::string();
+                 }
+                 CPrxPersMode* mode = model->GetMode(0);
+                 if (mode->GetCountSub() > 1 && std::uniform_int_distribution<int>(0, 1)(random) == 0)
+                 {
+                     mode->RemoveSubs({mode->GetSub(0)});
+                     return "first cell of the first mode of " + model->GetLabel() + " removed";
+                 }
+                 mode->AddSub(2);
+                 return "two cells added to the first mode of " + model->GetLabel();
+             });
+    soak.Add("wheel contents", 2,
+             [](CMirrorBench& bench, std::mt19937& random)
+             {
+                 CPrxPersModel* model = PersAdapters::AnyModel(bench, random);
+                 if (!model || model->GetCountWheel() == 0)
+                 {
+                     return std::string();
+                 }
+                 CPrxPersWheel* wheel = model->GetWheelByIndex(
+                     std::uniform_int_distribution<uint32_t>(0, model->GetCountWheel() - 1)(random));
+                 switch (std::uniform_int_distribution<int>(0, 3)(random))
+                 {
+                 case 0:
+                     if (wheel->GetCountSlot() > 1)
+                     {
+                         wheel->RemoveSlots({wheel->GetSlot(0)});
+                         return "first slot of a wheel of " + model->GetLabel() + " removed";
+                     }
+                     return std::string();
+                 case 1:
+                     if (wheel->GetCountRange() > 0)
+                     {
+                         wheel->RemoveRanges({wheel->GetRange(0)});
+                         return "first range of a wheel of " + model->GetLabel() + " removed";
+                     }
+                     return std::string();
+                 case 2:
+                     if (wheel->GetCountRange() > 0)
+                     {
+                         wheel->GetRange(0)->SetMinMax(
+                             std::uniform_int_distribution<uint32_t>(0, 100)(random), 200);
+                         return "first range of a wheel of " + model->GetLabel() + " narrowed";
+                     }
+                     return std::string();
+                 default:
+                 {
+                     CClipboardPersWheel payload;
+                     payload.Set(*wheel);
+                     model->PasteWheel(payload);
+                     return "a wheel of " + model->GetLabel() + " pasted into it";
+                 }
+                 }
+             });
+    soak.Add("engine adds a user manufacturer", 1,
+             [](CMirrorBench& bench, std::mt19937&)
+             {
+                 // Around the history: a raw batch without undo part.
+                 static unsigned serial = 0;
+                 CMacro add(TCmdClass::PersManager, TCmdCommand::Add);
+                 add.SetValue(CValue("Soak maker " + std::to_string(++serial)));
+                 CMacroList list;
+                 list.Add(add);
+                 bench.engine.Submit(list);
+                 return "the engine adds a user manufacturer";
              });
     soak.Add("engine renames a model", 1,
              [](CMirrorBench& bench, std::mt19937& random)
