@@ -467,3 +467,42 @@ TEST_F(PrxPersModelTest, ModeAndCellEdits)
     EXPECT_TRUE(bench.SentNow().empty());
     EXPECT_TRUE(bench.log.Contains("Proxy", "the cells of a model cannot be moved"));
 }
+
+TEST_F(PrxPersModelTest, ModeEditsSendTheirTables)
+{
+    AddModes({"Basic"});
+    CPrxPersMode* mode = model->GetMode(0);
+    // A mode's label is sent even when it is the same.
+    mode->SetLabel("Basic");
+    std::vector<CMacroList> sent = bench.SentNow();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(TCmdClass::PersMode, sent[0].GetMacro(0).GetClassId());
+    EXPECT_EQ(0, sent[0].GetMacro(0).GetIndex2());
+    mode->AddSub(0);
+    sent = bench.SentNow();
+    EXPECT_EQ(-1, sent[0].GetMacro(0).GetIndex3());
+    EXPECT_EQ(1u, Undo(sent[0]).GetCount());
+    bench.Deliver(Bench::At(TCmdClass::PersMode, TCmdCommand::GetCountSub, {0, 0, 0}, CValue(2u)));
+    bench.AddWheels(TCmdClass::PersModeSub, {0, 0, 0, 1}, {ucDimmer});
+    CClipboardPersSub cell;
+    cell.Set(*mode->GetSub(1));
+    mode->PasteSubs({cell, cell});
+    sent = bench.SentNow();
+    // Each cell added, then filled through the mode-cell classes at 2 and 3.
+    std::vector<int> cells;
+    for (unsigned int i = 0; i < sent[0].GetCount(); ++i)
+    {
+        if (sent[0].GetMacro(i).GetClassId() == TCmdClass::PersModeSub)
+        {
+            cells.push_back(sent[0].GetMacro(i).GetIndex3());
+        }
+    }
+    EXPECT_EQ((std::vector<int>{2, 3}), cells);
+    const CMacroList undo = Undo(sent[0]);
+    ASSERT_EQ(2u, undo.GetCount());
+    EXPECT_EQ(2u, undo.GetMacro(1).GetValue().GetUnsigned());
+    // The restore of a mode: label, matrix, each cell, each own wheel.
+    CMacroList restore;
+    mode->AppendRestore(restore);
+    EXPECT_EQ((std::vector<int>{14, 343, 345, 17, 17, 26, 14, 339}), CommandsOf(Undo(restore)));
+}

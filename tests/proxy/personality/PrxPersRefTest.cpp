@@ -229,6 +229,19 @@ TEST_F(PrxPersRefTest, ReferencesLetGoOfGoneObjectsAndBindAgainLate)
     EXPECT_FALSE(copy.IsUser());
     EXPECT_EQ(text, copy.GetText());
     EXPECT_EQ("Acme", copy.GetManufacturerName());
+    // It comes back in another mirror object: the model binds it by name.
+    bench.Deliver(Bench::At(TCmdClass::PersManager, TCmdCommand::GetCount, {}, CValue(2u)));
+    bench.Deliver(Bench::At(TCmdClass::PersManufacturer, TCmdCommand::GetLabel, {1}, CValue("Acme")));
+    bench.AddModels(1, {"Spot 575", "Bar"});
+    AddSpot();
+    EXPECT_EQ(Acme(), copy.GetManufacturer());
+    EXPECT_EQ(Spot(), copy.GetModel());
+    EXPECT_EQ(Spot()->GetMode(0), copy.GetMode());
+    EXPECT_EQ(text, copy.GetText());
+    // A user manufacturer of the same name is another group.
+    CPrxPersRef user;
+    user.SetFromText("\"Mine\" \"Spot 575\" \"-\"", &bench.Manager(), false);
+    EXPECT_FALSE(user.OnModelCreated(bench.Manager().GetManufacturer(0)->GetModel(0)));
 }
 
 TEST_F(PrxPersRefTest, LateBindingTestsOwnerAndName)
