@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tinyxml.h>
+
 #include <boost/filesystem.hpp>
 
 #include <cstdio>
@@ -552,4 +554,43 @@ TEST_F(PersMirror, EditsWithoutUndoClearTheHistory)
         EXPECT_TRUE(check.Check(bench.root, bench.engine)) << row.first;
     }
     EXPECT_EQ(nullptr, bench.root.GetPersManager()->FindUserManufacturer("Kelmar Test"));
+}
+
+// A pasted model is the copied one, written by the engine, but for the
+// label the engine made unique and the alias a copy does not hold.
+TEST_F(PersMirror, APastedModelIsTheCopiedOne)
+{
+    CPersModel::SetClock([](CDate& date, CTimeValue& time)
+                         { date = CDate(2026, 6, 1), time = CTimeValue(); });
+    struct SClockBack
+    {
+        ~SClockBack() { CPersModel::SetClock(nullptr); }
+    } clockBack;
+    CMirrorBench bench(IdleShow(), WriteUserFile);
+    ASSERT_TRUE(bench.Start());
+    LoadUser(bench);
+    CPrxPersManufacturer* user = bench.root.GetPersManager()->FindUserManufacturer("Kelmar Test");
+    for (const char* label : {"Bright Spot", "Quad Bar"})
+    {
+        CClipboardPersModel payload;
+        payload.Set(*user->FindModel(label));
+        user->PasteModel(payload);
+        ASSERT_TRUE(bench.Settle(400));
+        CPersManufacturer* engine = bench.engine.GetPersManager()->FindUserManufacturer("Kelmar Test");
+        CPersModel* source = engine->FindModel(label);
+        CPersModel* pasted = engine->FindModel(std::string(label) + " - Copy");
+        ASSERT_NE(nullptr, pasted) << label;
+        TiXmlElement a("model");
+        TiXmlElement b("model");
+        source->WriteXml(&a);
+        pasted->WriteXml(&b);
+        a.RemoveAttribute("alias");
+        b.SetAttribute("label", label);
+        TiXmlPrinter pa;
+        TiXmlPrinter pb;
+        a.Accept(&pa);
+        b.Accept(&pb);
+        EXPECT_EQ(std::string(pa.CStr()), std::string(pb.CStr())) << label;
+    }
+    EXPECT_TRUE(check.Check(bench.root, bench.engine));
 }
