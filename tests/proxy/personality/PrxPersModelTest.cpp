@@ -205,7 +205,8 @@ TEST_F(PrxPersModelTest, PropertyAnswersAndWhatMarksTheModelUnconfirmed)
     EXPECT_EQ(10u, Bench::Macros(bench.SentNow()).size());
 }
 
-TEST_F(PrxPersModelTest, TheFixtureClassIsGuessedWhenUnset)
+// One root at a time: each case has a bench of its own.
+TEST(PrxPersModel, TheFixtureClassIsGuessedWhenUnset)
 {
     struct SCase
     {

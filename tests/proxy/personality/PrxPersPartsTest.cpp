@@ -156,7 +156,11 @@ TEST_F(PrxPersPartsTest, WheelQueries)
     EXPECT_TRUE(wheel->HasRotation());
     EXPECT_EQ(1u, wheel->CountRanges(cfControl));
     EXPECT_EQ(2u, model->GetMaxFootprint() - 3u);
+}
 
+// One root at a time: a bench of its own.
+TEST(PrxPersParts, AParkedWheelNamesItsChannelByItsValue)
+{
     Bench parked;
     parked.AddManufacturers({"Acme"});
     parked.AddModels(0, {"P"});
