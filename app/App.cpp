@@ -6,10 +6,10 @@
 #include "platform/Folders.h"
 #include "platform/UtilsApplicationImplLinux.h"
 #include "proxy/ProxyTavrik.h"
-#include "ui/Area.h"
-#include "ui/FontCache.h"
-#include "ui/GlyphManager.h"
-#include "ui/SkinManager.h"
+#include "ui/graphics/Area.h"
+#include "ui/graphics/FontCache.h"
+#include "ui/graphics/GlyphManager.h"
+#include "ui/graphics/SkinManager.h"
 #include "util/Version.h"
 
 #include <SDL_net.h>
@@ -66,7 +66,7 @@ CApp::~CApp()
     m_rootArea = nullptr;
     delete m_proxy;
     m_proxy = nullptr;
-    LogMessage("GlyphManager", GetGlyphManager().GetStatistics());
+    GetGlyphManager().LogStatistics();
     // The logger writes "Close" and its file as it goes; lines logged after
     // this go to standard error.
     SetLogSink(nullptr);

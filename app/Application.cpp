@@ -9,7 +9,7 @@
 #include "engine/library/LanguageManager.h"
 #include "proxy/ProxyTavrik.h"
 #include "ui/AreaTavrik.h"
-#include "ui/Screen.h"
+#include "ui/graphics/Screen.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/App.h"
-#include "ui/Screen.h"
+#include "ui/graphics/Screen.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,11 +1,13 @@
 #include "app/Application.h"
 #include "app/Logger.h"
 #include "engine/core/Rates.h"
-#include "ui/Area.h"
-#include "ui/Screen.h"
-#include "ui/TickTimer.h"
+#include "ui/graphics/Area.h"
+#include "ui/graphics/Screen.h"
+#include "ui/graphics/TickTimer.h"
 
 #include <SDL.h>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -17,6 +19,27 @@ namespace
 void OnTerminate(int)
 {
     Screen_RequestQuit();
+}
+
+// Set once main has come to its own end.
+bool g_mainEnded = false;
+
+// A library may end the process from inside a call, the display's library
+// when its connection is lost above all. The log in memory would be lost
+// with it, as the logger writes its file only every few minutes and at
+// close, so it is written here. The engine and the service threads are
+// still running, so the process ends right after, before the static
+// objects they use are destroyed under them.
+void WriteLogOnEarlyExit()
+{
+    if (g_mainEnded || !g_logger)
+    {
+        return;
+    }
+    LogMessage("Application", "Ending before a clean stop (the display connection may have been lost)");
+    g_logger->WriteFile();
+    std::fflush(nullptr);
+    _exit(1);
 }
 } // namespace
 
@@ -32,6 +55,8 @@ int main(int argc, char** argv)
     std::atexit(SDL_Quit);
 
     g_application = new CApplication(argc, argv);
+    // Runs before SDL_Quit, registered earlier.
+    std::atexit(&WriteLogOnEarlyExit);
     Screen_SetHost(g_application);
     int status = 0;
     for (;;)
@@ -72,6 +97,11 @@ int main(int argc, char** argv)
     Screen_SetHost(nullptr);
     delete g_application;
     g_application = nullptr;
-    std::cout << "Exited cleanly" << std::endl;
+    g_mainEnded = true;
+    // Only a run that ended as asked for says so.
+    if (status == 0)
+    {
+        std::cout << "Exited cleanly" << std::endl;
+    }
     return status;
 }

@@ -160,6 +160,7 @@ void CArtNetOutput::Run()
                 break;
             }
         }
+        DrainReceived();
         bool haveFrame = false;
         {
             std::lock_guard<std::mutex> guard(m_copyLock);
@@ -225,8 +226,26 @@ bool CArtNetOutput::OpenSocket()
         return false;
     }
     m_packet->address = destination;
+    // What arrives is never read for its content: a byte of it will do.
+    m_drain = SDLNet_AllocPacket(1);
+    if (!m_drain)
+    {
+        LogFailureOnce("Could not allocate a packet");
+        CloseSocket();
+        return false;
+    }
     m_loggedFailure.clear();
     return true;
+}
+
+void CArtNetOutput::DrainReceived()
+{
+    // The socket listens on the Art-Net port and so receives its own
+    // broadcasts and every other node's packets, which nobody reads: left
+    // alone they would fill its receive buffer and stay there.
+    for (int taken = 0; taken < kMaxDrainPerPass && SDLNet_UDP_Recv(m_socket, m_drain) > 0; ++taken)
+    {
+    }
 }
 
 void CArtNetOutput::CloseSocket()
@@ -235,6 +254,11 @@ void CArtNetOutput::CloseSocket()
     {
         SDLNet_FreePacket(m_packet);
         m_packet = nullptr;
+    }
+    if (m_drain)
+    {
+        SDLNet_FreePacket(m_drain);
+        m_drain = nullptr;
     }
     if (m_socket)
     {

@@ -27,6 +27,10 @@ public:
     static const size_t kPacketSize = 530;
     static const size_t kChannels = 512;
     static const uint32_t kRefreshMs = 125;
+    // Datagrams that reach the socket (its own broadcasts, other nodes'
+    // Art-Net) are read and dropped before each send, at most this many a
+    // time, so its receive queue never grows.
+    static const int kMaxDrainPerPass = 256;
 
     // Fills in where the packets go. The default sends to the broadcast
     // address of the local network on port 6454; tests send to loopback.
@@ -69,6 +73,7 @@ private:
     void Run();
     bool OpenSocket();
     void CloseSocket();
+    void DrainReceived();
     void LogFailureOnce(const std::string& failure);
     void StopThread();
     static bool DefaultDestination(IPaddress& destination);
@@ -91,6 +96,7 @@ private:
     // Owned by the sender thread.
     UDPsocket m_socket = nullptr;
     UDPpacket* m_packet = nullptr;
+    UDPpacket* m_drain = nullptr;
     std::string m_loggedFailure;
 
     DestinationSource m_destinationSource;

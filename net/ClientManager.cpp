@@ -63,12 +63,21 @@ void CClientManager::Tick(float seconds)
 void CClientManager::Receive(const uint8_t* bytes, size_t length, const CClientAddress& sender)
 {
     CClientMessage message;
-    if (!ReadClientRecord(bytes, length, sender, message))
+    const bool whole = ReadClientRecord(bytes, length, sender, message);
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!whole)
     {
-        // Too short to be a record: nobody is registered by it.
+        // Not a whole record: nobody is registered by it. Said once until a
+        // whole record comes, however many arrive.
+        if (!m_loggedShort)
+        {
+            LogMessage(kSource, "A datagram of " + std::to_string(length) +
+                                    " bytes is not a whole remote record: dropped");
+            m_loggedShort = true;
+        }
         return;
     }
-    std::lock_guard<std::mutex> guard(m_lock);
+    m_loggedShort = false;
     auto found = m_clients.find(sender.GetHost());
     if (found != m_clients.end())
     {

@@ -62,4 +62,5 @@ private:
     std::deque<CClientMessage> m_pending;
     bool m_loggedFull = false;
     bool m_loggedPendingFull = false;
+    bool m_loggedShort = false;
 };

@@ -98,13 +98,16 @@ void WriteClientRecord(const CClientMessage& message, uint8_t* record)
     Put16(record + 12, static_cast<int32_t>(length));
 }
 
-bool ReadClientRecord(const uint8_t* bytes, size_t length, const CClientAddress& sender, CClientMessage& message)
+bool ReadClientRecord(const uint8_t* bytes, size_t length, const CClientAddress& sender,
+                      CClientMessage& message)
 {
-    if (!bytes || length < kClientRecordHeaderSize)
+    // Every peer sends whole records: anything shorter is no record (a
+    // few bytes must never make the registry answer with whole records).
+    if (!bytes || length < kClientRecordSize)
     {
         return false;
     }
-    // A short datagram reads as if the rest were zero; a long one is cut.
+    // A long datagram is cut to the record.
     uint8_t record[kClientRecordSize];
     std::memset(record, 0, sizeof(record));
     const size_t received = std::min(length, kClientRecordSize);

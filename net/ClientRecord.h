@@ -15,7 +15,8 @@ const size_t kClientRecordValueSize = 1024;
 // value field keeps its first 1023 bytes, cut on a character boundary.
 void WriteClientRecord(const CClientMessage& message, uint8_t* record);
 
-// Reads a received datagram of the given length as a record; bytes past the
-// datagram's end read as 0, and a text is read only within the datagram and
-// its stated length. False for a datagram shorter than the header.
-bool ReadClientRecord(const uint8_t* bytes, size_t length, const CClientAddress& sender, CClientMessage& message);
+// Reads a received datagram of the given length as a record; a longer one
+// is cut to the record, and a text is read only within the value field and
+// its stated length. False for a datagram shorter than a whole record.
+bool ReadClientRecord(const uint8_t* bytes, size_t length, const CClientAddress& sender,
+                      CClientMessage& message);

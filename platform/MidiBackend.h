@@ -23,6 +23,8 @@ public:
     static constexpr int kBufferOverflow = -1;
     static constexpr int kInvalidDevice = -2;
     static constexpr int kFailed = -3;
+    // The system has no MIDI at all (no sequencer device).
+    static constexpr int kUnavailable = -4;
 
     // Bits of an input filter: bit n drops the system message with status
     // F0 + n (bit 0 SysEx, bit 8 clock, bit 14 active sensing and so on).

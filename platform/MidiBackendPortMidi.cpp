@@ -2,15 +2,22 @@
 
 #include "util/Utf8.h"
 
+#include <unistd.h>
+
 #include <vector>
 
 // PortMidi on Linux keeps the path of its preference file from every start
-// and never frees it. Builds with LeakSanitizer are told, so that a report
-// points at a leak of ours.
+// and never frees it, and the X11 library keeps the texts of the locale
+// modifiers SDL sets when it opens a real display. Builds with
+// LeakSanitizer are told, so that a report points at a leak of ours. (The
+// program has one such list, kept here in a file every program links.)
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:find_default_device\n";
+    return "leak:find_default_device\n"
+           "leak:libX11.so\n";
 }
+
+CMidiBackendPortMidi::CMidiBackendPortMidi(const std::string& sequencer) : m_sequencer(sequencer) {}
 
 CMidiBackendPortMidi::~CMidiBackendPortMidi()
 {
@@ -38,6 +45,12 @@ int CMidiBackendPortMidi::Initialize()
     if (m_initialised)
     {
         return kNoError;
+    }
+    // Without the sequencer (servers, containers) ALSA would write its
+    // failure to standard error at every start; there is no MIDI to find.
+    if (access(m_sequencer.c_str(), R_OK | W_OK) != 0)
+    {
+        return kUnavailable;
     }
     const int result = Translate(Pm_Initialize());
     m_initialised = result == kNoError;
@@ -184,6 +197,8 @@ std::string CMidiBackendPortMidi::GetErrorText(int result)
         return Pm_GetErrorText(pmBufferOverflow);
     case kInvalidDevice:
         return Pm_GetErrorText(pmInvalidDeviceId);
+    case kUnavailable:
+        return "no MIDI sequencer at " + m_sequencer + "; MIDI is off";
     default:
         if (m_lastError == pmHostError)
         {

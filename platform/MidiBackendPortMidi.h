@@ -4,12 +4,17 @@
 
 #include <portmidi.h>
 
+#include <string>
+
 // The MIDI ports through PortMidi (ALSA on Linux). PortMidi is one system
 // per process: only one of these may be initialised at a time.
 class CMidiBackendPortMidi : public CMidiBackend
 {
 public:
-    CMidiBackendPortMidi() = default;
+    // ALSA's sequencer device, through which PortMidi reaches every port.
+    static constexpr const char* kSequencer = "/dev/snd/seq";
+
+    explicit CMidiBackendPortMidi(const std::string& sequencer = kSequencer);
     ~CMidiBackendPortMidi() override;
     CMidiBackendPortMidi(const CMidiBackendPortMidi&) = delete;
     CMidiBackendPortMidi& operator=(const CMidiBackendPortMidi&) = delete;
@@ -33,6 +38,7 @@ public:
 private:
     int Translate(PmError error);
 
+    std::string m_sequencer;
     bool m_initialised = false;
     PortMidiStream* m_input = nullptr;
     PortMidiStream* m_output = nullptr;

@@ -8,6 +8,7 @@ libboost-filesystem-dev libboost-regex-dev libboost-date-time-dev libboost-syste
 libtinyxml-dev libportmidi-dev
 libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-net1.2-dev
 libcurl4-openssl-dev libgd-dev libusb-1.0-0-dev
+fonts-liberation2 fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth iproute2
 chromium"
 if [ "$1" = "fuzz" ]; then

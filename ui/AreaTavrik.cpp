@@ -1,6 +1,6 @@
 #include "ui/AreaTavrik.h"
 
-#include "ui/Screen.h"
+#include "ui/graphics/Screen.h"
 
 CAreaTavrik::CAreaTavrik(CArea* parent, CProxyTavrik* proxy) : CArea(parent), m_proxy(proxy) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Area.h"
+#include "ui/graphics/Area.h"
 
 class CProxyTavrik;
 

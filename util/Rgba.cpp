@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <boost/regex.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -159,6 +161,137 @@ void CRgba::Blend(const CRgba& a, const CRgba& b, float factor)
         packed |= (static_cast<uint32_t>(mixed) & 0xFF) << shift;
     }
     m_packed = packed;
+}
+
+void CRgba::BlendKeepAlpha(const CRgba& a, const CRgba& b, float factor)
+{
+    CRgba mixed;
+    mixed.Blend(a, b, factor);
+    m_packed = (mixed.m_packed & 0x00FFFFFFu) | (a.m_packed & 0xFF000000u);
+}
+
+void CRgba::MaxWith(const CRgba& other)
+{
+    uint32_t packed = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        packed |= std::max((m_packed >> shift) & 0xFF, (other.m_packed >> shift) & 0xFF) << shift;
+    }
+    m_packed = packed;
+}
+
+void CRgba::MinRgb(const CRgba& other)
+{
+    *this = CRgba(std::min(GetRed(), other.GetRed()), std::min(GetGreen(), other.GetGreen()),
+                  std::min(GetBlue(), other.GetBlue()), 255);
+}
+
+float CRgba::Distance(const CRgba& other) const
+{
+    const float red = static_cast<float>(GetRed()) - other.GetRed();
+    const float green = static_cast<float>(GetGreen()) - other.GetGreen();
+    const float blue = static_cast<float>(GetBlue()) - other.GetBlue();
+    return std::sqrt(red * red + green * green + blue * blue);
+}
+
+void CRgba::AddLightness(float amount)
+{
+    // Through hue, saturation and lightness: the hue and saturation stay, so
+    // a lightened colour is the same colour, paler.
+    const float red = GetRed() / 255.0f;
+    const float green = GetGreen() / 255.0f;
+    const float blue = GetBlue() / 255.0f;
+    const float high = std::max(red, std::max(green, blue));
+    const float low = std::min(red, std::min(green, blue));
+    float lightness = (high + low) / 2.0f;
+    float hue = 0.0f;
+    float saturation = 0.0f;
+    const float range = high - low;
+    if (range > 0.0f)
+    {
+        saturation = lightness > 0.5f ? range / (2.0f - high - low) : range / (high + low);
+        if (high == red)
+        {
+            hue = (green - blue) / range + (green < blue ? 6.0f : 0.0f);
+        }
+        else if (high == green)
+        {
+            hue = (blue - red) / range + 2.0f;
+        }
+        else
+        {
+            hue = (red - green) / range + 4.0f;
+        }
+        hue /= 6.0f;
+    }
+    lightness = std::min(1.0f, lightness + amount);
+    auto channel = [](float p, float q, float t)
+    {
+        if (t < 0.0f)
+        {
+            t += 1.0f;
+        }
+        if (t > 1.0f)
+        {
+            t -= 1.0f;
+        }
+        if (t < 1.0f / 6.0f)
+        {
+            return p + (q - p) * 6.0f * t;
+        }
+        if (t < 0.5f)
+        {
+            return q;
+        }
+        if (t < 2.0f / 3.0f)
+        {
+            return p + (q - p) * (2.0f / 3.0f - t) * 6.0f;
+        }
+        return p;
+    };
+    float r = lightness, g = lightness, b = lightness;
+    if (saturation > 0.0f)
+    {
+        const float q = lightness < 0.5f ? lightness * (1.0f + saturation)
+                                         : lightness + saturation - lightness * saturation;
+        const float p = 2.0f * lightness - q;
+        r = channel(p, q, hue + 1.0f / 3.0f);
+        g = channel(p, q, hue);
+        b = channel(p, q, hue - 1.0f / 3.0f);
+    }
+    SetRed(LevelToComponent(r));
+    SetGreen(LevelToComponent(g));
+    SetBlue(LevelToComponent(b));
+}
+
+void CRgba::Multiply(const CRgba& colour)
+{
+    if (colour.m_packed == 0xFFFFFFFFu)
+    {
+        return;
+    }
+    if (colour.m_packed == 0xFF000000u)
+    {
+        m_packed = 0xFF000000u;
+        return;
+    }
+    // (own / 255 x other / 255) x 255, in integers so that white channels
+    // keep their exact value.
+    auto product = [](uint8_t own, uint8_t other) { return static_cast<uint8_t>(own * other / 255); };
+    *this = CRgba(product(GetRed(), colour.GetRed()), product(GetGreen(), colour.GetGreen()),
+                  product(GetBlue(), colour.GetBlue()), GetAlpha());
+}
+
+void CRgba::FlattenOnBlack()
+{
+    const uint32_t alpha = GetAlpha();
+    if (alpha == 255)
+    {
+        return;
+    }
+    *this =
+        CRgba(static_cast<uint8_t>(GetRed() * alpha / 255), static_cast<uint8_t>(GetGreen() * alpha / 255),
+              static_cast<uint8_t>(GetBlue() * alpha / 255), 255);
 }
 
 float CRgba::GetBrightness() const

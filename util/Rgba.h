@@ -43,6 +43,22 @@ public:
     void AddSaturated(const CRgba& other);
     void Blend(const CRgba& a, const CRgba& b, float factor);
     float GetBrightness() const;
+    float GetAlphaFactor() const { return static_cast<float>(GetAlpha()) / 255.0f; }
+
+    // Blend for red, green and blue only; the alpha of a stays.
+    void BlendKeepAlpha(const CRgba& a, const CRgba& b, float factor);
+    // Every channel, alpha included, the larger of the two.
+    void MaxWith(const CRgba& other);
+    // Red, green and blue the smaller of the two; opaque.
+    void MinRgb(const CRgba& other);
+    // Euclidean distance of red, green and blue; alpha is ignored.
+    float Distance(const CRgba& other) const;
+    // Raises the lightness by the amount (capped at 1); alpha stays.
+    void AddLightness(float amount);
+    // Channel-wise product with the colour; alpha stays.
+    void Multiply(const CRgba& colour);
+    // The colour as it shows over black, made opaque.
+    void FlattenOnBlack();
 
     uint32_t MapToSurface(const SDL_PixelFormat* format) const;
     void SetHls(double hue, float lightness, float saturation);

@@ -225,7 +225,12 @@ int CCueChange::Advance(float position, CCueTarget* target)
     else
     {
         current = goal;
-        result = elapsed >= GetEffectiveFadeIn() ? kDone : kRunning;
+        // In a chase a jumping kind waits the whole step and so is done as
+        // it jumps: held on for the fade-in as well, it would stretch its
+        // cue past the step and the chase would fall off the beat.
+        const CCue* cue = GetCue();
+        const bool chaseJump = cue && cue->IsChase() && !IsFadingKind(m_attribute);
+        result = chaseJump || elapsed >= GetEffectiveFadeIn() ? kDone : kRunning;
     }
     if (list)
     {

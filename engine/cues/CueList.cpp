@@ -504,6 +504,9 @@ void CCueList::Update(float seconds, bool breakFlag)
         }
         else if (state == csFinished)
         {
+            // How far a chase cue ran past its step: the cue that follows
+            // takes it over, so the steps keep the beat's length.
+            const double overshoot = cue->GetPosition().GetSeconds() - static_cast<double>(m_stepTime);
             RemoveRunning(cue);
             cue->Reset();
             if (m_state != clsReleasing)
@@ -532,6 +535,16 @@ void CCueList::Update(float seconds, bool breakFlag)
                      !m_followOnSuppressed)
             {
                 m_running.push_back(next);
+                if (m_chase && m_state != clsReleasing && overshoot > 0.0)
+                {
+                    // It starts where the finished cue's step ended, not a
+                    // tick later: it is first advanced on the next tick.
+                    CTimeValue position = next->GetPosition();
+                    CTimeValue carried;
+                    carried.SetSeconds(overshoot);
+                    position += carried;
+                    next->SetPosition(position);
+                }
                 SetCurrentCue((m_currentCue + 1) % static_cast<int>(m_cues.size()));
             }
             else if (m_running.empty())
@@ -870,20 +883,22 @@ void CCueList::OnBeat(float eighth, uint32_t step)
     {
         return;
     }
-    // At every step boundary the current cue is pulled toward the beat:
-    // halved in the first half of its step, pushed on by half its overshoot
-    // in the second.
-    const double position = cue->GetPosition().GetSeconds();
+    // At every step boundary the current cue is put on the beat. The beat
+    // comes before the list advances in a tick, so a cue in step finds the
+    // boundary at the end of its step: found in the second half, it is taken
+    // to that end (it finishes on this tick and the next cue starts on the
+    // beat); found in the first half, its step started early and starts
+    // again from the beat. Pulling only part of the way, the chase would
+    // wander around the beat for several steps and its fades would jump at
+    // every boundary.
     CTimeValue half;
     half.SetSeconds(static_cast<double>(m_stepTime) / 2.0);
     CTimeValue pulled;
     if (cue->GetPosition() > half)
     {
-        pulled.SetSeconds(position + (position - half.GetSeconds()) / 2.0);
-    }
-    else
-    {
-        pulled.SetSeconds(position / 2.0);
+        CTimeValue end;
+        end.SetSeconds(static_cast<double>(m_stepTime));
+        pulled = cue->GetPosition() < end ? end : cue->GetPosition();
     }
     cue->SetPosition(pulled);
 }

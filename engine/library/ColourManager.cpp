@@ -252,6 +252,19 @@ CColourLibrary* CColourManager::FindLibraryOfSize(uint32_t count) const
     return nullptr;
 }
 
+bool CColourManager::GetPaletteColour(uint32_t count, uint32_t index, CRgba& colour) const
+{
+    auto lock = LockLists(this);
+    const CColourLibrary* palette = FindLibraryOfSize(count);
+    const CColourItem* item = palette ? palette->GetItem(static_cast<int>(index)) : nullptr;
+    if (!item)
+    {
+        return false;
+    }
+    colour = item->GetColour();
+    return true;
+}
+
 uint32_t CColourManager::GetCountLibrary() const
 {
     auto lock = LockLists(this);

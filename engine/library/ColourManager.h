@@ -2,6 +2,7 @@
 
 #include "engine/core/EnginePart.h"
 #include "engine/core/NotifyCode.h"
+#include "util/PaletteSource.h"
 #include "util/Rgba.h"
 #include "util/VersionFile.h"
 
@@ -26,7 +27,7 @@ class CEngineServices;
 // own threads while messages edit them on the engine thread, so every list,
 // label and colour is read and changed under one mutex; notifications are
 // sent only after it has been released.
-class CColourManager : public CEnginePart
+class CColourManager : public CEnginePart, public CPaletteSource
 {
 public:
     // The folders come from the process's common data and application
@@ -56,6 +57,9 @@ public:
     CRgba FindColour(const std::string& text) const;
     // The first palette with exactly count colours.
     CColourLibrary* FindLibraryOfSize(uint32_t count) const;
+    // Colour index of the first palette of count colours: the colour table
+    // of a GIF document made by the program.
+    bool GetPaletteColour(uint32_t count, uint32_t index, CRgba& colour) const override;
 
     uint32_t GetCountLibrary() const;
     CColourLibrary* GetLibrary(int index) const;

@@ -137,5 +137,8 @@ private:
     CProgrammer* m_programmer = nullptr;
     CClientMessageSink* m_clients = nullptr;
     bool m_modified = false;
-    float m_beatPeriod = 0.5f;
+    // An eighth of a beat, as the beat synthesiser hands it on: until its
+    // tempo first changes, its starting 120 BPM (a whole beat would make the
+    // lists bound before then step eight times too slowly).
+    float m_beatPeriod = 0.0625f;
 };

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,13 +82,13 @@ bool ReadLines(int fd, std::string& text, size_t wanted, int timeoutMs)
         {
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
         {
             return false;
         }
-        pollfd entry {fd, POLLIN, 0};
+        pollfd entry{fd, POLLIN, 0};
         if (poll(&entry, 1, static_cast<int>(left.count())) <= 0)
         {
             return false;
@@ -120,15 +122,16 @@ int WaitForExit(pid_t pid, int timeoutMs)
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0)
     {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
         {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             return -1;
         }
-        timespec timeout {static_cast<time_t>(left.count() / 1000), static_cast<long>(left.count() % 1000) * 1000000L};
+        timespec timeout{static_cast<time_t>(left.count() / 1000),
+                         static_cast<long>(left.count() % 1000) * 1000000L};
         sigtimedwait(&set, nullptr, &timeout);
     }
     return status;
@@ -189,4 +192,16 @@ TEST(StartStop, EndsWithAnErrorWhenNoDisplayCanBeOpened)
     const int status = WaitForExit(pid, 30000);
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_NE(0, WEXITSTATUS(status)) << output;
+    // Said only of a run that ended as asked for.
+    EXPECT_EQ(std::string::npos, output.find("Exited cleanly")) << output;
+    // The log says why it stopped.
+    const boost::filesystem::path logs = home.Path() / "Documents" / "Kelmar Devices" / "Tavrik" / "Logs";
+    std::string log;
+    boost::system::error_code error;
+    for (boost::filesystem::directory_iterator it(logs, error), end; !error && it != end; it.increment(error))
+    {
+        std::ifstream file(it->path().string());
+        log += std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(std::string::npos, log.find("No display could be opened; stopping")) << log;
 }

@@ -17,6 +17,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace
 {
@@ -328,4 +331,80 @@ TEST_F(ArtNetOutputTest, AFailedSocketIsLoggedOnceAndCanBeRestarted)
     universe->SetChannel(2, 22);
     output.Tick(0.025f);
     EXPECT_EQ(ExpectedPacket(0, {{2, 22}}), receiver.Receive());
+}
+
+namespace
+{
+// A port no socket holds at the moment.
+uint16_t FreeUdpPort()
+{
+    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+// The bytes waiting in the receive queue of the UDP socket bound to the
+// port, as the kernel's socket table shows them; -1 when no socket holds it.
+long ReceiveQueueOfPort(uint16_t port)
+{
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    std::getline(table, line); // the column names
+    while (std::getline(table, line))
+    {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        const size_t colon = local.find(':');
+        if (colon == std::string::npos || std::stoul(local.substr(colon + 1), nullptr, 16) != port)
+        {
+            continue;
+        }
+        return static_cast<long>(std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16));
+    }
+    return -1;
+}
+} // namespace
+
+TEST_F(ArtNetOutputTest, TheSocketKeepsNoReceiveQueue)
+{
+    // The sender listens on its port and sends to it, as its broadcasts come
+    // back to it on a real network; another node sends there too.
+    const uint16_t port = FreeUdpPort();
+    output.SetLocalPort(port);
+    output.SetDestinationSource([port](IPaddress& destination)
+                                { return SDLNet_ResolveHost(&destination, "127.0.0.1", port) == 0; });
+    const int node = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port);
+    const uint8_t other[CArtNetOutput::kPacketSize] = {'A', 'r', 't', '-', 'N', 'e', 't', 0};
+
+    Enable();
+    ASSERT_EQ(0, ReceiveQueueOfPort(port));
+    universe->SetChannel(0, 10);
+    output.Tick(0.025f);
+    Settle(2);
+    for (int pass = 0; pass < 60; ++pass)
+    {
+        for (int packet = 0; packet < 3; ++packet)
+        {
+            sendto(node, other, sizeof(other), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
+        }
+        wakes.back()->Elapse();
+        Settle(3 + pass);
+    }
+    // At most its own last packet waits: without reading, some 240 packets
+    // would (the kernel's whole receive buffer).
+    const long waiting = ReceiveQueueOfPort(port);
+    EXPECT_GE(waiting, 0);
+    EXPECT_LE(waiting, 4096);
+    close(node);
 }

@@ -4,9 +4,11 @@
 #include "engine/playback/PlaybackManager.h"
 #include "net/ClientRecord.h"
 #include "net/ServerUdp.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -155,13 +157,29 @@ TEST_F(ClientManagerTest, PlaybackRecordsReachThePlaybackManagerOnTheTick)
 
 TEST_F(ClientManagerTest, ShortDatagramsRegisterNobody)
 {
-    for (size_t length : {size_t(0), size_t(1), size_t(19)})
+    CCapturedLog log;
+    // A record cut anywhere short of its 1044 bytes, even one that holds a
+    // whole header, is dropped: it registers nobody and is answered by
+    // nothing.
+    const std::vector<uint8_t> record = Record(11, 50);
+    for (size_t length : {size_t(0), size_t(1), size_t(19), size_t(20), size_t(24), kClientRecordSize - 1})
     {
-        const std::vector<uint8_t> bytes(length, 11);
+        const std::vector<uint8_t> bytes(record.begin(),
+                                         record.begin() + static_cast<std::ptrdiff_t>(length));
         Receive(9, 1, bytes);
     }
     EXPECT_TRUE(clients.GetClients().empty());
     EXPECT_EQ(0u, clients.GetCountPending());
+    clients.Tick(0.025f);
+    EXPECT_TRUE(server.GetQueued().empty());
+    // Said once, not once a datagram.
+    EXPECT_EQ((std::vector<std::string>{"A datagram of 0 bytes is not a whole remote record: dropped"}),
+              log.Texts("ClientManager"));
+
+    Receive(9, 1, record);
+    EXPECT_EQ(1u, clients.GetClients().size());
+    clients.Tick(0.025f);
+    EXPECT_EQ(1u, server.GetQueued().size());
 }
 
 TEST_F(ClientManagerTest, ClientsAndWaitingRecordsAreBounded)

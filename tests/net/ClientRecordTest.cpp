@@ -110,14 +110,22 @@ TEST(ClientRecord, HostileDatagramsAreReadSafely)
         TValueType type;
         std::string text;
     };
+    // Every datagram that is taken is a whole record: these are padded to
+    // 1044 bytes with zeros.
+    const auto whole = [](std::vector<uint8_t> bytes)
+    {
+        bytes.resize(kClientRecordSize, 0);
+        return bytes;
+    };
     std::vector<uint8_t> header(20, 0);
     std::vector<uint8_t> stringHeader = header;
     stringHeader[1] = 2;
-    // A string whose stated length runs past the datagram and has no zero.
+    // A string whose stated length runs past the value field, which holds
+    // no zero.
     std::vector<uint8_t> unterminated = stringHeader;
     unterminated[12] = 0xFF;
     unterminated[13] = 0xFF;
-    unterminated.insert(unterminated.end(), {'a', 'b', 'c'});
+    unterminated.resize(kClientRecordSize, 'a');
     // A string whose stated length is shorter than its text.
     std::vector<uint8_t> shortLength = stringHeader;
     shortLength[12] = 2;
@@ -130,17 +138,23 @@ TEST(ClientRecord, HostileDatagramsAreReadSafely)
     std::vector<uint8_t> latin1 = stringHeader;
     latin1[12] = 5;
     latin1.insert(latin1.end(), {'C', 'a', 'f', 0xE9, 0});
+    // A record cut short: what peers send is always whole.
+    std::vector<uint8_t> cut = whole(shortLength);
+    cut.pop_back();
     const Case cases[] = {
         {"empty", {}, false, vtUnknown, ""},
         {"one byte", {41}, false, vtUnknown, ""},
         {"19 bytes", std::vector<uint8_t>(19, 0xFF), false, vtUnknown, ""},
-        {"header only", header, true, vtFloat, ""},
+        {"header only", header, false, vtUnknown, ""},
+        {"a string record without its value field", shortLength, false, vtUnknown, ""},
+        {"one byte short of a record", cut, false, vtUnknown, ""},
+        {"a record of zeros", whole(header), true, vtFloat, ""},
         {"2048 bytes of 0xFF", std::vector<uint8_t>(2048, 0xFF), true, vtUnknown, ""},
-        {"unterminated string", unterminated, true, vtString, "abc"},
-        {"stated length shorter than the text", shortLength, true, vtString, "xy"},
-        {"string of length one", lengthOne, true, vtUnknown, ""},
-        {"string header without bytes", stringHeader, true, vtUnknown, ""},
-        {"latin-1 text", latin1, true, vtString, "Caf\xC3\xA9"},
+        {"unterminated string", unterminated, true, vtString, std::string(kClientRecordValueSize, 'a')},
+        {"stated length shorter than the text", whole(shortLength), true, vtString, "xy"},
+        {"string of length one", whole(lengthOne), true, vtUnknown, ""},
+        {"string header without text", whole(stringHeader), true, vtUnknown, ""},
+        {"latin-1 text", whole(latin1), true, vtString, "Caf\xC3\xA9"},
     };
     for (const Case& c : cases)
     {

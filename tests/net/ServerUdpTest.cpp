@@ -125,6 +125,33 @@ TEST(ServerUdp, RecordsReachTheRegistryOnlyWhileTheWebServerIsOn)
     EXPECT_EQ(1u, clients.GetClients().size());
 }
 
+TEST(ServerUdp, DatagramsShorterThanAWholeRecordAreDropped)
+{
+    CSwitchParent parent;
+    COptions options(&parent);
+    options.SetEnableWebServer(true);
+    CClientManager clients;
+    CServerUdp server;
+    server.Bind(&options, &clients);
+    clients.Bind(&server, nullptr);
+    // A class 11 record is answered with a whole record: its first 20 bytes
+    // must not be, nor any cut short of 1044.
+    std::vector<uint8_t> record(kClientRecordSize);
+    WriteClientRecord(CClientMessage(11, 50), record.data());
+    CClientAddress sender;
+    sender.SetHost(kLoopback);
+    sender.port = 4000;
+    for (size_t length : {kClientRecordHeaderSize, size_t(100), kClientRecordSize - 1})
+    {
+        server.HandlePacket(record.data(), length, sender);
+    }
+    EXPECT_TRUE(clients.GetClients().empty());
+    EXPECT_EQ(0u, clients.GetCountPending());
+    server.HandlePacket(record.data(), record.size(), sender);
+    EXPECT_EQ(1u, clients.GetClients().size());
+    EXPECT_EQ(1u, clients.GetCountPending());
+}
+
 TEST(ServerUdp, AnswersIdentifyAndCarriesRecordsOverLoopback)
 {
     CSwitchParent parent;

@@ -353,6 +353,15 @@ TEST(WebServerBrowser, PressingAButtonFiresThePlaybackAndLightsItsLed)
     CTempFolder temp;
     CProgrammer programmer(nullptr);
     CWebTestPlaybacks playbacks(&programmer);
+    // Beside the stopped cue lists: a paused one, a selected group, a
+    // playing stack list and an unassigned button.
+    playbacks.buttons[5]->SetColour(CRgba(255, 255, 0, 255), true);
+    playbacks.buttons[6]->function = pfGroup;
+    playbacks.buttons[6]->SetColour(CRgba(0, 0, 255, 255), true);
+    playbacks.buttons[7]->function = pfStackList;
+    playbacks.buttons[7]->SetColour(CRgba(87, 253, 233, 255), true);
+    playbacks.buttons[2]->function = pfNone;
+    playbacks.buttons[2]->SetColour(CRgba(128, 128, 128, 255), true);
     CWebServer server(nullptr, &playbacks, nullptr, nullptr, &programmer,
                       fs::path(TAVRIK_SOURCE_DIR) / "data" / "webserver", temp.Path() / "Cache");
     server.SetPort(0);
@@ -386,8 +395,21 @@ TEST(WebServerBrowser, PressingAButtonFiresThePlaybackAndLightsItsLed)
               browser.Evaluate(
                   session, "document.querySelector('.pbButtons > div:nth-child(4) .pbLabel').textContent"));
 
+    // Each playback says its state in words beside its LED.
+    const auto state = [](int child)
+    {
+        return "document.querySelector('.pbButtons > div:nth-child(" + std::to_string(child) +
+               ") .pbState').textContent";
+    };
+    EXPECT_EQ("stopped", browser.Evaluate(session, state(4)));
+    EXPECT_EQ("paused", browser.Evaluate(session, state(6)));
+    EXPECT_EQ("selected", browser.Evaluate(session, state(7)));
+    EXPECT_EQ("playing", browser.Evaluate(session, state(8)));
+    EXPECT_EQ("", browser.Evaluate(session, state(3)));
+
     ASSERT_TRUE(browser.Click(session, ".pbButtons > div:nth-child(4)")) << browser.GetError();
     EXPECT_TRUE(browser.WaitFor(session, led, "pbLED LEDgreen")) << browser.GetLast();
+    EXPECT_EQ("playing", browser.Evaluate(session, state(4)));
     browser.PumpFor(300);
     EXPECT_EQ(1, playbacks.buttons[3]->goes.load()) << "one click, one press";
     for (const auto& button : playbacks.buttons)
@@ -413,6 +435,27 @@ TEST(WebServerBrowser, PressingAButtonFiresThePlaybackAndLightsItsLed)
         browser.WaitFor(session, "document.querySelector('.releaseLED').className", "releaseLED LEDred"))
         << browser.GetLast();
     EXPECT_TRUE(programmer.IsReleaseMode());
+
+    // The desk stops answering: nothing it said last is shown as live. The
+    // LEDs go grey and every state reads so, until it answers again.
+    const std::string firstLed = "getComputedStyle(document.querySelector('.pbButtons > div:nth-child(1) "
+                                 ".pbLED')).backgroundColor";
+    const std::string releaseLed = "getComputedStyle(document.querySelector('.releaseLED')).backgroundColor";
+    EXPECT_EQ("rgb(255, 32, 32)", browser.Evaluate(session, firstLed));
+    EXPECT_EQ("stopped", browser.Evaluate(session, state(1)));
+    server.SetEnabled(false);
+    EXPECT_TRUE(browser.WaitFor(session, "document.body.classList.contains('stale')", "true"))
+        << browser.GetLast();
+    EXPECT_EQ("rgb(51, 51, 51)", browser.Evaluate(session, firstLed));
+    EXPECT_EQ("rgb(51, 51, 51)", browser.Evaluate(session, releaseLed));
+    EXPECT_EQ("8", browser.Evaluate(session, "Array.from(document.querySelectorAll('.pbState')).filter("
+                                             "function(e){return e.textContent==='no answer';}).length"));
+    server.SetPort(port);
+    server.SetEnabled(true);
+    EXPECT_TRUE(browser.WaitFor(session, "document.body.classList.contains('stale')", "false"))
+        << browser.GetLast();
+    EXPECT_EQ("stopped", browser.Evaluate(session, state(1)));
+    EXPECT_EQ("rgb(255, 32, 32)", browser.Evaluate(session, firstLed));
 
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(kSessionSeconds));
     server.SetEnabled(false);

@@ -8,7 +8,9 @@
 const char* TavrikTestDataFolder();
 const char* TavrikSourceFolder();
 const char* TavrikProgram();
+const char* TavrikResourceGenerator();
 
 #define TAVRIK_TEST_DATA TavrikTestDataFolder()
 #define TAVRIK_SOURCE_DIR TavrikSourceFolder()
 #define TAVRIK_EXE TavrikProgram()
+#define TAVRIK_RESGEN TavrikResourceGenerator()

@@ -1,5 +1,5 @@
 #include "ui/AreaTavrik.h"
-#include "ui/Screen.h"
+#include "ui/graphics/Screen.h"
 
 #include <gtest/gtest.h>
 

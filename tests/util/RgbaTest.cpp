@@ -178,3 +178,63 @@ TEST(Rgba, BrightnessAndFromColour16)
     colour.SetChannel(CColour16::kAlpha, 0x10FF);
     ExpectRgba(CRgba(colour), 255, 0x80, 0, 0x10);
 }
+
+TEST(Rgba, ImageOperationsOfTwoColours)
+{
+    CRgba mixed;
+    mixed.BlendKeepAlpha(CRgba(0, 0, 0, 40), CRgba(255, 100, 10, 200), 0.5f);
+    EXPECT_EQ(CRgba(127, 50, 5, 40), mixed);
+
+    CRgba larger(10, 200, 30, 40);
+    larger.MaxWith(CRgba(20, 100, 30, 250));
+    EXPECT_EQ(CRgba(20, 200, 30, 250), larger);
+
+    CRgba smaller(10, 200, 30, 40);
+    smaller.MinRgb(CRgba(20, 100, 0, 0));
+    EXPECT_EQ(CRgba(10, 100, 0, 255), smaller);
+
+    EXPECT_FLOAT_EQ(0.0f, CRgba(1, 2, 3, 0).Distance(CRgba(1, 2, 3, 255)));
+    EXPECT_FLOAT_EQ(5.0f, CRgba(0, 3, 0, 255).Distance(CRgba(4, 0, 0, 255)));
+    EXPECT_NEAR(441.67f, CRgba(0, 0, 0, 255).Distance(CRgba(255, 255, 255, 255)), 0.01f);
+    EXPECT_FLOAT_EQ(0.2f, CRgba(0, 0, 0, 51).GetAlphaFactor());
+}
+
+TEST(Rgba, MultiplyFlattenAndLighten)
+{
+    struct Case
+    {
+        CRgba colour, with, expect;
+    } products[] = {
+        {CRgba(200, 100, 50, 77), CRgba(0xFFFFFFFFu), CRgba(200, 100, 50, 77)},
+        {CRgba(200, 100, 50, 77), CRgba(0xFF000000u), CRgba(0xFF000000u)},
+        {CRgba(200, 100, 255, 77), CRgba(255, 128, 0, 255), CRgba(200, 50, 0, 77)},
+        {CRgba(200, 100, 50, 77), CRgba(255, 255, 255, 0), CRgba(200, 100, 50, 77)},
+    };
+    for (const Case& c : products)
+    {
+        CRgba product = c.colour;
+        product.Multiply(c.with);
+        EXPECT_EQ(c.expect, product) << std::hex << c.colour.GetPacked() << " x " << c.with.GetPacked();
+    }
+
+    CRgba half(200, 100, 51, 128);
+    half.FlattenOnBlack();
+    EXPECT_EQ(CRgba(100, 50, 25, 255), half);
+    CRgba opaque(200, 100, 51, 255);
+    opaque.FlattenOnBlack();
+    EXPECT_EQ(CRgba(200, 100, 51, 255), opaque);
+
+    // Lighter keeps the hue and the alpha; white stays white, black grey.
+    CRgba red(200, 0, 0, 90);
+    red.AddLightness(0.2f);
+    EXPECT_EQ(255, red.GetRed());
+    EXPECT_EQ(red.GetGreen(), red.GetBlue());
+    EXPECT_GT(red.GetGreen(), 0);
+    EXPECT_EQ(90, red.GetAlpha());
+    CRgba white(0xFFFFFFFFu);
+    white.AddLightness(0.5f);
+    EXPECT_EQ(CRgba(0xFFFFFFFFu), white);
+    CRgba black(0xFF000000u);
+    black.AddLightness(0.5f);
+    EXPECT_EQ(CRgba(127, 127, 127, 255), black);
+}

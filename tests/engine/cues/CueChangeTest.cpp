@@ -223,6 +223,32 @@ TEST(CueChange, ChaseStepsSplitAtTheAttack)
     EXPECT_EQ(Secs(9), gobo->GetEffectiveDelay());
 }
 
+TEST(CueChange, InAChaseAJumpingKindIsDoneAsItJumpsAtTheEndOfTheStep)
+{
+    CBareCue bare(9, 9, 9);
+    bare.list.SetChase(true);
+    bare.list.SetAttack(0.25f);
+    bare.list.SetBeatPeriod(0.25f); // a 2 s step
+    CCueChange* dimmer = bare.Change(utDimmer, CValue(1.0f));
+    CCueChange* gobo = bare.Change(utGobo1, CValue(2u));
+    bare.target->SetValue(utDimmer, CValue(0.0f));
+    EXPECT_EQ(CCueChange::kRunning, gobo->Advance(1.975f, bare.target));
+    EXPECT_EQ(vtUnknown, bare.target->GetValue(utGobo1).GetType());
+    EXPECT_EQ(CCueChange::kRunning, dimmer->Advance(1.975f, bare.target));
+    // Both end with the step: the jump does not hold its cue on for another
+    // fade-in, which would make the step longer than the beat's.
+    EXPECT_EQ(CCueChange::kDone, gobo->Advance(2.0f, bare.target));
+    EXPECT_TRUE(ValuesNear(CValue(2u), bare.target->GetValue(utGobo1)));
+    EXPECT_EQ(CCueChange::kDone, dimmer->Advance(2.0f, bare.target));
+    EXPECT_TRUE(ValuesNear(CValue(1.0f), bare.target->GetValue(utDimmer)));
+
+    // Outside a chase a jump still runs out the fade-in after its delay.
+    bare.list.SetChase(false);
+    gobo->Reset();
+    EXPECT_EQ(CCueChange::kRunning, gobo->Advance(9.0f, bare.target));
+    EXPECT_EQ(CCueChange::kDone, gobo->Advance(18.0f, bare.target));
+}
+
 TEST(CueChange, OwnTimesOutsideAChase)
 {
     TiXmlDocument document;

@@ -339,11 +339,12 @@ TEST(CueListPlayback, AChaseStepsOnTheBeatAndTheAttackSplitsDelayAndFade)
         std::vector<SSample> samples;
     };
     // One step is one beat, 0.5 s. The cue gone to starts at its delay; the
-    // next starts from 0 and waits its delay first.
+    // next takes over where that step ended and waits its delay first, so
+    // every later step lasts its 20 ticks exactly.
     const SCase cases[] = {
-        {0.0f, {{1, 0, 0}, {11, 128, 0}, {21, 255, 0}, {32, 128, 128}, {42, 0, 255}, {53, 128, 128}}},
-        {0.5f, {{6, 128, 0}, {11, 255, 0}, {21, 255, 0}, {22, 255, 0}, {27, 128, 128}, {32, 0, 255}}},
-        {1.0f, {{1, 255, 0}, {21, 255, 0}, {22, 0, 255}, {42, 0, 255}, {43, 255, 0}}},
+        {0.0f, {{1, 0, 0}, {11, 128, 0}, {21, 255, 0}, {31, 128, 128}, {41, 0, 255}, {51, 128, 128}}},
+        {0.5f, {{6, 128, 0}, {11, 255, 0}, {21, 255, 0}, {26, 128, 128}, {31, 0, 255}, {41, 0, 255}}},
+        {1.0f, {{1, 255, 0}, {20, 255, 0}, {21, 0, 255}, {40, 0, 255}, {41, 255, 0}}},
     };
     for (const SCase& c : cases)
     {
@@ -370,15 +371,16 @@ TEST(CueListPlayback, AChaseWrapsWhateverTheLoopFlagAndIgnoresTheSpeed)
     list->SetLoop(false);
     list->SetSpeed(0.45f); // divider stays "1/1"
     list->Go();
-    f.bench.Step(42);
+    f.bench.Step(41);
     EXPECT_EQ(0, list->GetCurrentCue());
     EXPECT_EQ(clsPlaying, list->GetState());
-    EXPECT_NEAR(0.0, list->GetCue(0)->GetPosition().GetSeconds(), 1e-9);
+    // Started again where the second step ended, one tick in.
+    EXPECT_NEAR(0.025, list->GetCue(0)->GetPosition().GetSeconds(), 1e-9);
     f.bench.Step(10);
-    EXPECT_NEAR(0.25, list->GetCue(0)->GetPosition().GetSeconds(), 1e-6);
+    EXPECT_NEAR(0.275, list->GetCue(0)->GetPosition().GetSeconds(), 1e-6);
 }
 
-TEST(CueListPlayback, TheBeatPullsTheCurrentChaseCueTowardTheStepBoundary)
+TEST(CueListPlayback, TheBeatPutsTheCurrentChaseCueOnTheStepBoundary)
 {
     SChase f(0.0f);
     CCueList* list = f.bench.list;
@@ -389,13 +391,24 @@ TEST(CueListPlayback, TheBeatPullsTheCurrentChaseCueTowardTheStepBoundary)
     list->OnBeat(0.05f, 3);
     EXPECT_FLOAT_EQ(0.4f, list->GetStepTime());
     EXPECT_NEAR(0.1, cue->GetPosition().GetSeconds(), 1e-6);
-    // In the first half of its step the position is halved.
+    // In the first half of its step the step started early: it starts again
+    // from the beat.
     list->OnBeat(kEighthAt120Bpm, 8);
-    EXPECT_NEAR(0.05, cue->GetPosition().GetSeconds(), 1e-6);
-    // In the second half it is pushed on by half its overshoot.
-    f.bench.Step(10); // position 0.3
+    EXPECT_NEAR(0.0, cue->GetPosition().GetSeconds(), 1e-9);
+    // In the second half the step ends on the beat: the cue is taken to its
+    // end, and a second playback holding the list passes the same boundary
+    // on without moving it further.
+    f.bench.Step(12); // position 0.3
     list->OnBeat(kEighthAt120Bpm, 16);
-    EXPECT_NEAR(0.3 + 0.05 / 2, cue->GetPosition().GetSeconds(), 1e-3);
+    EXPECT_NEAR(0.5, cue->GetPosition().GetSeconds(), 1e-9);
+    list->OnBeat(kEighthAt120Bpm, 16);
+    EXPECT_NEAR(0.5, cue->GetPosition().GetSeconds(), 1e-9);
+    // It finishes on this tick; the next cue starts from the boundary.
+    f.bench.Step(1);
+    EXPECT_EQ(1, list->GetCurrentCue());
+    EXPECT_NEAR(0.025, list->GetCue(1)->GetPosition().GetSeconds(), 1e-9);
+    EXPECT_EQ(255, f.bench.Channel(f.d1));
+    EXPECT_EQ(0, f.bench.Channel(f.d2));
 
     // With "8/1" every counter value is a boundary of a 0.0625 s step.
     list->SetSpeed(0.95f);
@@ -438,7 +451,7 @@ TEST(CueListPlayback, RestartChaseStartsTheFirstCueAgainKeepingTheValues)
     SChase f(0.0f);
     CCueList* list = f.bench.list;
     list->Go();
-    f.bench.Step(32);
+    f.bench.Step(31);
     ASSERT_EQ(1, list->GetCurrentCue());
     f.bench.Outgoing();
     list->RestartChase();

@@ -5,6 +5,7 @@
 #include "engine/library/ColourLibrary.h"
 #include "support/LibraryTestSupport.h"
 #include "support/PersTestSupport.h"
+#include "util/GifFile.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,27 @@ TEST_F(ColourManagerTest, FindLibraryOfSizeSearchesThePalettesOnly)
     EXPECT_EQ(nullptr, manager->FindLibraryOfSize(7));
     EXPECT_EQ(nullptr, manager->FindLibraryOfSize(16));
     EXPECT_EQ(nullptr, manager->FindLibraryOfSize(0));
+}
+
+TEST_F(ColourManagerTest, NewGifDocumentsTakeTheirColoursFromThePalettes)
+{
+    LoadGolden();
+    CRgba colour;
+    EXPECT_TRUE(manager->GetPaletteColour(4, 3, colour));
+    EXPECT_EQ(CRgba(0, 0, 255, 255), colour);
+    EXPECT_FALSE(manager->GetPaletteColour(4, 4, colour));
+    EXPECT_FALSE(manager->GetPaletteColour(16, 0, colour));
+
+    // A document's first table has eight colours.
+    CGifFile document(manager.get(), 10, 10);
+    EXPECT_EQ(CRgba(0, 0, 0, 255), document.GetPaletteColour(0));
+    EXPECT_EQ(CRgba(0, 0, 7, 255), document.GetPaletteColour(7));
+    document.SetHasPalette(false);
+    document.SetColourBits(2);
+    EXPECT_EQ(CRgba(255, 0, 0, 255), document.GetPaletteColour(1));
+    // No palette of that size: black.
+    document.SetColourBits(4);
+    EXPECT_EQ(CRgba(0, 0, 0, 255), document.GetPaletteColour(1));
 }
 
 TEST_F(ColourManagerTest, WithoutFilesNothingIsLoaded)

@@ -98,6 +98,8 @@ TEST_F(ShippedLibrariesTest, TheFactoryColoursInstallAndLoad)
 
 TEST_F(ShippedLibrariesTest, TheStandardGobosCoverEveryGoboOfTheFactoryPersonalities)
 {
+    // The gobo images are drawn by the build: read the copy beside the program.
+    CScopedFolders built(fs::path(TAVRIK_EXE).parent_path(), temp.Path() / "Common");
     CGoboManager gobos(nullptr);
     gobos.Load();
     EXPECT_TRUE(Complaints().empty()) << Complaints().front();
@@ -139,6 +141,26 @@ TEST_F(ShippedLibrariesTest, TheStandardGobosCoverEveryGoboOfTheFactoryPersonali
         }
     }
     EXPECT_GE(references, 10u);
+}
+
+TEST_F(ShippedLibrariesTest, TheNumberedGobosNameTheMacroWheelsPictures)
+{
+    CScopedFolders built(fs::path(TAVRIK_EXE).parent_path(), temp.Path() / "Common");
+    CGoboManager gobos(nullptr);
+    gobos.Load();
+    EXPECT_TRUE(Complaints().empty()) << Complaints().front();
+    const CGoboLibrary* numbered = gobos.FindLibrary("Numbered");
+    ASSERT_NE(nullptr, numbered);
+    EXPECT_EQ("Numbered", numbered->GetFolderName());
+    EXPECT_EQ(17u, numbered->GetCountGobo());
+    ASSERT_NE(nullptr, numbered->FindGobo("--"));
+    for (int i = 1; i <= 16; ++i)
+    {
+        const std::string name = (i < 10 ? "0" : "") + std::to_string(i);
+        const CGobo* gobo = numbered->FindGobo(name);
+        ASSERT_NE(nullptr, gobo) << name;
+        EXPECT_GT(fs::file_size(gobo->GetPath()), 1000u) << gobo->GetPath();
+    }
 }
 
 TEST_F(ShippedLibrariesTest, TheEnglishTranslationInstallsAndLoads)

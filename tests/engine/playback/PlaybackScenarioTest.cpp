@@ -411,6 +411,17 @@ TEST(PlaybackScenario, AGlobalPlaybackKeepsItsLabelWhileItsListIsBuiltAgain)
     EXPECT_EQ(bench.Manager()->GetGlobalList(glkFog), global->GetCueList());
 }
 
+TEST(PlaybackScenario, AListBoundBeforeAnyTempoChangeStepsOnTheStartingBeat)
+{
+    CPlaybackBench bench;
+    bench.Named("Dimmer", "D1");
+    CCueList* list = bench.LevelList("Chase", {"D1"});
+    CPlaybackBench::Assign(bench.Button(0), pfCueList, "Chase");
+    // 120 BPM, "1/1": one step a beat, not eight.
+    EXPECT_FLOAT_EQ(0.0625f, bench.playbacks->GetBeatPeriod());
+    EXPECT_FLOAT_EQ(0.5f, list->GetStepTime());
+}
+
 TEST(PlaybackScenario, TheBeatReachesTheCueListsOfFadersAndButtonsOnly)
 {
     CPlaybackBench bench;

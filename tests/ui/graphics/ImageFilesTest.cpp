@@ -1,0 +1,371 @@
+#include "ui/graphics/ImageFiles.h"
+
+#include "support/CapturedLog.h"
+#include "support/GifTestSupport.h"
+#include "support/TempFolder.h"
+#include "util/GifFile.h"
+#include "util/GifFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+std::string Text(const GifBytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A GIF of 2 x 1 pixels: palette entries 1 and 2 of GifPalette.
+std::string SmallGif()
+{
+    GifBytes file = GifHeader(2, 1, 2, GifPalette(2));
+    GifAppendImage(file, 2, 1, 0, GifBytes(), 2, GifLiteralData(2, {1, 2}));
+    file.push_back(0x3B);
+    return Text(file);
+}
+
+void AppendLittle(std::string& bytes, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+// An 8-bit paletted BMP whose rows carry no padding (the width is a
+// multiple of 4): pixel (x, y) has index (x + y) % 256, colour i is
+// (i, 255 - i, i / 2).
+std::string PalettedBmp(uint32_t width, uint32_t height)
+{
+    std::string bytes = "BM";
+    const uint32_t offset = 14 + 40 + 256 * 4;
+    AppendLittle(bytes, offset + width * height, 4);
+    AppendLittle(bytes, 0, 4);
+    AppendLittle(bytes, offset, 4);
+    AppendLittle(bytes, 40, 4);
+    AppendLittle(bytes, width, 4);
+    AppendLittle(bytes, height, 4);
+    AppendLittle(bytes, 1, 2);
+    AppendLittle(bytes, 8, 2);
+    AppendLittle(bytes, 0, 4);
+    AppendLittle(bytes, width * height, 4);
+    AppendLittle(bytes, 2835, 4);
+    AppendLittle(bytes, 2835, 4);
+    AppendLittle(bytes, 256, 4);
+    AppendLittle(bytes, 0, 4);
+    for (uint32_t i = 0; i < 256; ++i)
+    {
+        bytes += static_cast<char>(i / 2); // blue
+        bytes += static_cast<char>(255 - i);
+        bytes += static_cast<char>(i);
+        bytes += '\0';
+    }
+    // Rows bottom-up.
+    for (uint32_t row = height; row-- > 0;)
+    {
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            bytes += static_cast<char>((x + row) % 256);
+        }
+    }
+    return bytes;
+}
+
+// Only the header of a BMP declaring the size.
+std::string BmpHeader(int32_t width, int32_t height)
+{
+    std::string bytes = PalettedBmp(4, 1).substr(0, 54);
+    std::string size;
+    AppendLittle(size, static_cast<uint32_t>(width), 4);
+    AppendLittle(size, static_cast<uint32_t>(height), 4);
+    return bytes.replace(18, 8, size);
+}
+
+std::string PngHeader(uint32_t width, uint32_t height)
+{
+    std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (uint32_t value : {width, height})
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+        {
+            bytes += static_cast<char>((value >> shift) & 0xFF);
+        }
+    }
+    return bytes + std::string("\x08\x06\0\0\0", 5);
+}
+
+std::string JpegHeader(uint32_t width, uint32_t height)
+{
+    std::string bytes("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20);
+    bytes += std::string("\xFF\xC0\0\x11\x08", 5);
+    bytes += static_cast<char>(height >> 8);
+    bytes += static_cast<char>(height & 0xFF);
+    bytes += static_cast<char>(width >> 8);
+    bytes += static_cast<char>(width & 0xFF);
+    return bytes + std::string("\x03\x01\x22\0\x02\x11\x01\x03\x11\x01", 10);
+}
+
+CKelmarImage Marked()
+{
+    CKelmarImage image(3, 3);
+    image.Fill(CRgba(0xFF123456u));
+    return image;
+}
+} // namespace
+
+TEST(ImageFiles, GifNamesGoToTheProgramsOwnReader)
+{
+    CTempFolder folder;
+    const std::string gif = SmallGif();
+    for (const char* name : {"picture.gif", "picture.GIF", "gif", "a.b.Gif"})
+    {
+        const std::string path = folder.Write(name, gif).string();
+        CKelmarImage image = Marked();
+        EXPECT_TRUE(image.LoadFromFile(path)) << name;
+        ASSERT_EQ(2, image.GetWidth()) << name;
+        EXPECT_EQ(1, image.GetHeight());
+        EXPECT_EQ(CRgba(17, 10, 254, 255).GetPacked(), image.GetPixel(0, 0));
+        EXPECT_EQ(CRgba(33, 18, 253, 255).GetPacked(), image.GetPixel(1, 0));
+    }
+    // A GIF whose canvas is too large, a missing file, a file that is no
+    // picture: the image stays as it was, and nothing is printed.
+    folder.Write("wide.gif", Text(GifHeader(151, 10, 2, GifPalette(2))));
+    folder.Write("noise.gif", "GIF nothing more");
+    for (const char* name : {"wide.gif", "missing.gif", "noise.gif", "missing.png"})
+    {
+        CKelmarImage image = Marked();
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(image.LoadFromFile((folder.Path() / name).string())) << name;
+        EXPECT_EQ("", ::testing::internal::GetCapturedStdout()) << name;
+        EXPECT_EQ(Marked(), image) << name;
+    }
+    // A folder named like a picture is not loaded either.
+    boost::filesystem::create_directory(folder.Path() / "folder.png");
+    CKelmarImage image = Marked();
+    EXPECT_FALSE(image.LoadFromFile((folder.Path() / "folder.png").string()));
+    EXPECT_EQ(Marked(), image);
+    // The name ".gif" has no extension: SDL_image gets it, and says why not.
+    folder.Write(".gif", "GIF nothing more");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(image.LoadFromFile((folder.Path() / ".gif").string()));
+    EXPECT_EQ(0u, ::testing::internal::GetCapturedStdout().find("IMG_Load error: "));
+    EXPECT_EQ(Marked(), image);
+}
+
+TEST(ImageFiles, PngIsWrittenOpaque)
+{
+    CTempFolder folder;
+    CKelmarImage image(3, 2);
+    image.SetPixel(0, 0, CRgba(10, 20, 30, 128));
+    image.SetPixel(1, 0, CRgba(200, 100, 0, 0));
+    image.SetPixel(2, 1, CRgba(1, 2, 3, 255));
+    const std::string path = (folder.Path() / "out.png").string();
+    ASSERT_TRUE(image.SavePng(path));
+    CKelmarImage back;
+    ASSERT_TRUE(back.LoadFromFile(path));
+    ASSERT_EQ(3, back.GetWidth());
+    ASSERT_EQ(2, back.GetHeight());
+    for (uint32_t y = 0; y < 2; ++y)
+    {
+        for (uint32_t x = 0; x < 3; ++x)
+        {
+            CRgba expect(image.GetPixel(x, y));
+            expect.SetAlpha(255);
+            EXPECT_EQ(expect.GetPacked(), back.GetPixel(x, y)) << x << "," << y;
+        }
+    }
+    // libgd has no empty image, and a folder that is not there takes no
+    // file: nothing is written and the caller hears of it.
+    EXPECT_FALSE(CKelmarImage().SavePng((folder.Path() / "empty.png").string()));
+    EXPECT_FALSE(boost::filesystem::exists(folder.Path() / "empty.png"));
+    EXPECT_FALSE(image.SavePng((folder.Path() / "no" / "out.png").string()));
+}
+
+TEST(ImageFiles, BmpRoundTrip)
+{
+    CTempFolder folder;
+    CKelmarImage image(5, 3);
+    for (uint32_t i = 0; i < image.GetPixelCount(); ++i)
+    {
+        image.SetPixelByIndex(i, CRgba(static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i), 7, 255));
+    }
+    const std::string path = (folder.Path() / "out.bmp").string();
+    ASSERT_TRUE(SaveImageBmp(image, path));
+    CKelmarImage back;
+    ASSERT_TRUE(LoadImageFile(back, path));
+    EXPECT_EQ(image, back);
+    EXPECT_FALSE(SaveImageBmp(CKelmarImage(), (folder.Path() / "empty.bmp").string()));
+    EXPECT_FALSE(boost::filesystem::exists(folder.Path() / "empty.bmp"));
+    EXPECT_FALSE(SaveImageBmp(image, (folder.Path() / "no" / "out.bmp").string()));
+}
+
+TEST(ImageFiles, LoadImageFileReadsPalettedBitmaps)
+{
+    // A 128 x 128 gobo bitmap: 8 bits a pixel, rows without padding.
+    CTempFolder folder;
+    const std::string path = folder.Write("gobo.bmp", PalettedBmp(128, 128)).string();
+    CCapturedLog log;
+    CKelmarImage image;
+    ASSERT_TRUE(LoadImageFile(image, path));
+    EXPECT_TRUE(log.Lines().empty());
+    ASSERT_EQ(128, image.GetWidth());
+    ASSERT_EQ(128, image.GetHeight());
+    for (const CPoint& p : {CPoint(0, 0), CPoint(5, 9), CPoint(127, 127)})
+    {
+        const uint32_t index = static_cast<uint32_t>(p.x + p.y) % 256;
+        EXPECT_EQ(CRgba(static_cast<uint8_t>(index), static_cast<uint8_t>(255 - index),
+                        static_cast<uint8_t>(index / 2), 255),
+                  image.GetPixelAt(p));
+    }
+    CKelmarImage gif;
+    EXPECT_TRUE(LoadImageFile(gif, folder.Write("open.gif", SmallGif()).string()));
+    EXPECT_EQ(2, gif.GetWidth());
+}
+
+TEST(ImageFiles, LoadImageFileLogsWhatDoesNotLoad)
+{
+    CTempFolder folder;
+    const std::string notPicture = folder.Write("readme.bmp", "just some text").string();
+    {
+        CCapturedLog log;
+        CKelmarImage image = Marked();
+        EXPECT_FALSE(LoadImageFile(image, notPicture));
+        EXPECT_EQ(Marked(), image);
+        const auto lines = log.Lines();
+        ASSERT_EQ(2u, lines.size());
+        EXPECT_EQ("Utilities", lines[0].source);
+        EXPECT_EQ("Could not load image \"" + notPicture + "\"", lines[0].text);
+        EXPECT_EQ("ImageHandler", lines[1].source);
+        EXPECT_EQ(0u, lines[1].text.find("Error: "));
+        EXPECT_EQ(" : " + notPicture, lines[1].text.substr(lines[1].text.size() - notPicture.size() - 3));
+    }
+    {
+        CCapturedLog log;
+        CKelmarImage image = Marked();
+        EXPECT_FALSE(LoadImageFile(image, (folder.Path() / "missing.bmp").string()));
+        EXPECT_EQ(Marked(), image);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
+TEST(ImageFiles, OversizedPicturesAreRefusedBeforeDecoding)
+{
+    CTempFolder folder;
+    // A sparse file: large on paper, nothing on disk.
+    const std::string huge = (folder.Path() / "huge.bmp").string();
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out << PalettedBmp(4, 4);
+        out.seekp(17 * 1024 * 1024);
+        out.put('\0');
+    }
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"wide.bmp", BmpHeader(6000, 10), "Picture larger than 5120 pixels"},
+        {"tall.bmp", BmpHeader(10, -6000), "Picture larger than 5120 pixels"},
+        {"wide.png", PngHeader(5121, 1), "Picture larger than 5120 pixels"},
+        {"tall.jpg", JpegHeader(16, 60000), "Picture larger than 5120 pixels"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = folder.Write(c.name, c.bytes).string();
+        CCapturedLog log;
+        CKelmarImage image = Marked();
+        EXPECT_FALSE(LoadImageFile(image, path)) << c.name;
+        EXPECT_EQ(Marked(), image);
+        const auto lines = log.Lines();
+        ASSERT_EQ(2u, lines.size()) << c.name;
+        EXPECT_EQ("Could not load image \"" + path + "\"", lines[0].text);
+        EXPECT_EQ(std::string("Error: ") + c.reason + " : " + path, lines[1].text);
+    }
+    CCapturedLog log;
+    CKelmarImage image = Marked();
+    EXPECT_FALSE(LoadImageFile(image, huge));
+    EXPECT_EQ(Marked(), image);
+    ASSERT_EQ(2u, log.Lines().size());
+    EXPECT_EQ("Error: File larger than 16 MiB : " + huge, log.Lines()[1].text);
+}
+
+TEST(ImageFiles, HeaderSizes)
+{
+    CTempFolder folder;
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool known;
+        uint32_t width, height;
+    } cases[] = {
+        {"a.png", PngHeader(640, 480), true, 640, 480},
+        {"b.bmp", BmpHeader(128, 128), true, 128, 128},
+        {"c.bmp", BmpHeader(3, -7), true, 3, 7},
+        {"d.jpg", JpegHeader(1024, 768), true, 1024, 768},
+        {"e.png", PngHeader(640, 480).substr(0, 20), false, 0, 0},
+        {"f.jpg", JpegHeader(1024, 768).substr(0, 26), false, 0, 0},
+        {"g.tga", std::string(30, '\0'), false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        EXPECT_EQ(c.known, ReadImageFileSize(folder.Write(c.name, c.bytes).string(), width, height))
+            << c.name;
+        if (c.known)
+        {
+            EXPECT_EQ(c.width, width) << c.name;
+            EXPECT_EQ(c.height, height) << c.name;
+        }
+    }
+    uint32_t width = 0;
+    uint32_t height = 0;
+    EXPECT_FALSE(ReadImageFileSize((folder.Path() / "missing.png").string(), width, height));
+}
+
+TEST(ImageFiles, SdlImageReadsTheGifsWeWrite)
+{
+    // SDL_image's own GIF reader is an independent judge of the writer: a
+    // noisy frame of 256 colours fills the dictionary, so the file holds
+    // clear codes mid-stream and codes of every width.
+    CTempFolder folder;
+    CGifFile file(nullptr, 150, 150);
+    file.SetColourBits(8);
+    for (uint32_t i = 0; i < 256; ++i)
+    {
+        file.SetPaletteColour(i, CRgba(static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7),
+                                       static_cast<uint8_t>(255 - i), 255));
+    }
+    CGifFrame* frame = file.InsertFrame(0, -1);
+    uint32_t state = 3;
+    for (uint32_t i = 0; i < frame->GetPixelCount(); ++i)
+    {
+        state = state * 1103515245u + 12345u;
+        frame->SetIndex(i, static_cast<uint8_t>(i % 300 < 100 ? (i / 40) % 256 : state >> 24));
+    }
+    // Any name but ".gif" goes to SDL_image, which finds the format itself.
+    const std::string path = (folder.Path() / "picture.img").string();
+    ASSERT_TRUE(file.Save(path));
+    CKelmarImage bySdl;
+    ASSERT_TRUE(bySdl.LoadFromFile(path));
+    CKelmarImage ours;
+    frame->Render(ours, false, CRgba());
+    ASSERT_EQ(150, bySdl.GetWidth());
+    ASSERT_EQ(150, bySdl.GetHeight());
+    uint32_t differences = 0;
+    for (uint32_t i = 0; i < ours.GetPixelCount(); ++i)
+    {
+        CRgba sdl = bySdl.GetPixelByIndex(i);
+        sdl.SetAlpha(255);
+        differences += sdl != ours.GetPixelByIndex(i) ? 1 : 0;
+    }
+    EXPECT_EQ(0u, differences);
+}

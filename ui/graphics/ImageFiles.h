@@ -1,0 +1,23 @@
+#pragma once
+
+#include "util/KelmarImage.h"
+
+#include <string>
+
+// Loads a picture the operator may have put into a library folder (gobo
+// pictures): GIF files through the program's own codec, every other format
+// through SDL_image. A file that does not load is logged ("Could not load
+// image" under "Utilities", SDL's reason under "ImageHandler") and leaves
+// the image as it was; a missing file is neither loaded nor logged. Files
+// above 16 MiB and pictures declaring a side above 5120 pixels are refused
+// before they are decoded.
+bool LoadImageFile(CKelmarImage& image, const std::string& path);
+
+// A 32-bit BMP file; false for an empty image or a file that cannot be
+// written.
+bool SaveImageBmp(const CKelmarImage& image, const std::string& path);
+
+// What a picture file's header says of its size, without decoding it: true
+// with the size for PNG, BMP and JPEG files, false for anything else or a
+// header cut short.
+bool ReadImageFileSize(const std::string& path, uint32_t& width, uint32_t& height);

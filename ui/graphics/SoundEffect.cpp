@@ -1,0 +1,13 @@
+#include "ui/graphics/SoundEffect.h"
+
+#include <SDL_mixer.h>
+
+CSoundEffect::CSoundEffect(const std::string& name, Mix_Chunk* chunk) : m_chunk(chunk), m_name(name) {}
+
+CSoundEffect::~CSoundEffect()
+{
+    if (m_chunk)
+    {
+        Mix_FreeChunk(m_chunk);
+    }
+}
