@@ -83,8 +83,8 @@ struct SMirrorCounters
 };
 
 // Points the process-wide folders at a fresh temporary tree for one bench:
-// "Data" (the application's), "Common" (libraries), and the shipped
-// resources of the source tree as the application folder.
+// "Data" (the application's), "Common" (libraries), and the program's own
+// folder (data and drawn resources) as the application folder.
 class CMirrorBenchFolders
 {
 public:
@@ -98,7 +98,9 @@ public:
         // folder for a test's own.
         InstallFactory("personalities", "Personalities");
         InstallFactory("colours", "Colours");
-        ApplicationDirectory() = boost::filesystem::path(TAVRIK_SOURCE_DIR) / "data";
+        // The program's own folder: the shipped data and the resources the
+        // build draws (the gobo libraries among them).
+        ApplicationDirectory() = boost::filesystem::path(TAVRIK_EXE).parent_path();
         DataDirectory() = temp.Path() / "Data";
         CommonDataDirectory() = temp.Path() / "Common";
     }

@@ -217,11 +217,12 @@ TEST_F(PrxGoboManagerTest, AMissingFolderGivesNoLibraries)
     EXPECT_EQ(nullptr, manager.FindGobo("STANDARD_OPEN"));
 }
 
-// The real default: the program's own "glyphs/gobo" folder, read at
-// construction, holds the Standard library of the factory personalities.
+// The real default: the program's own "glyphs/gobo" folder (drawn by the
+// build beside the program), read at construction, holds the Standard
+// library of the factory personalities.
 TEST_F(PrxGoboManagerTest, TheProgramsOwnFolderHoldsTheStandardLibrary)
 {
-    ApplicationDirectory() = fs::path(TAVRIK_SOURCE_DIR) / "data";
+    ApplicationDirectory() = fs::path(TAVRIK_EXE).parent_path();
     log.lines.clear();
     CPrxGoboManager manager(nullptr);
     ASSERT_EQ(1u, log.lines.size());

@@ -213,9 +213,8 @@ TEST_F(PersMirror, AGoboTheInterfaceLacksDoesNotKeepTheModelUnconfirmed)
     const fs::path folder = bench.folders.temp.Path() / "gobo";
     fs::create_directories(folder / "Standard");
     fs::create_directories(folder / ".svn");
-    for (fs::directory_iterator it(fs::path(TAVRIK_SOURCE_DIR) / "data" / "glyphs" / "gobo" / "Standard"),
-         end;
-         it != end; ++it)
+    const fs::path built = fs::path(TAVRIK_EXE).parent_path() / "glyphs" / "gobo" / "Standard";
+    for (fs::directory_iterator it(built), end; it != end; ++it)
     {
         if (it->path().filename() != "Star.bmp")
         {
