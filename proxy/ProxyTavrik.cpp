@@ -9,6 +9,7 @@
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxProgrammer.h"
 #include "proxy/patch/PrxSelectionFixture.h"
+#include "proxy/personality/PrxPersManager.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
 #include "proxy/system/PrxFileBrowser.h"
@@ -159,8 +160,11 @@ void CProxyTavrik::RequestAll()
 
 void CProxyTavrik::Tick(float seconds)
 {
-    // The personality manager's resync timer runs here, once per frame
-    // (library branch).
+    // The personality manager's resync timer runs here, once per frame.
+    if (m_persManager)
+    {
+        m_persManager->Tick(seconds);
+    }
     GetRequestQueue().Advance(seconds);
     FlushRequests();
 }

@@ -5,12 +5,14 @@
 
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
+#include "support/PersonalityMirrorAdapters.h"
 #include "support/PatchMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
 inline void AddMirrorAdapters(CMirrorCheck& check)
 {
     AddSystemMirrorAdapters(check);
+    AddPersonalityMirrorAdapters(check);
     AddPatchMirrorAdapters(check);
 }
 
@@ -18,5 +20,6 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
 {
     soak.AddHistorySteps();
     AddSystemSoakSteps(soak);
+    AddPersonalitySoakSteps(soak);
     AddPatchSoakSteps(soak);
 }
