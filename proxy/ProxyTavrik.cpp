@@ -6,10 +6,17 @@
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/core/PrxNode.h"
 #include "proxy/core/PrxOptions.h"
+#include "proxy/core/Selection.h"
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxProgrammer.h"
 #include "proxy/patch/PrxSelectionFixture.h"
 #include "proxy/personality/PrxPersManager.h"
+#include "proxy/personality/PrxPersManufacturer.h"
+#include "proxy/personality/PrxPersMode.h"
+#include "proxy/personality/PrxPersModel.h"
+#include "proxy/personality/PrxSelectionPersManufacturer.h"
+#include "proxy/personality/PrxSelectionPersMode.h"
+#include "proxy/personality/PrxSelectionPersModel.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
 #include "proxy/system/PrxFileBrowser.h"
@@ -67,6 +74,12 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     // The selections, in this order: group, group member, cue list, cue,
     // cue target, stack list, stack, stack item, manufacturer, model, mode,
     // playback; each registers with the cleaner (RemoveOnRelease).
+    m_selectionPersManufacturer = new CPrxSelectionPersManufacturer();
+    RemoveOnRelease(GetCleaner(), *m_selectionPersManufacturer);
+    m_selectionPersModel = new CPrxSelectionPersModel();
+    RemoveOnRelease(GetCleaner(), *m_selectionPersModel);
+    m_selectionPersMode = new CPrxSelectionPersMode();
+    RemoveOnRelease(GetCleaner(), *m_selectionPersMode);
 }
 
 CProxyTavrik::~CProxyTavrik()
@@ -77,7 +90,13 @@ CProxyTavrik::~CProxyTavrik()
     // group, group member, then the fixture selection.
     RemoveRoutes(m_selectionFixture);
     DestroyTop(m_selectionFixture);
-    // Mode, model, manufacturer and playback selections.
+    delete m_selectionPersMode;
+    m_selectionPersMode = nullptr;
+    delete m_selectionPersModel;
+    m_selectionPersModel = nullptr;
+    delete m_selectionPersManufacturer;
+    m_selectionPersManufacturer = nullptr;
+    // Playback selection.
     delete m_beatSynthesiser;
     m_beatSynthesiser = nullptr;
     // Playback manager, sync client.

@@ -6,6 +6,9 @@
 #include "engine/patch/FixtureManager.h"
 #include "proxy/core/Proxy.h"
 #include "proxy/patch/PrxFixture.h"
+#include "proxy/personality/PrxPersManager.h"
+#include "proxy/personality/PrxPersMode.h"
+#include "proxy/personality/PrxPersModel.h"
 #include "util/Log.h"
 
 #include <algorithm>
@@ -43,6 +46,62 @@ CPrxFixtureManager::CPrxFixtureManager(CProxy* root)
                      { return new CPrxFixture(this, GetRoot() ? GetRoot()->GetPersManager() : nullptr); })
                      .Routes({TCmdClass::FixtureSub}))
 {
+    // The library fills after the patch may have: references bind late.
+    if (CPrxPersManager* library = root ? root->GetPersManager() : nullptr)
+    {
+        m_createdHook = library->AddCreatedHook([this](CPrxPersSub* object) { BindPersonality(object); });
+    }
+}
+
+CPrxFixtureManager::~CPrxFixtureManager()
+{
+    if (CPrxPersManager* library = GetRoot() ? GetRoot()->GetPersManager() : nullptr)
+    {
+        library->RemoveCreatedHook(m_createdHook);
+    }
+    Release();
+}
+
+void CPrxFixtureManager::BindPersonality(CPrxPersSub* object)
+{
+    if (!object)
+    {
+        return;
+    }
+    CPrxPersModel* model = dynamic_cast<CPrxPersModel*>(object);
+    CPrxPersMode* mode = model ? nullptr : dynamic_cast<CPrxPersMode*>(object);
+    for (uint32_t i = 0; i < GetCountFixture(); ++i)
+    {
+        CPrxFixture* fixture = m_fixtures.Get(i);
+        if (model)
+        {
+            fixture->BindModel(model);
+        }
+        else if (mode)
+        {
+            fixture->BindMode(mode);
+        }
+        else
+        {
+            fixture->BindSub(object);
+        }
+        if (fixture->PeekPersRef().GetCountSub() != fixture->GetCountSub())
+        {
+            fixture->OnPersonalityChanged();
+        }
+        for (uint32_t c = 0; c < fixture->GetCountSub(); ++c)
+        {
+            CPrxFixtureSub* cell = fixture->GetSub(c);
+            if (mode)
+            {
+                cell->BindMode(mode);
+            }
+            else if (!model)
+            {
+                cell->BindSub(object);
+            }
+        }
+    }
 }
 
 // Lookups --------------------------------------------------------------------

@@ -9,6 +9,7 @@
 class CPrxFixture;
 class CPrxFixtureSub;
 class CPrxPersRef;
+class CPrxPersSub;
 
 // The mirror of the patch (class 19): one fixture proxy per patched
 // fixture, in the engine's order, with the lookups the views need (by
@@ -22,6 +23,7 @@ public:
     static constexpr uint32_t kChannels = 512;
 
     explicit CPrxFixtureManager(CProxy* root);
+    ~CPrxFixtureManager() override;
 
     CPrxFixture* GetFixture(uint32_t index) const;
     uint32_t GetCountFixture() const;
@@ -58,6 +60,12 @@ public:
     // its undo finds it again.
     void MoveFixture(CPrxFixture* fixture, int distance);
 
+    // A personality model, mode or cell that has just become known (its
+    // label or its wheels arrived): every fixture and cell whose reference
+    // names it binds it, and a fixture whose personality now counts another
+    // number of cells builds them anew.
+    void BindPersonality(CPrxPersSub* object);
+
     CDigest ComputeDigest() override;
 
 protected:
@@ -69,4 +77,5 @@ private:
     bool m_occupancyStale = true;
     CPrxChildList<CPrxFixture>& m_fixtures;
     uint8_t m_channelUse[kChannels] = {};
+    int m_createdHook = 0;
 };
