@@ -6,6 +6,8 @@
 #include "support/CueMirrorAdapters.h"
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
+#include "support/PatchMirrorAdapters.h"
+#include "support/PersonalityMirrorAdapters.h"
 #include "support/PlaybackMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
@@ -14,6 +16,8 @@ inline void AddMirrorAdapters(CMirrorCheck& check)
     AddSystemMirrorAdapters(check);
     AddCueMirrorAdapters(check);
     AddPlaybackMirrorAdapters(check);
+    AddPersonalityMirrorAdapters(check);
+    AddPatchMirrorAdapters(check);
 }
 
 inline void AddMirrorSoakSteps(CMirrorSoak& soak)
@@ -22,4 +26,6 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
     AddSystemSoakSteps(soak);
     AddCueSoakSteps(soak);
     AddPlaybackSoakSteps(soak);
+    AddPersonalitySoakSteps(soak);
+    AddPatchSoakSteps(soak);
 }
