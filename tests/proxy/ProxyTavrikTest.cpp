@@ -73,8 +73,8 @@ TEST(ProxyTavrik, EachClassReachesTheProxyOfItsTable)
         {63, {234, 13, 116, 52, 137, 139, 144, 146, 124, 126, 128, 169, 1, 246, 236}}, // a global
         {65, {2, 3, 4, 181, 182, 183, 149}},                                           // MIDI manager
         {72, {1, 306}},                                                                // sync client
-        {19, {1}}, // fixture manager
-        {70, {1}}, // fixture selection
+        {19, {1}},                                                                     // fixture manager
+        {70, {1}},                                                                     // fixture selection
         {20, {}},  // owners that do not exist yet drop
         {45, {1}}, // cue-list manager
         {46, {}},  // no cue list yet
@@ -82,7 +82,7 @@ TEST(ProxyTavrik, EachClassReachesTheProxyOfItsTable)
         {55, {}},
         {74, {1}}, // stack-list manager
         {75, {}},  // no stack list yet
-        {78, {}}, // 78 and above: dropped
+        {78, {}},  // 78 and above: dropped
         {93, {}},
         {105, {}},
         {-3, {}},

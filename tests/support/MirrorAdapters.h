@@ -3,6 +3,7 @@
 // Every branch of the mirror registers its checker adapters and soak steps
 // here, one line each, so the whole-mirror checks know every class.
 
+#include "support/ClipboardMirrorAdapters.h"
 #include "support/CueMirrorAdapters.h"
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
@@ -28,4 +29,5 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
     AddPlaybackSoakSteps(soak);
     AddPersonalitySoakSteps(soak);
     AddPatchSoakSteps(soak);
+    AddClipboardSoakSteps(soak);
 }
