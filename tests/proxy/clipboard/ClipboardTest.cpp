@@ -19,6 +19,15 @@
 #include "proxy/cues/PrxStackListManager.h"
 #include "proxy/patch/PrxFixture.h"
 #include "proxy/patch/PrxFixtureManager.h"
+#include "proxy/patch/PrxProgrammer.h"
+#include "proxy/patch/PrxProgrammerStream.h"
+#include "proxy/patch/PrxSelectionFixture.h"
+#include "proxy/personality/PrxPersManager.h"
+#include "proxy/personality/PrxPersManufacturer.h"
+#include "proxy/personality/PrxPersModel.h"
+#include "proxy/personality/PrxPersRange.h"
+#include "proxy/personality/PrxPersSlot.h"
+#include "proxy/personality/PrxPersWheel.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
 #include "proxy/playback/PrxPlayback.h"
@@ -28,6 +37,7 @@
 #include "support/MirrorBench.h"
 #include "support/MirrorRoundTrip.h"
 #include "support/ProxyTestSupport.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -918,4 +928,180 @@ TEST_F(Clipboard, TenLargeCueListsPasteInOneBatchWithinTheBudget)
                 static_cast<unsigned long long>(budget));
     ASSERT_EQ(20u, lists->GetCountCueList());
     EXPECT_TRUE(check.Check(bench.root, bench.engine));
+}
+
+// The programmer screen: the copied streams are dealt out to the selected
+// fixtures in turn; a clipboard holding anything else pastes nothing.
+TEST_F(Clipboard, ProgrammerValuesAreDealtOutToTheSelection)
+{
+    CMirrorBench bench(CueMirrorIdleShow());
+    ASSERT_TRUE(Start(bench));
+    CPrxFixtureManager* patch = bench.root.GetFixtureManager();
+    CPrxSelectionFixture* selection = bench.root.GetSelectionFixture();
+    CPrxProgrammer* programmer = bench.root.GetProgrammer();
+    const float values[] = {0.5f, 0.25f};
+    for (uint32_t f = 0; f < 2; ++f)
+    {
+        selection->SelectList({patch->GetFixture(f)});
+        ASSERT_TRUE(bench.Settle());
+        programmer->SetValue(utDimmer, CValue(values[f]));
+        ASSERT_TRUE(bench.Settle());
+    }
+    selection->SelectList({patch->GetFixture(0), patch->GetFixture(1)});
+    ASSERT_TRUE(bench.Settle());
+    g_clipboard->Clear();
+    for (CPrxFixtureSub* entry : selection->GetFixtureSubs())
+    {
+        if (CPrxProgrammerStream* stream = programmer->FindStream(entry))
+        {
+            g_clipboard->Append(Scratch().SetCueStream(*stream));
+        }
+    }
+    ASSERT_EQ(2u, g_clipboard->GetCount());
+    const CClipboardCueStream first = g_clipboard->GetItem(0).GetCueStream();
+    EXPECT_EQ("Dimmer01", first.GetTargetLabel());
+    ASSERT_EQ(1u, first.GetCountChange());
+    EXPECT_EQ(0.0, first.GetChange(0).GetDelay().GetSeconds());
+    EXPECT_EQ(0.0, first.GetChange(0).GetFadeOut().GetSeconds());
+    EXPECT_EQ(CClipboardCueChange::kUnknownAttribute, first.GetChange(5).GetAttribute());
+
+    // Three selected fixtures take items 0, 1 and 0.
+    selection->SelectList({patch->GetFixture(2), patch->GetFixture(3), patch->GetFixture(4)});
+    ASSERT_TRUE(bench.Settle());
+    std::vector<CClipboardCueStream> dealt;
+    ASSERT_TRUE(g_clipboard->DealCueStreams(selection->GetCount(), dealt));
+    programmer->PasteStreams(dealt);
+    ASSERT_TRUE(bench.Settle());
+    ASSERT_TRUE(check.Check(bench.root, bench.engine));
+    const float expected[] = {0.5f, 0.25f, 0.5f};
+    for (uint32_t f = 0; f < 3; ++f)
+    {
+        CPrxProgrammerStream* stream = programmer->FindStream(patch->GetFixture(2 + f));
+        ASSERT_NE(nullptr, stream) << f;
+        ASSERT_EQ(1u, stream->GetCountChange());
+        EXPECT_FLOAT_EQ(expected[f], stream->GetChange(0)->GetValue().GetFloat()) << f;
+    }
+    // A group item among them: nothing at all.
+    g_clipboard->Append(Scratch().SetGroup(*bench.root.GetGroupManager()->GetGroup(0)));
+    EXPECT_FALSE(g_clipboard->DealCueStreams(3, dealt));
+    EXPECT_EQ(3u, dealt.size()) << "left as it was";
+    CPrxClipboard empty;
+    EXPECT_FALSE(empty.DealCueStreams(3, dealt));
+}
+
+// The personality kinds are built and read through the item like the rest.
+TEST_F(Clipboard, PersonalityItemsHoldWhatTheirPayloadsHold)
+{
+    CMirrorBench bench(CueMirrorIdleShow());
+    ASSERT_TRUE(Start(bench));
+    CPrxPersManufacturer* generic = bench.root.GetPersManager()->FindManufacturer("Generic");
+    ASSERT_NE(nullptr, generic);
+    CPrxPersModel* spot = generic->FindModel("Spot");
+    ASSERT_NE(nullptr, spot);
+    ASSERT_LT(0u, spot->GetCountMode());
+    CPrxPersWheel* withSlots = nullptr;
+    CPrxPersWheel* withRanges = nullptr;
+    for (uint32_t w = 0; w < spot->GetCountWheel(); ++w)
+    {
+        CPrxPersWheel* wheel = spot->GetWheelByIndex(w);
+        withSlots = !withSlots && wheel->GetCountSlot() > 0 ? wheel : withSlots;
+        withRanges = !withRanges && wheel->GetCountRange() > 0 ? wheel : withRanges;
+    }
+    ASSERT_NE(nullptr, withSlots);
+    ASSERT_NE(nullptr, withRanges);
+
+    CClipboardItem item;
+    const auto same = [](const CMacroList& a, const CMacroList& b) { return a == b && a.GetCount() > 0; };
+    CClipboardPersManufacturer manufacturer;
+    manufacturer.Set(*generic);
+    CMacroList a, b;
+    manufacturer.Apply(a, 2);
+    item.SetPersManufacturer(*generic).GetPersManufacturer().Apply(b, 2);
+    EXPECT_EQ(ckPersManufacturer, item.GetKind());
+    EXPECT_TRUE(same(a, b));
+
+    CClipboardPersModel model;
+    model.Set(*spot);
+    CMacroList c, d;
+    model.Apply(c, 2, 3);
+    item.SetPersModel(*spot).GetPersModel().Apply(d, 2, 3);
+    EXPECT_EQ(ckPersModel, item.GetKind());
+    EXPECT_TRUE(same(c, d));
+
+    CClipboardPersMode mode;
+    mode.Set(*spot->GetMode(0));
+    CMacroList e, f;
+    mode.Apply(e, 2, 3, 4);
+    item.SetPersMode(*spot->GetMode(0)).GetPersMode().Apply(f, 2, 3, 4);
+    EXPECT_EQ(ckPersMode, item.GetKind());
+    EXPECT_TRUE(same(e, f));
+
+    CClipboardPersSub cell;
+    cell.Set(*spot);
+    CMacroList g, h;
+    cell.ApplyModel(g, 2, 3, 4);
+    item.SetPersSub(*spot).GetPersSub().ApplyModel(h, 2, 3, 4);
+    EXPECT_EQ(ckPersSub, item.GetKind());
+    EXPECT_TRUE(g == h);
+
+    CClipboardPersWheel wheel;
+    wheel.Set(*withSlots);
+    CMacroList i, j;
+    wheel.ApplyModel(i, 2, 3, 4);
+    item.SetPersWheel(*withSlots).GetPersWheel().ApplyModel(j, 2, 3, 4);
+    EXPECT_EQ(ckPersWheel, item.GetKind());
+    EXPECT_TRUE(same(i, j));
+
+    CClipboardPersSlot slot;
+    slot.Set(*withSlots->GetSlot(0));
+    CMacroList k, l;
+    slot.ApplyModel(k, 2, 3, 4, 5);
+    item.SetPersSlot(*withSlots->GetSlot(0)).GetPersSlot().ApplyModel(l, 2, 3, 4, 5);
+    EXPECT_EQ(ckPersSlot, item.GetKind());
+    EXPECT_TRUE(same(k, l));
+
+    CClipboardPersRange range;
+    range.Set(*withRanges->GetRange(0));
+    CMacroList m, n;
+    range.ApplyModel(m, 2, 3, 4, 5);
+    const CClipboardItem kept(item.SetPersRange(*withRanges->GetRange(0)));
+    item.GetPersRange().ApplyModel(n, 2, 3, 4, 5);
+    EXPECT_EQ(ckPersRange, item.GetKind());
+    EXPECT_TRUE(same(m, n));
+    // A copy keeps its kind and payloads when the item is built again.
+    item.SetPersModel(*spot);
+    EXPECT_EQ(ckPersRange, kept.GetKind());
+    CMacroList o;
+    kept.GetPersRange().ApplyModel(o, 2, 3, 4, 5);
+    EXPECT_TRUE(same(m, o));
+}
+
+// The show saved after a paste scenario loads again as it was saved.
+TEST_F(Clipboard, AShowSavedAfterPastingReloadsUnchanged)
+{
+    CTempFolder folder;
+    const boost::filesystem::path path = folder.Path() / "pasted.xml";
+    std::string saved;
+    {
+        CMirrorBench bench(CueMirrorIdleShow());
+        ASSERT_TRUE(Start(bench));
+        g_clipboard->Clear();
+        g_clipboard->Append(Scratch().SetCueList(*List(bench, 0)));
+        g_clipboard->Append(Scratch().SetStackList(*StackList(bench, 0)));
+        g_clipboard->Append(Scratch().SetGroup(*bench.root.GetGroupManager()->GetGroup(0)));
+        bench.root.GetCueListManager()->PasteCueList({g_clipboard->GetItem(0).GetCueList()});
+        bench.root.GetStackListManager()->PasteStackList({g_clipboard->GetItem(1).GetStackList()});
+        bench.root.GetGroupManager()->PasteGroup({g_clipboard->GetItem(2).GetGroup()});
+        List(bench, 1)->PasteCues(g_clipboard->GetItem(0).GetCueList().GetCue(1));
+        ASSERT_TRUE(bench.Settle());
+        ASSERT_TRUE(check.Check(bench.root, bench.engine));
+        bench.engine.GetFileManager()->SaveAs(path);
+        saved = CMirrorRoundTrip::ShowXml(bench.engine);
+    }
+    CMirrorBench reloaded(path);
+    ASSERT_TRUE(reloaded.Start());
+    EXPECT_TRUE(check.Check(reloaded.root, reloaded.engine));
+    EXPECT_EQ(saved, CMirrorRoundTrip::ShowXml(reloaded.engine));
+    EXPECT_EQ(3u, reloaded.engine.GetCueListManager()->GetCountCueList());
+    EXPECT_EQ(3u, reloaded.engine.GetStackListManager()->GetCountStackList());
 }
