@@ -6,11 +6,13 @@
 #include "support/CueMirrorAdapters.h"
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
+#include "support/PersonalityMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
 inline void AddMirrorAdapters(CMirrorCheck& check)
 {
     AddSystemMirrorAdapters(check);
+    AddPersonalityMirrorAdapters(check);
     AddCueMirrorAdapters(check);
 }
 
@@ -18,5 +20,6 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
 {
     soak.AddHistorySteps();
     AddSystemSoakSteps(soak);
+    AddPersonalitySoakSteps(soak);
     AddCueSoakSteps(soak);
 }
