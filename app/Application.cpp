@@ -3,12 +3,14 @@
 #include "app/JoyManager.h"
 #include "app/LanguageFollower.h"
 #include "app/Logger.h"
+#include "app/SoundsFollower.h"
 #include "engine/Engine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Options.h"
 #include "engine/library/LanguageManager.h"
 #include "proxy/ProxyTavrik.h"
 #include "ui/AreaTavrik.h"
+#include "ui/graphics/AudioManager.h"
 #include "ui/graphics/Screen.h"
 
 #include <chrono>
@@ -37,10 +39,19 @@ CApplication::CApplication(int argc, char** argv)
     CProxyTavrik* proxy = new CProxyTavrik(m_engine);
     m_proxy = proxy;
     // The record-method question reaches the screen as a user event; the
-    // feedback sounds wait for the sound effects.
+    // engine's beeps play as the interface's sound effects.
     proxy->SetUserEventSink([](int code) { PushUserEvent(code); });
+    proxy->SetSoundPlayer(
+        [](const std::string& sound)
+        {
+            if (g_audioManager)
+            {
+                g_audioManager->Play(sound);
+            }
+        });
     m_engine->SetProxy(proxy);
     m_languageFollower = new CLanguageFollower(proxy->GetOptions());
+    m_soundsFollower = new CSoundsFollower(proxy->GetOptions());
     g_joyManager = new CJoyManager();
     m_rootArea = new CAreaTavrik(nullptr, proxy);
 }
@@ -55,6 +66,8 @@ CApplication::~CApplication()
     m_rootArea = nullptr;
     delete m_languageFollower;
     m_languageFollower = nullptr;
+    delete m_soundsFollower;
+    m_soundsFollower = nullptr;
     delete m_proxy;
     m_proxy = nullptr;
     delete g_joyManager;

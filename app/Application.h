@@ -8,6 +8,7 @@
 
 class CEngine;
 class CLanguageFollower;
+class CSoundsFollower;
 
 // The running system: the engine, the proxy root over it, the joystick
 // manager and the root screen area, built and taken down in that order.
@@ -24,7 +25,10 @@ public:
     bool GetEnableSounds() const;
     CArea* GetRootArea() const { return m_rootArea; }
     CEngine* GetEngine() const { return m_engine; }
+    CProxyTavrik* GetProxy() const { return m_proxy; }
     void OnShutdown() override;
+    void OnScreenKeyDown(int key) override { OnKeyDown(key); }
+    void OnScreenKeyUp(int key) override { OnKeyUp(key); }
 
     // The interface's monotonic clock in milliseconds; replaceable for tests.
     void SetFrameClock(const std::function<int64_t()>& clock) { m_frameClock = clock; }
@@ -33,6 +37,7 @@ public:
 private:
     CEngine* m_engine = nullptr;
     CLanguageFollower* m_languageFollower = nullptr;
+    CSoundsFollower* m_soundsFollower = nullptr;
     std::function<int64_t()> m_frameClock;
     int64_t m_previousFrameMs = -1;
 };

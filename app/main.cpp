@@ -76,14 +76,14 @@ int main(int argc, char** argv)
         if (CArea* root = g_application->GetRootArea())
         {
             root->SetRect(Screen_GetRect());
-            root->InvalidateTree();
+            root->Invalidate();
             Screen_SetRootArea(root);
         }
         int result = 0;
         {
             // The interface tick: one event every 50 ms from a thread that
-            // sleeps until each deadline.
-            CTickTimer tick("ui-tick", UiPeriodMs, []() { PushUserEvent(ueTimerTick); });
+            // sleeps until each deadline, and only while none waits.
+            CTickTimer tick("ui-tick", UiPeriodMs, []() { Screen_PushTick(); });
             result = Screen_RunEventLoop();
         }
         Screen_SetRootArea(nullptr);

@@ -9,7 +9,7 @@ libtinyxml-dev libportmidi-dev
 libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-net1.2-dev
 libcurl4-openssl-dev libgd-dev libusb-1.0-0-dev
 fonts-liberation2 fonts-dejavu-core
-libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth iproute2
+libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth iproute2 xdotool x11-apps imagemagick
 chromium"
 if [ "$1" = "fuzz" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev"

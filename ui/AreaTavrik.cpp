@@ -11,7 +11,7 @@ void CAreaTavrik::Paint()
     // Until the main screen stands, the root paints the background only.
     if (m_dirty)
     {
-        Screen_FillRect(m_rect, 0x20, 0x20, 0x28);
+        Screen_FillRect(m_rect, CRgba(0x20, 0x20, 0x28, 0xFF));
         m_dirty = false;
     }
     CArea::Paint();

@@ -106,3 +106,72 @@ std::string ToValidUtf8(const std::string& bytes)
     }
     return text;
 }
+
+namespace
+{
+bool IsContinuation(char byte)
+{
+    return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
+}
+} // namespace
+
+size_t Utf8BoundaryBefore(const std::string& text, size_t offset)
+{
+    if (offset >= text.size())
+    {
+        return text.size();
+    }
+    // A character is at most 4 bytes; a longer run of continuation bytes is
+    // no character at all, and any of its bytes will do.
+    size_t at = offset;
+    for (int step = 0; step < 3 && at > 0 && IsContinuation(text[at]); ++step)
+    {
+        --at;
+    }
+    return IsContinuation(text[at]) ? offset : at;
+}
+
+size_t Utf8BoundaryAfter(const std::string& text, size_t offset)
+{
+    size_t at = offset;
+    for (int step = 0; step < 3 && at < text.size() && IsContinuation(text[at]); ++step)
+    {
+        ++at;
+    }
+    if (at < text.size() && IsContinuation(text[at]))
+    {
+        return offset;
+    }
+    return at > text.size() ? text.size() : at;
+}
+
+std::string Utf8Truncate(const std::string& text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+    {
+        return text;
+    }
+    return text.substr(0, Utf8BoundaryBefore(text, maxBytes));
+}
+
+void Utf8PopBack(std::string& text)
+{
+    if (text.empty())
+    {
+        return;
+    }
+    text.erase(Utf8BoundaryBefore(text, text.size() - 1));
+}
+
+void Utf8ShortenMiddleStep(std::string& text)
+{
+    const size_t length = text.size();
+    if (length <= 6)
+    {
+        return;
+    }
+    const size_t half = length / 2;
+    const size_t start = Utf8BoundaryBefore(text, half - 2);
+    const size_t end = Utf8BoundaryAfter(text, half + 3);
+    text = text.substr(0, start) + "..." + text.substr(end);
+}

@@ -91,3 +91,27 @@ TEST(Application, OwnsTheClockForItsLifetime)
     }
     EXPECT_EQ(nullptr, g_clock);
 }
+
+#include "proxy/ProxyTavrik.h"
+#include "support/UiHarness.h"
+
+TEST(Application, TheEnginesBeepsPlayAsTheInterfacesSounds)
+{
+    CTempFolder home;
+    CScopedEnv homeEnv("HOME", home.String().c_str());
+    CScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", nullptr);
+    char name[] = "tavrik";
+    char* argv[] = {name, nullptr};
+    CApplication application(1, argv);
+    CUiHarness ui;
+    ASSERT_TRUE(ui.IsReady());
+    const TCmdCommand beeps[] = {TCmdCommand::ccBeepPositive, TCmdCommand::ccBeepNegative,
+                                 TCmdCommand::ccBeepSuccess, TCmdCommand::ccBeepFailure};
+    for (TCmdCommand beep : beeps)
+    {
+        CMacroList batch;
+        batch.Add(CMacro(TCmdClass::Engine, beep));
+        application.GetProxy()->Dispatch(batch);
+    }
+    EXPECT_EQ(std::vector<std::string>({"positive", "negative", "success", "failure"}), ui.sounds);
+}

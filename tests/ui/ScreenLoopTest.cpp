@@ -58,7 +58,7 @@ TEST(ScreenLoop, TheRootDrawsOnlyWhenItIsDirty)
     Screen_SetRootArea(&root);
     Screen_Update();
     EXPECT_FALSE(root.IsDirty());
-    root.InvalidateTree();
+    root.Invalidate();
     EXPECT_TRUE(root.IsDirty());
     Screen_Update();
     EXPECT_FALSE(root.IsDirty());

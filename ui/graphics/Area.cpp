@@ -26,21 +26,25 @@ CArea::~CArea()
 
 void CArea::SetRect(const CRect& rect)
 {
-    if (rect == m_rect)
+    if (rect != m_rect)
     {
-        return;
+        ApplyRect(rect);
     }
-    m_rect = rect;
-    Invalidate();
-    Layout();
 }
 
-void CArea::InvalidateTree()
+void CArea::ApplyRect(const CRect& rect)
 {
+    m_rect = rect;
+    Layout();
     Invalidate();
+}
+
+void CArea::Invalidate()
+{
+    m_dirty = true;
     for (CArea* child : m_children)
     {
-        child->InvalidateTree();
+        child->Invalidate();
     }
 }
 
@@ -60,4 +64,52 @@ void CArea::Paint()
     }
 }
 
-void CArea::DispatchJoyAxis(int, float) {}
+void CArea::DispatchMouseDown(const CPoint&, int, bool&) {}
+
+void CArea::DispatchMouseMove(const CPoint&) {}
+
+void CArea::DispatchMouseUp(const CPoint&, bool&) {}
+
+void CArea::DispatchMouseWheel(const CPoint&, int, bool&) {}
+
+void CArea::DispatchDoubleClick(const CPoint&, int) {}
+
+void CArea::DispatchKeyDown(int, bool&) {}
+
+void CArea::DispatchKeyUp(int, bool&) {}
+
+void CArea::BroadcastKeyDown(int key, int modifiers)
+{
+    for (CArea* child : m_children)
+    {
+        child->BroadcastKeyDown(key, modifiers);
+    }
+}
+
+void CArea::BroadcastKeyUp(int key)
+{
+    for (CArea* child : m_children)
+    {
+        child->BroadcastKeyUp(key);
+    }
+}
+
+void CArea::BroadcastCommand(int code, bool& consumed)
+{
+    for (CArea* child : m_children)
+    {
+        if (consumed)
+        {
+            return;
+        }
+        child->BroadcastCommand(code, consumed);
+    }
+}
+
+void CArea::DispatchJoyAxis(int axis, float value)
+{
+    for (CArea* child : m_children)
+    {
+        child->DispatchJoyAxis(axis, value);
+    }
+}

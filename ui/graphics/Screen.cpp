@@ -3,42 +3,78 @@
 #include "engine/core/Rates.h"
 #include "platform/LoopWaker.h"
 #include "ui/graphics/Area.h"
-#include "util/ApplicationKind.h"
+#include "ui/graphics/AudioManager.h"
+#include "ui/graphics/GlyphManager.h"
+#include "ui/graphics/SkinManager.h"
+#include "ui/graphics/Surface.h"
+#include "ui/graphics/SurfaceDraw.h"
 #include "util/Log.h"
-#include "util/ScreenSizes.h"
+#include "util/Utf8.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <SDL_syswm.h>
+#include <SDL_ttf.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
-#include <vector>
 
 namespace
 {
-SDL_Surface* g_surface = nullptr;
-CArea* g_rootArea = nullptr;
-int g_loopResult = 0;
-volatile std::sig_atomic_t g_quitRequested = 0;
-bool g_videoStarted = false;
+const uint32_t kNoVideoMode = 15;
+const uint32_t kFallbackSize = 5;
+const int kWindowedDepth = 24;
 
+int g_exitCode = 3;
+bool g_started = false;
+bool g_fontsStarted = false;
+bool g_videoStarted = false;
+uint32_t g_videoMode = kNoVideoMode;
+uint32_t g_videoModeSetCount = 0;
+int g_nativeWidth = 0;
+int g_nativeHeight = 0;
+SDL_Surface* g_screen = nullptr;
+CArea* g_rootArea = nullptr;
 CScreenHost* g_host = nullptr;
-// What was drawn since the last update; only these parts go to the display.
-std::vector<SDL_Rect> g_dirtyRects;
+
+// The dirty list: a fixed array, so a frame allocates nothing.
+SDL_Rect g_dirty[kMaxDirtyRects];
+int g_dirtyCount = 0;
+uint64_t g_dirtyTotal = 0;
+
+bool g_iconified = false;
+bool g_shift = false;
+bool g_ctrl = false;
+bool g_alt = false;
+bool g_capsLock = false;
+bool g_capsOverride = false;
+bool g_capsOverrideValue = false;
+uint32_t g_lastPressTime = 0xFFFFFFFFu;
+CPoint g_lastPressPoint;
+bool g_skipToggle = false;
+
+volatile std::sig_atomic_t g_quitRequested = 0;
 // The display server's connection, read while the loop sleeps; -1 without
 // one (the dummy driver).
 int g_displayFd = -1;
+
+std::function<uint32_t()> g_milliseconds;
+std::function<uint8_t()> g_appState;
 
 // The loop sleeps on this instead of SDL's own wait, which polls every
 // 10 ms; every event pushed from our side wakes it. Built before main, so a
 // signal handler never finds it unmade.
 CLoopWaker g_waker;
 
-CLoopWaker& Waker()
+uint32_t NowMs()
 {
-    return g_waker;
+    return g_milliseconds ? g_milliseconds() : SDL_GetTicks();
+}
+
+uint8_t AppState()
+{
+    return g_appState ? g_appState() : SDL_GetAppState();
 }
 
 int FindDisplayFd()
@@ -52,76 +88,234 @@ int FindDisplayFd()
     return -1;
 }
 
-bool SetVideoMode(uint32_t index)
+void PrintFailure(const char* format)
 {
-    int width = 0;
-    int height = 0;
-    ScreenSizeDimensions(index, width, height);
-    Uint32 flags = SDL_SWSURFACE;
-    if (index == kFullScreenSize)
-    {
-        flags |= SDL_FULLSCREEN;
-    }
-    g_surface = SDL_SetVideoMode(width, height, 32, flags);
-    return g_surface != nullptr;
+    std::printf(format, SDL_GetError());
+    std::fflush(stdout);
 }
 
-// Drops the tick events already waiting, keeping every other user event, so
-// a slow tick never causes a burst of ticks.
+bool CanDraw()
+{
+    return g_started && g_screen;
+}
+
+// Removes the ticks at the head of the queue's user events: ticks that
+// piled up while a frame took long. Every other event keeps its place.
 void DropWaitingTicks()
 {
-    SDL_Event waiting[64];
-    const int count = SDL_PeepEvents(waiting, 64, SDL_GETEVENT, SDL_EVENTMASK(SDL_USEREVENT));
-    for (int i = 0; i < count; ++i)
+    SDL_Event first;
+    while (SDL_PeepEvents(&first, 1, SDL_PEEKEVENT, SDL_EVENTMASK(SDL_USEREVENT)) == 1 &&
+           first.user.code == ueTimerTick)
     {
-        if (waiting[i].user.code != ueTimerTick)
-        {
-            SDL_PushEvent(&waiting[i]);
-        }
+        SDL_PeepEvents(&first, 1, SDL_GETEVENT, SDL_EVENTMASK(SDL_USEREVENT));
     }
 }
 
-void RunTick(uint32_t& tickCounter)
+void RunTick()
 {
     DropWaitingTicks();
+    const ApplicationKind kind = g_host ? g_host->GetApplicationKind() : kApplicationTavrik;
     if (g_host)
     {
         g_host->Tick(UiTickSeconds);
     }
-    const ApplicationKind kind = g_host ? g_host->GetApplicationKind() : kApplicationTavrik;
-    const bool everyTick = kind == 1 || kind == 13 || kind == 14;
-    ++tickCounter;
-    if (everyTick || (tickCounter % 2) == 0)
+    if (kind == 1 || kind == 13 || kind == 14)
     {
         if (g_rootArea)
         {
-            g_rootArea->Tick(everyTick ? UiTickSeconds : UiTickSeconds * 2.0f);
+            g_rootArea->Tick(UiTickSeconds);
         }
         Screen_Update();
+        return;
+    }
+    // Other kinds tick and paint their areas at half the rate.
+    if (!g_skipToggle)
+    {
+        g_skipToggle = true;
+        return;
+    }
+    if (g_rootArea)
+    {
+        g_rootArea->Tick(UiTickSeconds * 2.0f);
+    }
+    Screen_Update();
+    g_skipToggle = false;
+}
+
+void ApplyScreenSize()
+{
+    Screen_SetVideoMode(g_host ? g_host->GetScreenSize() : kFallbackSize);
+    GetGlyphManager().ClearCaches();
+    if (g_rootArea)
+    {
+        g_rootArea->ApplyRect(Screen_GetRect());
+    }
+}
+
+void HandleKeyDown(const SDL_KeyboardEvent& event)
+{
+    const int key = event.keysym.sym;
+    int modifiers = event.keysym.mod;
+    if (key == SDLK_RSHIFT || key == SDLK_LSHIFT)
+    {
+        g_shift = true;
+    }
+    else if (key == SDLK_RCTRL || key == SDLK_LCTRL)
+    {
+        g_ctrl = true;
+    }
+    else if (key == SDLK_RALT || key == SDLK_LALT)
+    {
+        g_alt = true;
+    }
+    bool consumed = false;
+    if (g_rootArea)
+    {
+        if (g_capsOverride)
+        {
+            modifiers = g_capsOverrideValue ? (modifiers | KMOD_CAPS) : (modifiers & ~KMOD_CAPS);
+        }
+        g_capsLock = (modifiers & KMOD_CAPS) != 0;
+        int character = Screen_KeyToChar(key, g_shift, g_capsLock);
+        if (modifiers & KMOD_NUM)
+        {
+            character = Screen_KeypadToChar(character);
+        }
+        Screen_HandleShortcut(character, modifiers, consumed);
+        if (!consumed)
+        {
+            g_rootArea->DispatchKeyDown(character, consumed);
+            g_rootArea->BroadcastKeyDown(character, modifiers);
+        }
+    }
+    if (g_host && !consumed)
+    {
+        g_host->OnScreenKeyDown(key);
+    }
+}
+
+void HandleKeyUp(const SDL_KeyboardEvent& event)
+{
+    const int key = event.keysym.sym;
+    if (key == SDLK_RSHIFT || key == SDLK_LSHIFT)
+    {
+        g_shift = false;
+    }
+    else if (key == SDLK_RCTRL || key == SDLK_LCTRL)
+    {
+        g_ctrl = false;
+    }
+    else if (key == SDLK_RALT || key == SDLK_LALT)
+    {
+        g_alt = false;
+    }
+    bool consumed = false;
+    if (g_rootArea)
+    {
+        // No character translation on a release: Shift+1 goes down as '!'
+        // and comes up as '1'.
+        const int code = (event.keysym.mod & KMOD_NUM) ? Screen_KeypadToChar(key) : key;
+        g_rootArea->DispatchKeyUp(code, consumed);
+        g_rootArea->BroadcastKeyUp(code);
+    }
+    if (g_host && !consumed)
+    {
+        g_host->OnScreenKeyUp(key);
+    }
+}
+
+void HandleMouseDown(const SDL_MouseButtonEvent& event)
+{
+    if (!g_rootArea)
+    {
+        return;
+    }
+    const CPoint point(event.x, event.y);
+    bool consumed = false;
+    switch (event.button)
+    {
+    case SDL_BUTTON_LEFT:
+        if (Screen_IsDoubleClick(point))
+        {
+            g_rootArea->DispatchDoubleClick(point, 0);
+        }
+        else
+        {
+            g_rootArea->DispatchMouseDown(point, 0, consumed);
+        }
+        break;
+    case SDL_BUTTON_MIDDLE:
+        g_rootArea->DispatchMouseDown(point, 2, consumed);
+        break;
+    case SDL_BUTTON_RIGHT:
+        g_rootArea->DispatchMouseDown(point, 1, consumed);
+        break;
+    case SDL_BUTTON_WHEELUP:
+        g_rootArea->DispatchMouseWheel(point, 1, consumed);
+        break;
+    case SDL_BUTTON_WHEELDOWN:
+        g_rootArea->DispatchMouseWheel(point, -1, consumed);
+        break;
+    default:
+        break;
+    }
+}
+
+void HandleMouseUp(const SDL_MouseButtonEvent& event)
+{
+    if (!g_rootArea)
+    {
+        return;
+    }
+    if (event.button == SDL_BUTTON_LEFT || event.button == SDL_BUTTON_MIDDLE ||
+        event.button == SDL_BUTTON_RIGHT)
+    {
+        bool consumed = false;
+        g_rootArea->DispatchMouseUp(CPoint(event.x, event.y), consumed);
+    }
+}
+
+void HandleJoyAxis(const SDL_JoyAxisEvent& event)
+{
+    if (!g_rootArea || event.axis > 1)
+    {
+        return;
+    }
+    const int raw = event.value;
+    const float value = (raw >= -6000 && raw <= 6000) ? 0.0f : static_cast<float>(raw / 32767.0);
+    g_rootArea->DispatchJoyAxis(event.axis, value);
+}
+
+void HandleUserEvent(const SDL_UserEvent& event)
+{
+    if (event.code == ueTimerTick)
+    {
+        RunTick();
+    }
+    else if (event.code == ueApplyScreenSize)
+    {
+        ApplyScreenSize();
+    }
+    else if (g_rootArea)
+    {
+        bool consumed = false;
+        g_rootArea->BroadcastCommand(event.code, consumed);
     }
 }
 } // namespace
 
-void ScreenSizeDimensions(uint32_t index, int& width, int& height)
+// ---- Start-up and shutdown ----
+
+void Screen_SetHost(CScreenHost* host)
 {
-    if (index == kFullScreenSize)
-    {
-        const SDL_VideoInfo* info = SDL_GetVideoInfo();
-        width = info && info->current_w > 0 ? info->current_w : 1024;
-        height = info && info->current_h > 0 ? info->current_h : 768;
-        return;
-    }
-    if (index >= kScreenSizeCount)
-    {
-        index = 5;
-    }
-    width = kScreenSizes[index].width;
-    height = kScreenSizes[index].height;
+    g_host = host;
 }
 
-bool Screen_Init(uint32_t screenSize, bool)
+bool Screen_Init(uint32_t screenSize, bool enableSounds)
 {
-    g_loopResult = 0;
+    g_exitCode = 0;
+    g_started = false;
+    setenv("SDL_VIDEO_CENTERED", "1", 1);
     // Without a chosen driver SDL may fall back to drawing into the terminal;
     // an operator's console needs a real window, so ask for X11 unless told
     // otherwise (tests pick the dummy driver).
@@ -131,109 +325,203 @@ bool Screen_Init(uint32_t screenSize, bool)
     }
     // No SDL timer subsystem: its thread wakes every millisecond even with
     // no timer set. The interface tick comes from a timer of our own.
+    const bool freshVideo = !SDL_WasInit(SDL_INIT_VIDEO);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
     {
-        std::printf("Couldn't initialize SDL: %s\n", SDL_GetError());
-        std::fflush(stdout);
+        PrintFailure("Couldn't initialize SDL: %s\n");
         LogMessage("UI", std::string("Couldn't initialize SDL: ") + SDL_GetError());
-        return false;
     }
-    g_videoStarted = true;
-    if (!SetVideoMode(screenSize))
+    else
     {
-        LogMessage("UI", std::string("Couldn't set the video mode: ") + SDL_GetError());
-        return false;
+        g_videoStarted = true;
+        // Video stays up from one start to the next, and then reports the
+        // last window's size as its current one: the desktop is read once.
+        if (freshVideo)
+        {
+            Screen_DetectNativeResolution();
+        }
+        else
+        {
+            LogMessage("UI",
+                       "Native resolution: " + std::to_string(g_nativeWidth) + "x" +
+                           std::to_string(g_nativeHeight),
+                       1);
+        }
+        Screen_SetIcon();
+        Screen_SetVideoMode(screenSize);
+        g_started = true;
+        g_displayFd = FindDisplayFd();
+        if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1)
+        {
+            PrintFailure("Mix_OpenAudio: %s\n");
+        }
+        else
+        {
+            Mix_AllocateChannels(2);
+        }
     }
-    const std::string caption =
-        ApplicationKindToText(g_host ? g_host->GetApplicationKind() : kApplicationTavrik);
-    SDL_WM_SetCaption(caption.c_str(), caption.c_str());
-    g_displayFd = FindDisplayFd();
-    return true;
+    // The sound effects exist even without a mixer: they then play nothing,
+    // and every widget can still ask for them.
+    g_audioManager = new CAudioManager(enableSounds);
+    g_audioManager->LoadFolder();
+    if (g_started)
+    {
+        if (TTF_Init() == -1)
+        {
+            PrintFailure("TTF_Init: %s\n");
+        }
+        else
+        {
+            g_fontsStarted = true;
+        }
+    }
+    Screen_SetCaption(ApplicationKindToText(g_host ? g_host->GetApplicationKind() : GetProgramKind()));
+    return g_started && g_screen;
 }
 
 void Screen_Quit()
 {
-    g_surface = nullptr;
-    g_dirtyRects.clear();
+    Screen_SetVideoMode(kNoVideoMode);
+    delete g_audioManager;
+    g_audioManager = nullptr;
+    Mix_AllocateChannels(0);
+    Mix_CloseAudio();
+    if (g_fontsStarted)
+    {
+        TTF_Quit();
+        g_fontsStarted = false;
+    }
+    g_started = false;
     g_displayFd = -1;
+}
+
+void Screen_DetectNativeResolution()
+{
+    if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
+    {
+        g_nativeWidth = info->current_w;
+        g_nativeHeight = info->current_h;
+    }
+    LogMessage("UI",
+               "Native resolution: " + std::to_string(g_nativeWidth) + "x" + std::to_string(g_nativeHeight),
+               1);
+}
+
+void Screen_GetNativeResolution(int& width, int& height)
+{
+    width = g_nativeWidth;
+    height = g_nativeHeight;
+}
+
+std::string Screen_BuildIconMask(const CKelmarImage& icon)
+{
+    if (icon.GetWidth() != 32 || icon.GetHeight() != 32)
+    {
+        return std::string();
+    }
+    std::string mask(128, '\0');
+    const uint32_t transparent = icon.GetPixel(0, 0);
+    for (int i = 0; i < 128; ++i)
+    {
+        const int x = (8 * i) % 32;
+        const int y = (8 * i) / 32;
+        uint8_t bits = 0;
+        for (int bit = 0; bit < 8; ++bit)
+        {
+            if (icon.GetPixel(x + bit, y) != transparent)
+            {
+                bits |= static_cast<uint8_t>(0x80u >> bit);
+            }
+        }
+        mask[i] = static_cast<char>(bits);
+    }
+    return mask;
+}
+
+void Screen_SetIcon()
+{
+    CKelmarImage icon;
+    if (!GetSkinManager().GetImage(icon, "application_icon", 16))
+    {
+        return;
+    }
+    std::string mask = Screen_BuildIconMask(icon);
+    if (mask.empty())
+    {
+        return;
+    }
+    CSurface surface(icon);
+    if (surface.Get())
+    {
+        // SDL keeps its own copy of the icon.
+        SDL_WM_SetIcon(surface.Get(), reinterpret_cast<Uint8*>(&mask[0]));
+    }
+}
+
+void Screen_SetVideoMode(uint32_t index)
+{
+    if (index == g_videoMode)
+    {
+        return;
+    }
+    g_videoMode = index;
+    if (index >= kScreenSizeCount)
+    {
+        // No mode: the surface went with the last one.
+        g_screen = nullptr;
+        return;
+    }
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (!info)
+    {
+        return;
+    }
+    if (index == kFullScreenSize)
+    {
+        SDL_Surface* screen = nullptr;
+        if (g_nativeWidth > 0 && g_nativeHeight > 0)
+        {
+            const int depth = info->vfmt ? info->vfmt->BitsPerPixel : kWindowedDepth;
+            ++g_videoModeSetCount;
+            screen = SDL_SetVideoMode(g_nativeWidth, g_nativeHeight, depth, SDL_FULLSCREEN | SDL_ANYFORMAT);
+        }
+        if (screen)
+        {
+            g_screen = screen;
+            return;
+        }
+        // A desk whose display cannot go full screen still gets a window.
+        LogMessage("UI", "Full screen not available, using XGA (1024x768)", 1);
+        index = kFallbackSize;
+        g_videoMode = index;
+    }
+    int width = 0;
+    int height = 0;
+    ScreenSizeDimensions(index, width, height);
+    ++g_videoModeSetCount;
+    g_screen = SDL_SetVideoMode(width, height, kWindowedDepth, SDL_ANYFORMAT);
+    if (!g_screen)
+    {
+        LogMessage("UI", std::string("Couldn't set the video mode: ") + SDL_GetError(), 1);
+    }
+}
+
+uint32_t Screen_GetVideoMode()
+{
+    return g_videoMode;
+}
+
+uint32_t Screen_GetVideoModeSetCount()
+{
+    return g_videoModeSetCount;
+}
+
+void Screen_SetCaption(const std::string& text)
+{
     if (g_videoStarted)
     {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        g_videoStarted = false;
+        SDL_WM_SetCaption(text.c_str(), text.c_str());
     }
-}
-
-int Screen_RunEventLoop()
-{
-    uint32_t tickCounter = 0;
-    SDL_Event event;
-    while (g_loopResult == 0)
-    {
-        if (g_quitRequested)
-        {
-            g_loopResult = 2;
-            break;
-        }
-        if (!SDL_PollEvent(&event))
-        {
-            // Nothing waiting: sleep until an event is pushed, the display
-            // has input, or a stop is requested. Without a waker, SDL's own
-            // wait does the job.
-            if (Waker().IsValid())
-            {
-                Waker().Wait(g_displayFd, -1);
-                continue;
-            }
-            if (!SDL_WaitEvent(&event))
-            {
-                return 0;
-            }
-        }
-        switch (event.type)
-        {
-        case SDL_QUIT:
-            g_loopResult = 2;
-            break;
-        case SDL_VIDEOEXPOSE:
-            // The surface still holds every pixel: show it again.
-            if (g_surface)
-            {
-                SDL_UpdateRect(g_surface, 0, 0, 0, 0);
-            }
-            break;
-        case SDL_USEREVENT:
-            if (event.user.code == ueTimerTick)
-            {
-                RunTick(tickCounter);
-            }
-            else if (event.user.code == ueApplyScreenSize && g_host)
-            {
-                SetVideoMode(g_host->GetScreenSize());
-                if (g_rootArea)
-                {
-                    g_rootArea->SetRect(Screen_GetRect());
-                    g_rootArea->InvalidateTree();
-                }
-            }
-            break;
-        case SDL_JOYAXISMOTION:
-            if (g_rootArea && event.jaxis.axis <= 1)
-            {
-                const int raw = event.jaxis.value;
-                const float value = (raw > 6000 || raw < -6000) ? raw / 32767.0f : 0.0f;
-                g_rootArea->DispatchJoyAxis(event.jaxis.axis, value);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return g_loopResult;
-}
-
-void Screen_SetHost(CScreenHost* host)
-{
-    g_host = host;
 }
 
 void Screen_SetRootArea(CArea* area)
@@ -241,20 +529,93 @@ void Screen_SetRootArea(CArea* area)
     g_rootArea = area;
 }
 
+CArea* Screen_GetRootArea()
+{
+    return g_rootArea;
+}
+
 CRect Screen_GetRect()
 {
-    if (!g_surface)
+    if (!g_screen)
     {
         return CRect();
     }
-    // Built from the corners (0, 0) and (width, height), both counted in:
-    // one pixel more each way than the screen, which SDL clips away.
-    return CRect(0, 0, g_surface->w, g_surface->h);
+    return CRect(0, 0, g_screen->w, g_screen->h);
+}
+
+SDL_Surface* Screen_GetSurface()
+{
+    return g_screen;
+}
+
+bool Screen_IsStarted()
+{
+    return g_started;
+}
+
+void ScreenSizeDimensions(uint32_t index, int& width, int& height)
+{
+    if (index == kFullScreenSize)
+    {
+        width = g_nativeWidth > 0 ? g_nativeWidth : 1024;
+        height = g_nativeHeight > 0 ? g_nativeHeight : 768;
+        return;
+    }
+    if (index >= kScreenSizeCount)
+    {
+        index = kFallbackSize;
+    }
+    width = kScreenSizes[index].width;
+    height = kScreenSizes[index].height;
+}
+
+// ---- Dirty rectangles and the update ----
+
+void Screen_AddDirtyRect(const CRect& rect)
+{
+    if (g_dirtyCount >= kMaxDirtyRects)
+    {
+        // A paint pass that changed this much repaints the whole screen.
+        g_dirtyCount = 0;
+        const int width = g_screen ? g_screen->w : 0;
+        const int height = g_screen ? g_screen->h : 0;
+        g_dirty[g_dirtyCount++] = CRect(0, 0, width - 1, height - 1).ToSdlRect();
+    }
+    g_dirty[g_dirtyCount++] = rect.ToSdlRect();
+    ++g_dirtyTotal;
+}
+
+void Screen_ClipDirtyRects()
+{
+    if (!g_screen)
+    {
+        return;
+    }
+    const int width = g_screen->w;
+    const int height = g_screen->h;
+    for (int i = g_dirtyCount - 1; i >= 0; --i)
+    {
+        SDL_Rect& rect = g_dirty[i];
+        if (rect.x >= width || rect.y >= height)
+        {
+            rect = g_dirty[--g_dirtyCount];
+            continue;
+        }
+        if (rect.x + rect.w > width)
+        {
+            rect.w = static_cast<Uint16>(width - rect.x);
+        }
+        if (rect.y + rect.h > height)
+        {
+            rect.h = static_cast<Uint16>(height - rect.y);
+        }
+    }
 }
 
 void Screen_Update()
 {
-    if (!g_surface || !(SDL_GetAppState() & SDL_APPACTIVE))
+    g_iconified = (AppState() & SDL_APPACTIVE) == 0;
+    if (g_iconified || !g_screen)
     {
         return;
     }
@@ -262,27 +623,329 @@ void Screen_Update()
     {
         g_rootArea->Paint();
     }
-    if (g_dirtyRects.empty())
+    if (g_dirtyCount == 0)
     {
         return;
     }
-    SDL_UpdateRects(g_surface, static_cast<int>(g_dirtyRects.size()), g_dirtyRects.data());
-    g_dirtyRects.clear();
+    Screen_ClipDirtyRects();
+    if (g_dirtyCount > 0)
+    {
+        SDL_UpdateRects(g_screen, g_dirtyCount, g_dirty);
+        g_dirtyCount = 0;
+    }
 }
 
-void Screen_FillRect(const CRect& rect, uint8_t red, uint8_t green, uint8_t blue)
+int Screen_GetDirtyCount()
 {
-    if (!g_surface)
+    return g_dirtyCount;
+}
+
+CRect Screen_GetDirtyRect(int index)
+{
+    if (index < 0 || index >= g_dirtyCount)
+    {
+        return CRect();
+    }
+    const SDL_Rect& rect = g_dirty[index];
+    CRect result;
+    result.Set(rect.x, rect.y, rect.w, rect.h);
+    return result;
+}
+
+void Screen_ClearDirtyRects()
+{
+    g_dirtyCount = 0;
+}
+
+uint64_t Screen_GetDirtyTotal()
+{
+    return g_dirtyTotal;
+}
+
+bool Screen_IsIconified()
+{
+    return g_iconified;
+}
+
+// ---- Events ----
+
+int Screen_RunEventLoop()
+{
+    SDL_Event event;
+    for (;;)
+    {
+        if (g_quitRequested)
+        {
+            g_quitRequested = 0;
+            return 2;
+        }
+        if (g_exitCode != 0)
+        {
+            return g_exitCode;
+        }
+        if (!SDL_PollEvent(&event))
+        {
+            // Nothing waiting: sleep until an event is pushed, the display
+            // has input, or a stop is requested. Without a waker, SDL's own
+            // wait does the job.
+            if (g_waker.IsValid())
+            {
+                g_waker.Wait(g_displayFd, -1);
+                continue;
+            }
+            if (!SDL_WaitEvent(&event))
+            {
+                return 0;
+            }
+        }
+        const int code = Screen_HandleEvent(event);
+        if (code != 0)
+        {
+            return code;
+        }
+    }
+}
+
+int Screen_HandleEvent(const SDL_Event& event)
+{
+    if (g_exitCode != 0)
+    {
+        return g_exitCode;
+    }
+    switch (event.type)
+    {
+    case SDL_ACTIVEEVENT:
+        Screen_OnActiveEvent(event.active);
+        break;
+    case SDL_KEYDOWN:
+        HandleKeyDown(event.key);
+        break;
+    case SDL_KEYUP:
+        HandleKeyUp(event.key);
+        break;
+    case SDL_MOUSEMOTION:
+        if (g_rootArea)
+        {
+            g_rootArea->DispatchMouseMove(CPoint(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        HandleMouseDown(event.button);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        HandleMouseUp(event.button);
+        break;
+    case SDL_JOYAXISMOTION:
+        HandleJoyAxis(event.jaxis);
+        break;
+    case SDL_QUIT:
+        g_exitCode = 2;
+        break;
+    case SDL_VIDEOEXPOSE:
+        // The surface still holds every pixel: show it again.
+        if (g_screen)
+        {
+            SDL_UpdateRect(g_screen, 0, 0, 0, 0);
+        }
+        break;
+    case SDL_USEREVENT:
+        HandleUserEvent(event.user);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void Screen_OnActiveEvent(const SDL_ActiveEvent& event)
+{
+    if (!(event.state & SDL_APPACTIVE))
     {
         return;
     }
-    SDL_Rect area = rect.ToSdlRect();
-    SDL_FillRect(g_surface, &area, SDL_MapRGB(g_surface->format, red, green, blue));
-    // SDL_FillRect clipped the rectangle to the surface.
-    if (area.w > 0 && area.h > 0)
+    g_iconified = event.gain == 0;
+    if (!g_iconified && g_rootArea)
     {
-        g_dirtyRects.push_back(area);
+        g_rootArea->Invalidate();
     }
+}
+
+int Screen_KeyToChar(int key, bool shift, bool capsLock)
+{
+    if (shift)
+    {
+        switch (key)
+        {
+        case '\'':
+            return '"';
+        case ',':
+            return '<';
+        case '-':
+            return '_';
+        case '.':
+            return '>';
+        case '/':
+            return '?';
+        case '0':
+            return ')';
+        case '1':
+            return '!';
+        case '2':
+            return '@';
+        case '3':
+            return '#';
+        case '4':
+            return '$';
+        case '5':
+            return '%';
+        case '6':
+            return '^';
+        case '7':
+            return '&';
+        case '8':
+            return '*';
+        case '9':
+            return '(';
+        case ';':
+            return ':';
+        case '=':
+            return '+';
+        case '[':
+            return '{';
+        case '\\':
+            return '|';
+        case ']':
+            return '}';
+        default:
+            break;
+        }
+    }
+    if (key >= 'a' && key <= 'z' && shift != capsLock)
+    {
+        return key - 32;
+    }
+    return key;
+}
+
+int Screen_KeypadToChar(int key)
+{
+    if (key >= SDLK_KP0 && key <= SDLK_KP9)
+    {
+        return '0' + (key - SDLK_KP0);
+    }
+    switch (key)
+    {
+    case SDLK_KP_PERIOD:
+        return '.';
+    case SDLK_KP_DIVIDE:
+        return '/';
+    case SDLK_KP_MULTIPLY:
+        return '*';
+    case SDLK_KP_MINUS:
+        return '-';
+    case SDLK_KP_PLUS:
+        return '+';
+    case SDLK_KP_ENTER:
+        return 13;
+    case SDLK_KP_EQUALS:
+        return '=';
+    default:
+        return key;
+    }
+}
+
+void Screen_HandleShortcut(int key, int modifiers, bool& consumed)
+{
+    const int meta = KMOD_LMETA | KMOD_RMETA;
+    const int alt = KMOD_LALT | KMOD_RALT;
+    const int ctrlOrMeta = meta | KMOD_LCTRL | KMOD_RCTRL;
+    const int letter = (key >= 'A' && key <= 'Z') ? key + 32 : key;
+    if ((modifiers & meta) && letter == 'q')
+    {
+        PushUserEvent(ueQuit);
+        consumed = true;
+        return;
+    }
+    if ((modifiers & alt) && key == SDLK_F4)
+    {
+        PushUserEvent(ueQuit);
+        consumed = true;
+        return;
+    }
+    if (!(modifiers & ctrlOrMeta))
+    {
+        return;
+    }
+    int code = 0;
+    switch (letter)
+    {
+    case 'x':
+        code = ueCut;
+        break;
+    case 'c':
+        code = ueCopy;
+        break;
+    case 'v':
+        code = uePaste;
+        break;
+    case 'z':
+        code = ueUndo;
+        break;
+    case 'y':
+        code = ueRedo;
+        break;
+    case 'a':
+        code = ueSelectAll;
+        break;
+    case 's':
+        code = ueSave;
+        break;
+    default:
+        return;
+    }
+    PushUserEvent(code);
+    consumed = true;
+}
+
+bool Screen_IsDoubleClick(const CPoint& point)
+{
+    const uint32_t now = NowMs();
+    const uint32_t elapsed = now - g_lastPressTime;
+    g_lastPressTime = now;
+    bool twice = false;
+    if (elapsed <= 600 && point.Distance(g_lastPressPoint) <= 19)
+    {
+        twice = true;
+        g_lastPressTime = 0;
+    }
+    g_lastPressPoint = point;
+    return twice;
+}
+
+bool Screen_IsShiftDown()
+{
+    return g_shift;
+}
+
+bool Screen_IsCtrlDown()
+{
+    return g_ctrl;
+}
+
+bool Screen_IsAltDown()
+{
+    return g_alt;
+}
+
+bool Screen_IsCapsLock()
+{
+    return g_capsLock;
+}
+
+void Screen_SetCapsOverride(bool override, bool on)
+{
+    g_capsOverride = override;
+    g_capsOverrideValue = on;
 }
 
 void PushUserEvent(int code)
@@ -293,11 +956,274 @@ void PushUserEvent(int code)
     event.user.data1 = nullptr;
     event.user.data2 = nullptr;
     SDL_PushEvent(&event);
-    Waker().Wake();
+    g_waker.Wake();
+}
+
+void Screen_PushTick()
+{
+    // SDL's queue holds 127 events; a stalled interface must not fill it
+    // with ticks, or SDL drops the releases that follow.
+    SDL_Event waiting[128];
+    const int count = SDL_PeepEvents(waiting, 128, SDL_PEEKEVENT, SDL_EVENTMASK(SDL_USEREVENT));
+    for (int i = 0; i < count; ++i)
+    {
+        if (waiting[i].user.code == ueTimerTick)
+        {
+            return;
+        }
+    }
+    PushUserEvent(ueTimerTick);
+}
+
+void EditTextWithKey(int key, std::string& text, bool& consumed)
+{
+    if (key == SDLK_BACKSPACE)
+    {
+        Utf8PopBack(text);
+        consumed = true;
+        return;
+    }
+    if (key >= 32 && key <= 126 && key != '`')
+    {
+        text.push_back(static_cast<char>(key));
+        consumed = true;
+        return;
+    }
+    switch (key)
+    {
+    case SDLK_KP_PERIOD:
+        text.push_back('.');
+        break;
+    case SDLK_KP_DIVIDE:
+        text.push_back('/');
+        break;
+    case SDLK_KP_MULTIPLY:
+        text.push_back('*');
+        break;
+    case SDLK_KP_MINUS:
+        text.push_back('-');
+        break;
+    case SDLK_KP_PLUS:
+        text.push_back('+');
+        break;
+    default:
+        return;
+    }
+    consumed = true;
+}
+
+void Screen_PlaySound(Mix_Chunk* chunk)
+{
+    if (chunk)
+    {
+        Mix_PlayChannelTimed(-1, chunk, 0, -1);
+    }
 }
 
 void Screen_RequestQuit()
 {
     g_quitRequested = 1;
-    Waker().Wake();
+    g_waker.Wake();
+}
+
+void Screen_SetMillisecondSource(const std::function<uint32_t()>& source)
+{
+    g_milliseconds = source;
+}
+
+void Screen_SetAppStateSource(const std::function<uint8_t()>& source)
+{
+    g_appState = source;
+}
+
+void Screen_ResetInputState()
+{
+    g_shift = false;
+    g_ctrl = false;
+    g_alt = false;
+    g_capsLock = false;
+    g_capsOverride = false;
+    g_capsOverrideValue = false;
+    g_lastPressTime = 0xFFFFFFFFu;
+    g_lastPressPoint = CPoint();
+    g_skipToggle = false;
+    g_quitRequested = 0;
+}
+
+// ---- Drawing ----
+
+void Screen_SetPixel(const CPoint& point, const CRgba& colour)
+{
+    if (CanDraw())
+    {
+        Surface_SetPixel(g_screen, point, colour);
+    }
+}
+
+bool Screen_GetPixel(const CPoint& point, uint8_t bytes[4])
+{
+    return CanDraw() && Surface_GetRawPixel(g_screen, point, bytes);
+}
+
+void Screen_DrawLine(const CPoint& from, const CPoint& to, const CRgba& colour)
+{
+    if (CanDraw())
+    {
+        Surface_DrawLine(g_screen, from, to, colour);
+    }
+}
+
+void Screen_DrawRect(const CRect& rect, const CRgba& colour)
+{
+    if (CanDraw())
+    {
+        Surface_DrawRect(g_screen, rect, colour);
+    }
+}
+
+void Screen_FillRect(const CRect& rect, const CRgba& colour)
+{
+    if (!CanDraw())
+    {
+        return;
+    }
+    SDL_Rect area = rect.ToSdlRect();
+    SDL_FillRect(g_screen, &area,
+                 SDL_MapRGB(g_screen->format, colour.GetRed(), colour.GetGreen(), colour.GetBlue()));
+    // SDL_FillRect clipped the rectangle to the screen: only that changed.
+    if (area.w > 0 && area.h > 0)
+    {
+        CRect clipped;
+        clipped.Set(area.x, area.y, area.w, area.h);
+        Screen_AddDirtyRect(clipped);
+    }
+}
+
+void Screen_FillPattern(const CRect& rect, const CRgba& colour, bool lines)
+{
+    if (!CanDraw())
+    {
+        return;
+    }
+    const int left = rect.GetX();
+    const int top = rect.GetY();
+    const int right = rect.Right();
+    const int bottom = rect.Bottom();
+    if (lines)
+    {
+        for (int row = top; row < bottom; row += 4)
+        {
+            Surface_DrawLine(g_screen, CPoint(left, row), CPoint(right, row), colour);
+        }
+    }
+    else
+    {
+        for (int row = top; row < bottom; ++row)
+        {
+            for (int column = left + (row & 1); column < right; column += 2)
+            {
+                Surface_SetPixel(g_screen, CPoint(column, row), colour);
+            }
+        }
+    }
+    Screen_AddDirtyRect(rect);
+}
+
+void Screen_BlitSurfaceAt(const CPoint& point, SDL_Surface* surface)
+{
+    if (!CanDraw() || !surface)
+    {
+        return;
+    }
+    SDL_Rect target = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
+    SDL_UpperBlit(surface, nullptr, g_screen, &target);
+    CRect covered;
+    covered.Set(point.x, point.y, surface->w, surface->h);
+    Screen_AddDirtyRect(covered);
+}
+
+void Screen_DrawImage(const CPoint& point, const CKelmarImage& image)
+{
+    if (!CanDraw())
+    {
+        return;
+    }
+    CSurface surface(image);
+    Screen_BlitSurfaceAt(point, surface.Get());
+}
+
+void Screen_CopyToSurface(const CRect& rect, SDL_Surface* surface)
+{
+    if (!CanDraw() || !surface)
+    {
+        return;
+    }
+    const bool sameFormat = surface->format->BytesPerPixel == g_screen->format->BytesPerPixel &&
+                            surface->format->Rmask == g_screen->format->Rmask &&
+                            surface->format->Gmask == g_screen->format->Gmask &&
+                            surface->format->Bmask == g_screen->format->Bmask;
+    for (int row = 0; row < rect.GetHeight(); ++row)
+    {
+        for (int column = 0; column < rect.GetWidth(); ++column)
+        {
+            const CPoint from(rect.GetX() + column, rect.GetY() + row);
+            if (from.x < 0 || from.y < 0 || from.x >= g_screen->w || from.y >= g_screen->h)
+            {
+                continue;
+            }
+            const uint32_t pixel = Surface_GetRawPixelValue(g_screen, from);
+            if (sameFormat)
+            {
+                Surface_SetRawPixel(surface, CPoint(column, row), pixel);
+                continue;
+            }
+            // The screen's own format (24 bits under some drivers) read into
+            // the 32-bit surface colour by colour.
+            Uint8 red = 0;
+            Uint8 green = 0;
+            Uint8 blue = 0;
+            SDL_GetRGB(pixel, g_screen->format, &red, &green, &blue);
+            Surface_SetRawPixel(surface, CPoint(column, row), SDL_MapRGB(surface->format, red, green, blue));
+        }
+    }
+}
+
+void Screen_DrawText(TTF_Font* font, const std::string& text, const CRgba& colour, const CPoint& point,
+                     int horizontalAlignment, int verticalAlignment, bool horizontal)
+{
+    if (!CanDraw())
+    {
+        return;
+    }
+    const SDL_Rect covered = Surface_DrawText(font, g_screen, text, colour, point, horizontalAlignment,
+                                              verticalAlignment, horizontal);
+    CRect dirty;
+    dirty.Set(covered.x, covered.y, covered.w, covered.h);
+    Screen_AddDirtyRect(dirty);
+}
+
+void Screen_MeasureText(TTF_Font* font, const std::string& text, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (!font)
+    {
+        return;
+    }
+    int ignored = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &width, &ignored) != 0)
+    {
+        width = 0;
+    }
+    height = TTF_FontLineSkip(font);
+}
+
+CRect Screen_TextRect(TTF_Font* font, const std::string& text)
+{
+    int width = 0;
+    int height = 0;
+    Screen_MeasureText(font, text, width, height);
+    CRect rect;
+    rect.Set(0, 0, width, height);
+    return rect;
 }

@@ -1,0 +1,542 @@
+#pragma once
+
+// The black-box runner: the real program on a virtual display, driven like
+// an operator drives it, watched on its screen, its Art-Net output, its
+// standard output and its log. Everything runs on the namespace pair of
+// ProgramNamespaceSupport.h: Xvfb, xdotool, xwd and the program inside the
+// program's ("show") namespace, the Art-Net listener in the desk namespace,
+// so nothing leaves the two. The program gets a fresh HOME holding the
+// options.xml and show01.xml the test gives. Needs root, network
+// namespaces, Xvfb, xdotool, xwd and ImageMagick's convert; where one is
+// missing the test skips and says which.
+//
+//   TEST(MyScreen, BlackoutByMouse)
+//   {
+//       CBlackBox box(CBlackBox::Setup().Options(kArtNetOn).Show(kWashShow));
+//       TAVRIK_SKIP_UNLESS_READY(box);          // skips, naming what is missing
+//       ASSERT_TRUE(box.Start());              // Xvfb, the program, its window
+//       box.Click(80, 700);                     // or box.Xdotool("mousemove 80 700 click 1")
+//       EXPECT_TRUE(box.WaitForLevels([](const uint8_t* levels) { return levels[6] == 0; }, 5000));
+//       CKelmarImage shot = box.Screenshot("after-blackout");  // also kept in the build folder
+//       EXPECT_EQ(CRgba(32, 32, 40, 255), CRgba(shot.GetPixel(10, 10)));
+//       EXPECT_TRUE(box.Stop());                // SIGTERM, "Exited cleanly", status 0
+//       EXPECT_NE(std::string::npos, box.Log().find("[UI] Native resolution: 1024x768"));
+//   }
+//
+// Waits are on conditions with deadlines (a window, a level, a log line, a
+// pixel), never fixed sleeps.
+
+#include "support/GoldenImage.h"
+#include "support/ProgramNamespaceSupport.h"
+#include "support/TempFolder.h"
+
+#include "util/KelmarImage.h"
+#include "util/Rgba.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#define TAVRIK_SKIP_UNLESS_READY(box)                                                                        \
+    if (!(box).IsReady())                                                                                    \
+    {                                                                                                        \
+        GTEST_SKIP() << "Skipped: " << (box).GetMissing();                                                   \
+    }
+
+class CBlackBox
+{
+public:
+    struct Setup
+    {
+        int width = 1024;
+        int height = 768;
+        std::string options;
+        std::string show;
+        // SDL's dummy video driver instead of the virtual display (no Xvfb,
+        // no window, no screenshots).
+        bool dummyVideo = false;
+
+        Setup& Screen(int w, int h)
+        {
+            width = w;
+            height = h;
+            return *this;
+        }
+        // The whole text of options.xml; empty writes none.
+        Setup& Options(const std::string& text)
+        {
+            options = text;
+            return *this;
+        }
+        // The whole text of show01.xml; empty writes none.
+        Setup& Show(const std::string& text)
+        {
+            show = text;
+            return *this;
+        }
+        Setup& DummyVideo()
+        {
+            dummyVideo = true;
+            return *this;
+        }
+    };
+
+    // An options.xml with the given keys, for example
+    // CBlackBox::OptionsXml("<enable_artnet>on</enable_artnet>").
+    static std::string OptionsXml(const std::string& keys)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<kelmar application=\"Tavrik\" "
+               "version=\"1.3.96\">\n"
+               "    <options>\n        " +
+               keys + "\n    </options>\n</kelmar>\n";
+    }
+
+    explicit CBlackBox(const Setup& setup) : m_setup(setup)
+    {
+        if (geteuid() != 0)
+        {
+            m_missing = "the black-box runner needs root (network namespaces)";
+            return;
+        }
+        if (!m_setup.dummyVideo)
+        {
+            for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"})
+            {
+                if (!HasTool(tool))
+                {
+                    m_missing += std::string(m_missing.empty() ? "" : ", ") + tool + " is missing";
+                }
+            }
+            if (!m_missing.empty())
+            {
+                m_missing += " (tools/install-deps.sh installs them)";
+                return;
+            }
+        }
+        m_spaces.reset(new e2e::CNamespacePair());
+        if (!m_spaces->IsReady())
+        {
+            m_missing = "no network namespaces here (" + m_spaces->GetFailure() + ")";
+            return;
+        }
+        m_listener = e2e::OpenListener(m_spaces->Desk());
+        if (m_listener < 0)
+        {
+            m_missing = "no Art-Net listener in the desk namespace";
+        }
+    }
+    ~CBlackBox()
+    {
+        if (m_program > 0)
+        {
+            e2e::StopProgram(m_program);
+        }
+        StopDisplay();
+        if (m_listener >= 0)
+        {
+            close(m_listener);
+        }
+    }
+    CBlackBox(const CBlackBox&) = delete;
+    CBlackBox& operator=(const CBlackBox&) = delete;
+
+    bool IsReady() const { return m_missing.empty(); }
+    // What is missing, for the skip message.
+    const std::string& GetMissing() const { return m_missing; }
+
+    boost::filesystem::path Home() const { return m_home.Path(); }
+    boost::filesystem::path DataFolder() const
+    {
+        return m_home.Path() / "Documents" / "Kelmar Devices" / "Tavrik";
+    }
+    std::string Display() const { return ":" + std::to_string(m_display); }
+
+    // The virtual display, the program on it, and its window; false (with
+    // the reason in the failure message of the test) when any of it did
+    // not come up within 20 seconds.
+    ::testing::AssertionResult Start()
+    {
+        if (!IsReady())
+        {
+            return ::testing::AssertionFailure() << m_missing;
+        }
+        if (!m_setup.options.empty())
+        {
+            e2e::WriteFile(DataFolder() / "options.xml", m_setup.options);
+        }
+        if (!m_setup.show.empty())
+        {
+            e2e::WriteFile(DataFolder() / "show01.xml", m_setup.show);
+        }
+        if (!m_setup.dummyVideo)
+        {
+            ::testing::AssertionResult display = StartDisplay();
+            if (!display)
+            {
+                return display;
+            }
+        }
+        m_program = Spawn({TAVRIK_EXE}, ProgramEnvironment(), (Home() / "stdout.txt").string());
+        if (m_program <= 0)
+        {
+            return ::testing::AssertionFailure() << "the program did not start";
+        }
+        if (m_setup.dummyVideo)
+        {
+            return WaitForOutput("started...", 20000) ? ::testing::AssertionSuccess()
+                                                      : ::testing::AssertionFailure() << "no start line";
+        }
+        if (!WaitFor([this]() { return !FindWindow().empty(); }, 20000))
+        {
+            return ::testing::AssertionFailure() << "no window titled Tavrik appeared; output:\n" << Stdout();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Runs a shell command in the program's namespace on its display;
+    // returns its exit status, with what it printed in output.
+    int Run(const std::string& command, std::string* output = nullptr)
+    {
+        const boost::filesystem::path file = Home() / ("run-" + std::to_string(m_runs++) + ".txt");
+        const pid_t pid = Spawn({"/bin/sh", "-c", command}, ToolEnvironment(), file.string());
+        int status = -1;
+        if (pid > 0)
+        {
+            waitpid(pid, &status, 0);
+        }
+        if (output)
+        {
+            *output = ReadFile(file);
+        }
+        boost::system::error_code ignored;
+        boost::filesystem::remove(file, ignored);
+        return status;
+    }
+    // xdotool with the arguments: "mousemove 100 200 click 1",
+    // "mousedown 1", "mouseup 1", "keydown q", "keyup q", "key Return".
+    bool Xdotool(const std::string& arguments, std::string* output = nullptr)
+    {
+        return Run("xdotool " + arguments, output) == 0;
+    }
+    // The operator's hands, in screen coordinates (the window of a display of
+    // its own size lies at (0, 0)). Buttons: 1 left, 2 middle, 3 right,
+    // 4 and 5 the wheel. Keys by X name: "q", "1", "F1", "Return", "Escape",
+    // "ctrl+z".
+    bool Click(int x, int y, int button = 1)
+    {
+        return Xdotool("mousemove " + Xy(x, y) + " click " + std::to_string(button));
+    }
+    bool MouseDown(int x, int y, int button = 1)
+    {
+        return Xdotool("mousemove " + Xy(x, y) + " mousedown " + std::to_string(button));
+    }
+    bool MouseUp(int x, int y, int button = 1)
+    {
+        return Xdotool("mousemove " + Xy(x, y) + " mouseup " + std::to_string(button));
+    }
+    // Press, a few moves on the way, release.
+    bool Drag(int fromX, int fromY, int toX, int toY)
+    {
+        std::string moves;
+        for (int i = 1; i <= 4; ++i)
+        {
+            moves += " mousemove " + Xy(fromX + (toX - fromX) * i / 4, fromY + (toY - fromY) * i / 4);
+        }
+        return Xdotool("mousemove " + Xy(fromX, fromY) + " mousedown 1" + moves + " mouseup 1");
+    }
+    bool KeyDown(const std::string& key) { return Xdotool("keydown " + key); }
+    bool KeyUp(const std::string& key) { return Xdotool("keyup " + key); }
+    bool Key(const std::string& key) { return Xdotool("key " + key); }
+    // Waits until the display shows the colour (red, green, blue) at the
+    // point; the last screenshot is kept under the name.
+    bool WaitForPixel(int x, int y, const CRgba& colour, int timeoutMs, const std::string& name = "wait")
+    {
+        return WaitFor(
+            [&]()
+            {
+                const CKelmarImage shot = Screenshot(name);
+                const CRgba pixel(shot.GetPixel(x, y));
+                return x < shot.GetWidth() && y < shot.GetHeight() && pixel.GetRed() == colour.GetRed() &&
+                       pixel.GetGreen() == colour.GetGreen() && pixel.GetBlue() == colour.GetBlue();
+            },
+            timeoutMs);
+    }
+
+    // The program's window id; empty while there is none.
+    std::string FindWindow()
+    {
+        std::string output;
+        Run("xdotool search --name '^Tavrik$'", &output);
+        const size_t end = output.find('\n');
+        return end == std::string::npos ? output : output.substr(0, end);
+    }
+    // The window's position and size, as the X server has them.
+    bool WindowGeometry(int& x, int& y, int& width, int& height)
+    {
+        const std::string window = FindWindow();
+        std::string output;
+        if (window.empty() || !Xdotool("getwindowgeometry --shell " + window, &output))
+        {
+            return false;
+        }
+        x = ShellValue(output, "X");
+        y = ShellValue(output, "Y");
+        width = ShellValue(output, "WIDTH");
+        height = ShellValue(output, "HEIGHT");
+        return true;
+    }
+
+    // The whole display (xwd -root, converted to PNG). The picture is also
+    // kept as <test program folder>/blackbox/<name>.png for a look.
+    CKelmarImage Screenshot(const std::string& name = "screenshot")
+    {
+        const boost::filesystem::path folder = GoldenOutputFolder().parent_path() / "blackbox";
+        boost::filesystem::create_directories(folder);
+        const boost::filesystem::path file = folder / (name + ".png");
+        CKelmarImage image;
+        if (Run("xwd -root -silent | convert xwd:- png:'" + file.string() + "'") == 0)
+        {
+            image.LoadFromFile(file.string());
+        }
+        return image;
+    }
+
+    // Waits for an ArtDmx frame (levels, channel 1 first) that passes the
+    // check; true with the frame in levels when one came in time.
+    bool WaitForLevels(const std::function<bool(const uint8_t* levels)>& check, int timeoutMs,
+                       std::vector<uint8_t>* levels = nullptr)
+    {
+        const std::vector<std::vector<uint8_t>> frames = e2e::ReceiveFrames(m_listener, 1, timeoutMs, check);
+        if (frames.empty())
+        {
+            return false;
+        }
+        if (levels)
+        {
+            *levels = frames.front();
+        }
+        return true;
+    }
+
+    // What the program printed (standard output and error).
+    std::string Stdout() const { return ReadFile(Home() / "stdout.txt"); }
+    bool WaitForOutput(const std::string& text, int timeoutMs)
+    {
+        return WaitFor([&]() { return Stdout().find(text) != std::string::npos; }, timeoutMs);
+    }
+    // Every log file of the day; the program writes its log when it ends.
+    std::string Log() const
+    {
+        std::string text;
+        const boost::filesystem::path folder = DataFolder() / "Logs";
+        boost::system::error_code error;
+        for (boost::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+        {
+            text += ReadFile(it->path());
+        }
+        return text;
+    }
+
+    // SIGTERM, then the wait for the end: true when the program ended by
+    // itself with status 0 and said "Exited cleanly".
+    ::testing::AssertionResult Stop()
+    {
+        if (m_program <= 0)
+        {
+            return ::testing::AssertionFailure() << "the program is not running";
+        }
+        const int status = e2e::StopProgram(m_program);
+        m_program = -1;
+        StopDisplay();
+        if (!e2e::ExitedCleanly(status))
+        {
+            return ::testing::AssertionFailure() << "wait status " << status << "; output:\n" << Stdout();
+        }
+        if (Stdout().find("Exited cleanly") == std::string::npos)
+        {
+            return ::testing::AssertionFailure() << "no \"Exited cleanly\"; output:\n" << Stdout();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Polls the condition every 20 ms until it holds or the time is up.
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;)
+        {
+            if (condition())
+            {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline)
+            {
+                return false;
+            }
+            poll(nullptr, 0, 20);
+        }
+    }
+
+private:
+    typedef std::vector<std::pair<std::string, std::string>> Environment;
+
+    static bool HasTool(const std::string& name)
+    {
+        for (const char* folder : {"/usr/bin/", "/bin/", "/usr/local/bin/"})
+        {
+            if (access((folder + name).c_str(), X_OK) == 0)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static std::string ReadFile(const boost::filesystem::path& file)
+    {
+        std::ifstream in(file.string(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static std::string Xy(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+    static int ShellValue(const std::string& text, const std::string& key)
+    {
+        const size_t at = text.find(key + "=");
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
+    }
+
+    Environment ToolEnvironment() const { return {{"DISPLAY", Display()}}; }
+
+    Environment ProgramEnvironment() const
+    {
+        Environment environment = {{"HOME", Home().string()}, {"SDL_AUDIODRIVER", "dummy"}};
+        if (m_setup.dummyVideo)
+        {
+            environment.push_back({"SDL_VIDEODRIVER", "dummy"});
+        }
+        else
+        {
+            environment.push_back({"DISPLAY", Display()});
+        }
+        return environment;
+    }
+
+    // Forks a process in the program's namespace with the variables set
+    // (SDL_VIDEODRIVER, DISPLAY and XDG_DOCUMENTS_DIR cleared first) and its
+    // output in the file.
+    pid_t Spawn(const std::vector<std::string>& arguments, const Environment& environment,
+                const std::string& outputFile)
+    {
+        const std::string space = m_spaces->Show();
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            sigset_t set;
+            sigemptyset(&set);
+            pthread_sigmask(SIG_SETMASK, &set, nullptr);
+            if (!e2e::EnterNamespace(space))
+            {
+                _exit(126);
+            }
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("XDG_DOCUMENTS_DIR");
+            for (const auto& variable : environment)
+            {
+                setenv(variable.first.c_str(), variable.second.c_str(), 1);
+            }
+            const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (out >= 0)
+            {
+                dup2(out, STDOUT_FILENO);
+                dup2(out, STDERR_FILENO);
+            }
+            const int in = open("/dev/null", O_RDONLY);
+            dup2(in, STDIN_FILENO);
+            std::vector<char*> argv;
+            for (const std::string& argument : arguments)
+            {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    ::testing::AssertionResult StartDisplay()
+    {
+        // A display number nobody uses: no lock file and no socket.
+        for (m_display = 180; m_display < 400; ++m_display)
+        {
+            struct stat info;
+            if (stat(("/tmp/.X" + std::to_string(m_display) + "-lock").c_str(), &info) != 0 &&
+                stat(("/tmp/.X11-unix/X" + std::to_string(m_display)).c_str(), &info) != 0)
+            {
+                break;
+            }
+        }
+        const std::string screen =
+            std::to_string(m_setup.width) + "x" + std::to_string(m_setup.height) + "x24";
+        m_server = Spawn({"Xvfb", Display(), "-screen", "0", screen, "-nolisten", "tcp"}, Environment(),
+                         (Home() / "xvfb.txt").string());
+        if (m_server <= 0)
+        {
+            return ::testing::AssertionFailure() << "Xvfb did not start";
+        }
+        if (!WaitFor([this]() { return Run("xdotool getdisplaygeometry") == 0; }, 20000))
+        {
+            return ::testing::AssertionFailure()
+                   << "Xvfb " << Display() << " did not answer: " << ReadFile(Home() / "xvfb.txt");
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    void StopDisplay()
+    {
+        if (m_server > 0)
+        {
+            kill(m_server, SIGTERM);
+            int status = 0;
+            if (!WaitFor([&]() { return waitpid(m_server, &status, WNOHANG) == m_server; }, 10000))
+            {
+                kill(m_server, SIGKILL);
+                waitpid(m_server, &status, 0);
+            }
+            m_server = -1;
+        }
+    }
+
+    Setup m_setup;
+    std::string m_missing;
+    std::unique_ptr<e2e::CNamespacePair> m_spaces;
+    CTempFolder m_home;
+    int m_listener = -1;
+    int m_display = 180;
+    int m_runs = 0;
+    pid_t m_server = -1;
+    pid_t m_program = -1;
+};

@@ -1,0 +1,360 @@
+#include "ui/graphics/SurfaceDraw.h"
+
+#include "ui/graphics/FontCache.h"
+#include "ui/graphics/Surface.h"
+#include "util/Utf8.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// Locks the surface for direct pixel access while SDL asks for it.
+class CSurfaceLock
+{
+public:
+    explicit CSurfaceLock(SDL_Surface* surface) : m_surface(surface)
+    {
+        m_locked = m_surface && SDL_MUSTLOCK(m_surface) && SDL_LockSurface(m_surface) == 0;
+    }
+    ~CSurfaceLock()
+    {
+        if (m_locked)
+        {
+            SDL_UnlockSurface(m_surface);
+        }
+    }
+    CSurfaceLock(const CSurfaceLock&) = delete;
+    CSurfaceLock& operator=(const CSurfaceLock&) = delete;
+
+private:
+    SDL_Surface* m_surface;
+    bool m_locked = false;
+};
+
+bool Inside(const SDL_Surface* surface, int x, int y)
+{
+    return surface && surface->pixels && x >= 0 && y >= 0 && x < surface->w && y < surface->h;
+}
+
+// Writes the low bytes of the pixel value, as many as the surface has per
+// pixel, in the machine's byte order (SDL's own layout).
+void WriteRaw(SDL_Surface* surface, int x, int y, uint32_t pixel)
+{
+    uint8_t* at =
+        static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
+    switch (surface->format->BytesPerPixel)
+    {
+    case 1:
+        *at = static_cast<uint8_t>(pixel);
+        break;
+    case 2:
+    {
+        const uint16_t value = static_cast<uint16_t>(pixel);
+        std::memcpy(at, &value, 2);
+        break;
+    }
+    case 3:
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+        at[0] = static_cast<uint8_t>(pixel >> 16);
+        at[1] = static_cast<uint8_t>(pixel >> 8);
+        at[2] = static_cast<uint8_t>(pixel);
+#else
+        at[0] = static_cast<uint8_t>(pixel);
+        at[1] = static_cast<uint8_t>(pixel >> 8);
+        at[2] = static_cast<uint8_t>(pixel >> 16);
+#endif
+        break;
+    default:
+        std::memcpy(at, &pixel, 4);
+        break;
+    }
+}
+
+uint32_t ReadRaw(SDL_Surface* surface, int x, int y)
+{
+    const uint8_t* at = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
+                        x * surface->format->BytesPerPixel;
+    switch (surface->format->BytesPerPixel)
+    {
+    case 1:
+        return *at;
+    case 2:
+    {
+        uint16_t value = 0;
+        std::memcpy(&value, at, 2);
+        return value;
+    }
+    case 3:
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+        return (static_cast<uint32_t>(at[0]) << 16) | (static_cast<uint32_t>(at[1]) << 8) | at[2];
+#else
+        return at[0] | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16);
+#endif
+    default:
+    {
+        uint32_t value = 0;
+        std::memcpy(&value, at, 4);
+        return value;
+    }
+    }
+}
+
+uint32_t MapColour(SDL_Surface* surface, const CRgba& colour)
+{
+    return SDL_MapRGB(surface->format, colour.GetRed(), colour.GetGreen(), colour.GetBlue());
+}
+
+// The line's pixels, one call each; the points of the line algorithm.
+template <class Plot> void WalkLine(const CPoint& from, const CPoint& to, Plot plot)
+{
+    plot(from.x, from.y);
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    if (std::abs(dx) > std::abs(dy))
+    {
+        const float slope = static_cast<float>(dy) / static_cast<float>(dx);
+        const float intercept = static_cast<float>(from.y) - slope * static_cast<float>(from.x);
+        const int step = dx > 0 ? 1 : -1;
+        for (int x = from.x + step;; x += step)
+        {
+            plot(x, static_cast<int>(std::floor(slope * static_cast<float>(x) + intercept + 0.5f)));
+            if (x == to.x)
+            {
+                break;
+            }
+        }
+    }
+    else if (dy != 0)
+    {
+        const float slope = static_cast<float>(dx) / static_cast<float>(dy);
+        const float intercept = static_cast<float>(from.x) - slope * static_cast<float>(from.y);
+        const int step = dy > 0 ? 1 : -1;
+        for (int y = from.y + step;; y += step)
+        {
+            plot(static_cast<int>(std::floor(slope * static_cast<float>(y) + intercept + 0.5f)), y);
+            if (y == to.y)
+            {
+                break;
+            }
+        }
+    }
+}
+
+// Measures without the line skip: the text's own width.
+bool TextWidth(TTF_Font* font, const std::string& text, int& width)
+{
+    int height = 0;
+    width = 0;
+    return font && TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0;
+}
+} // namespace
+
+void Surface_SetPixel(SDL_Surface* surface, const CPoint& point, const CRgba& colour)
+{
+    if (!Inside(surface, point.x, point.y))
+    {
+        return;
+    }
+    CSurfaceLock lock(surface);
+    WriteRaw(surface, point.x, point.y, MapColour(surface, colour));
+}
+
+void Surface_SetRawPixel(SDL_Surface* surface, const CPoint& point, uint32_t pixel)
+{
+    if (!Inside(surface, point.x, point.y))
+    {
+        return;
+    }
+    CSurfaceLock lock(surface);
+    WriteRaw(surface, point.x, point.y, pixel);
+}
+
+bool Surface_GetRawPixel(SDL_Surface* surface, const CPoint& point, uint8_t bytes[4])
+{
+    if (!Inside(surface, point.x, point.y))
+    {
+        return false;
+    }
+    CSurfaceLock lock(surface);
+    const uint8_t* at = static_cast<const uint8_t*>(surface->pixels) + point.y * surface->pitch +
+                        point.x * surface->format->BytesPerPixel;
+    std::memcpy(bytes, at, surface->format->BytesPerPixel);
+    return true;
+}
+
+uint32_t Surface_GetRawPixelValue(SDL_Surface* surface, const CPoint& point)
+{
+    if (!Inside(surface, point.x, point.y))
+    {
+        return 0;
+    }
+    CSurfaceLock lock(surface);
+    return ReadRaw(surface, point.x, point.y);
+}
+
+void Surface_DrawLine(SDL_Surface* surface, const CPoint& from, const CPoint& to, const CRgba& colour)
+{
+    if (!surface || !surface->pixels)
+    {
+        return;
+    }
+    const uint32_t pixel = MapColour(surface, colour);
+    CSurfaceLock lock(surface);
+    WalkLine(from, to,
+             [&](int x, int y)
+             {
+                 if (Inside(surface, x, y))
+                 {
+                     WriteRaw(surface, x, y, pixel);
+                 }
+             });
+}
+
+void Surface_DrawRect(SDL_Surface* surface, const CRect& rect, const CRgba& colour)
+{
+    Surface_DrawLine(surface, rect.GetPosition(), rect.TopRight(), colour);
+    Surface_DrawLine(surface, rect.TopRight(), rect.BottomRight(), colour);
+    Surface_DrawLine(surface, rect.BottomRight(), rect.BottomLeft(), colour);
+    Surface_DrawLine(surface, rect.BottomLeft(), rect.GetPosition(), colour);
+}
+
+void Surface_Clear(SDL_Surface* surface, const CRgba& colour)
+{
+    if (surface)
+    {
+        SDL_FillRect(surface, nullptr, MapColour(surface, colour));
+    }
+}
+
+SDL_Rect Surface_DrawText(TTF_Font* font, SDL_Surface* surface, const std::string& text, const CRgba& colour,
+                          const CPoint& point, int horizontalAlignment, int verticalAlignment,
+                          bool horizontal)
+{
+    SDL_Rect covered = {0, 0, 0, 0};
+    if (!font || !surface || text.empty())
+    {
+        return covered;
+    }
+    SDL_Color ink = {colour.GetRed(), colour.GetGreen(), colour.GetBlue(), 0};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), ink);
+    if (!rendered)
+    {
+        std::printf("TTF error : %s", SDL_GetError());
+        std::fflush(stdout);
+        return covered;
+    }
+    int width = 0;
+    int height = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0)
+    {
+        std::printf("TTF error : %s", SDL_GetError());
+        std::fflush(stdout);
+        SDL_FreeSurface(rendered);
+        return covered;
+    }
+    if (horizontal)
+    {
+        int left = point.x - width;
+        if (horizontalAlignment == kAlignLeft)
+        {
+            left = point.x;
+        }
+        else if (horizontalAlignment == kAlignCentre)
+        {
+            left = point.x - width / 2;
+        }
+        int top = point.y - height;
+        if (verticalAlignment == 0 || verticalAlignment == 3)
+        {
+            top = point.y;
+        }
+        else if (verticalAlignment == kAlignCentre)
+        {
+            top = point.y - height / 2;
+        }
+        SDL_Rect target = {static_cast<Sint16>(left), static_cast<Sint16>(top),
+                           static_cast<Uint16>(rendered->w), static_cast<Uint16>(rendered->h)};
+        SDL_UpperBlit(rendered, nullptr, surface, &target);
+        covered = target;
+    }
+    else
+    {
+        CKelmarImage image;
+        Surface_ToImage(rendered, image);
+        image.RotateDegrees(270);
+        CSurface turned(image);
+        SDL_Rect target = {static_cast<Sint16>(point.x - height / 2),
+                           static_cast<Sint16>(point.y - width / 2), static_cast<Uint16>(turned.GetWidth()),
+                           static_cast<Uint16>(turned.GetHeight())};
+        if (turned.Get())
+        {
+            SDL_UpperBlit(turned.Get(), nullptr, surface, &target);
+            covered = target;
+        }
+    }
+    SDL_FreeSurface(rendered);
+    return covered;
+}
+
+std::string ShortenTextToFit(TTF_Font* font, const std::string& text, int available)
+{
+    std::string shortened = text;
+    // Unsigned as in the room's arithmetic: below 8 pixels of room the
+    // text is never shortened.
+    const uint32_t room = static_cast<uint32_t>(available) - 8u;
+    for (;;)
+    {
+        int width = 0;
+        TextWidth(font, shortened, width);
+        if (static_cast<uint32_t>(width) <= room || shortened.size() <= 6)
+        {
+            return shortened;
+        }
+        Utf8ShortenMiddleStep(shortened);
+    }
+}
+
+SDL_Rect Surface_DrawTextFit(TTF_Font* font, SDL_Surface* surface, const std::string& text,
+                             const CRgba& colour, const CPoint& point, int horizontalAlignment,
+                             int verticalAlignment, bool horizontal, int availableWidth, int availableHeight)
+{
+    if (!font || !surface || text.empty())
+    {
+        SDL_Rect none = {0, 0, 0, 0};
+        return none;
+    }
+    const std::string fitted = ShortenTextToFit(font, text, horizontal ? availableWidth : availableHeight);
+    return Surface_DrawText(font, surface, fitted, colour, point, horizontalAlignment, verticalAlignment,
+                            horizontal);
+}
+
+void Image_DrawText(CKelmarImage& image, const std::string& text, const CRgba& background,
+                    const CRgba& colour, int x, int y, const std::string& fontName, int fontSize,
+                    int horizontalAlignment, int verticalAlignment)
+{
+    Image_DrawTextWithFont(GetFontCache().GetFont(fontName, fontSize), image, text, background, colour, x, y,
+                           horizontalAlignment, verticalAlignment);
+}
+
+void Image_DrawTextWithFont(TTF_Font* font, CKelmarImage& image, const std::string& text,
+                            const CRgba& background, const CRgba& colour, int x, int y,
+                            int horizontalAlignment, int verticalAlignment)
+{
+    CSurface surface(image);
+    if (!surface.Get())
+    {
+        return;
+    }
+    if (background.GetAlpha() != 0)
+    {
+        Surface_Clear(surface.Get(), background);
+    }
+    Surface_DrawTextFit(font, surface.Get(), text, colour, CPoint(x, y), horizontalAlignment,
+                        verticalAlignment, true, image.GetWidth(), image.GetHeight());
+    Surface_ToImage(surface.Get(), image);
+}
