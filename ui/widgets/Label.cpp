@@ -146,13 +146,15 @@ void CLabel::Draw()
     {
         return;
     }
-    if (m_rerender)
-    {
-        Render();
-        m_rerender = false;
-    }
     if (m_multiline)
     {
+        // The wrapped picture serves only this mode; a direct label (every
+        // button's caption) never builds it.
+        if (m_rerender)
+        {
+            Render();
+            m_rerender = false;
+        }
         DrawImage(CPoint(width / 2 - m_image.GetWidth() / 2, height / 2 - m_image.GetHeight() / 2), m_image);
     }
     else
@@ -215,6 +217,37 @@ void CLabel::RenderBlock(int32_t limit)
     int32_t y = static_cast<int32_t>(lineHeight * 0.5);
     int lines = 0;
     int lastWidth = 0;
+    for (const std::string& line : WrapText(width))
+    {
+        if (GetFont())
+        {
+            Image_DrawTextWithFont(GetFont(), m_image, line, CRgba(0, 0, 0, 0), colour, anchor, y, m_alignment,
+                                   2);
+        }
+        int ignored = 0;
+        GetTextSize(line, lastWidth, ignored);
+        y = static_cast<int32_t>(y + lineHeight * 1.1);
+        ++lines;
+    }
+    int32_t blockHeight = static_cast<int32_t>(((lines - 1) * 1.1 + 1) * lineHeight);
+    if (blockHeight > limit - 4)
+    {
+        blockHeight = limit - 4;
+    }
+    if (blockHeight < 0)
+    {
+        blockHeight = 0;
+    }
+    m_image.Resize(static_cast<uint32_t>(width), static_cast<uint32_t>(blockHeight), false);
+    if (m_link && blockHeight > 0)
+    {
+        m_image.DrawLine(anchor, blockHeight - 1, anchor + lastWidth, blockHeight - 1, kLinkColour);
+    }
+}
+
+std::vector<std::string> CLabel::WrapText(int32_t width) const
+{
+    std::vector<std::string> lines;
     std::string remaining = m_text;
     while (!remaining.empty())
     {
@@ -242,36 +275,15 @@ void CLabel::RenderBlock(int32_t limit)
             // Nothing fits, not even the first character: it goes on a line
             // of its own, so the wrap always moves on.
             line = remaining.substr(0, Utf8BoundaryAfter(remaining, 1));
-            GetTextSize(line, lineWidth, ignored);
         }
-        if (GetFont())
-        {
-            Image_DrawTextWithFont(GetFont(), m_image, line, CRgba(0, 0, 0, 0), colour, anchor, y, m_alignment,
-                                   2);
-        }
-        lastWidth = lineWidth;
-        y = static_cast<int32_t>(y + lineHeight * 1.1);
-        ++lines;
+        lines.push_back(line);
         remaining.erase(0, line.size());
         while (!remaining.empty() && remaining[0] == ' ')
         {
             remaining.erase(0, 1);
         }
     }
-    int32_t blockHeight = static_cast<int32_t>(((lines - 1) * 1.1 + 1) * lineHeight);
-    if (blockHeight > limit - 4)
-    {
-        blockHeight = limit - 4;
-    }
-    if (blockHeight < 0)
-    {
-        blockHeight = 0;
-    }
-    m_image.Resize(static_cast<uint32_t>(width), static_cast<uint32_t>(blockHeight), false);
-    if (m_link && blockHeight > 0)
-    {
-        m_image.DrawLine(anchor, blockHeight - 1, anchor + lastWidth, blockHeight - 1, kLinkColour);
-    }
+    return lines;
 }
 
 void CLabel::OnMouseDown(const CPoint&, int, bool& consumed)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The text widget: one text drawn straight onto the screen on one line
 // (direct mode, no background), or word-wrapped into a picture the label
@@ -38,6 +39,10 @@ public:
     // The wrapped block as the last paint built it (multi-line mode).
     const CKelmarImage& GetRenderedImage() const { return m_image; }
     int32_t GetStyle() const { return m_style; }
+    // The lines the text wraps into at that width in the label's font: cut
+    // before the last space that makes a line fit into width - 8, or
+    // between characters inside a word longer than the line.
+    std::vector<std::string> WrapText(int32_t width) const;
 
     void SetForegroundColour(const CRgba& colour) override;
     void SetBackgroundColour(const CRgba& colour) override;
