@@ -109,6 +109,13 @@ void CArea::Paint()
     {
         if (m_visible)
         {
+            if (m_layoutPending)
+            {
+                // Never laid out yet (it kept the size it was built with):
+                // what Layout builds is there before the first draw.
+                m_layoutPending = false;
+                Layout();
+            }
             Draw();
         }
         m_dirty = false;

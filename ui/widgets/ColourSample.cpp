@@ -37,11 +37,6 @@ void CColourSample::Layout()
 
 void CColourSample::Draw()
 {
-    if (m_image.IsEmpty() && GetWidth() > 0 && GetHeight() > 0)
-    {
-        // Never laid out (its owner kept the first size): built now.
-        Layout();
-    }
     DrawImageAtOrigin(m_image);
 }
 

@@ -60,11 +60,6 @@ void CSwatch::Layout()
 
 void CSwatch::Draw()
 {
-    if (m_image.IsEmpty() && GetWidth() > 0 && GetHeight() > 0)
-    {
-        // Never laid out (its owner kept the first size): built now.
-        Layout();
-    }
     CArea::Draw();
     DrawImageAtOrigin(m_image);
     DrawText(m_colourName, CPoint(GetWidth() / 2, 5), 2, 3, true);

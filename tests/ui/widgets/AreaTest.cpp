@@ -285,6 +285,27 @@ TEST(AreaLook, AHiddenAreaStaysCleanAndShowingItLaysOutWhatWasPending)
     EXPECT_EQ(3, child->visibilityChanges) << "added, hidden, shown";
 }
 
+TEST(AreaLook, AnAreaNeverLaidOutLaysOutBeforeItFirstDraws)
+{
+    class CLaidOut : public CArea
+    {
+    public:
+        explicit CLaidOut(CArea* parent) : CArea(parent, 30, 30) {}
+        void Layout() override { ++layouts; }
+        void Draw() override { drawnAfterLayout = layouts > 0; }
+        int layouts = 0;
+        bool drawnAfterLayout = false;
+    };
+    CUiHarness ui;
+    CLaidOut* area = ui.Add<CLaidOut>();
+    Screen_Update();
+    EXPECT_EQ(1, area->layouts);
+    EXPECT_TRUE(area->drawnAfterLayout);
+    area->Invalidate();
+    Screen_Update();
+    EXPECT_EQ(1, area->layouts) << "only once";
+}
+
 TEST(AreaLook, EnabledReachesTheChildren)
 {
     CArea root(nullptr);
