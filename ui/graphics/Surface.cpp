@@ -196,8 +196,8 @@ void CSurface::CopyPixelsFrom(const CKelmarImage& image)
     const int width = std::min<int>(image.GetWidth(), m_surface->w);
     const int height = std::min<int>(image.GetHeight(), m_surface->h);
     const SDL_PixelFormat* format = m_surface->format;
-    if (bytes == 4 && format->Rmask == kRedMask && format->Gmask == kGreenMask && format->Bmask == kBlueMask &&
-        format->Amask == kAlphaMask && image.GetPixels())
+    if (bytes == 4 && format->Rmask == kRedMask && format->Gmask == kGreenMask &&
+        format->Bmask == kBlueMask && format->Amask == kAlphaMask && image.GetPixels())
     {
         // The surfaces made here: a word per pixel, so only red and blue
         // change places. Every picture drawn goes through this, so it is
@@ -209,7 +209,8 @@ void CSurface::CopyPixelsFrom(const CKelmarImage& image)
             for (int x = 0; x < width; ++x)
             {
                 const uint32_t packed = from[x];
-                const uint32_t pixel = (packed & 0xFF00FF00u) | ((packed & 0xFFu) << 16) | ((packed >> 16) & 0xFFu);
+                const uint32_t pixel =
+                    (packed & 0xFF00FF00u) | ((packed & 0xFFu) << 16) | ((packed >> 16) & 0xFFu);
                 std::memcpy(to + static_cast<size_t>(x) * 4, &pixel, 4);
             }
         }
