@@ -61,6 +61,14 @@ std::set<std::pair<int, int>> SeenLevels(const std::string& desk, const std::str
     const pid_t pid = StartProgram(home.String(), show);
     EXPECT_GT(pid, 0);
     std::set<std::pair<int, int>> seen;
+    // The time counts from the first frame: a slow start (a sanitizer build
+    // on a busy machine loads its pictures for seconds) is no missing frame.
+    e2e::ReceiveFrames(listener, 1, 30000,
+                       [&](const uint8_t* levels)
+                       {
+                           seen.insert(std::make_pair(levels[0], levels[1]));
+                           return true;
+                       });
     e2e::ReceiveFrames(listener, 1, timeoutMs,
                        [&](const uint8_t* levels)
                        {

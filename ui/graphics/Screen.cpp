@@ -325,7 +325,6 @@ bool Screen_Init(uint32_t screenSize, bool enableSounds)
     }
     // No SDL timer subsystem: its thread wakes every millisecond even with
     // no timer set. The interface tick comes from a timer of our own.
-    const bool freshVideo = !SDL_WasInit(SDL_INIT_VIDEO);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
     {
         PrintFailure("Couldn't initialize SDL: %s\n");
@@ -334,19 +333,7 @@ bool Screen_Init(uint32_t screenSize, bool enableSounds)
     else
     {
         g_videoStarted = true;
-        // Video stays up from one start to the next, and then reports the
-        // last window's size as its current one: the desktop is read once.
-        if (freshVideo)
-        {
-            Screen_DetectNativeResolution();
-        }
-        else
-        {
-            LogMessage("UI",
-                       "Native resolution: " + std::to_string(g_nativeWidth) + "x" +
-                           std::to_string(g_nativeHeight),
-                       1);
-        }
+        Screen_DetectNativeResolution();
         Screen_SetIcon();
         Screen_SetVideoMode(screenSize);
         g_started = true;
@@ -393,6 +380,13 @@ void Screen_Quit()
     }
     g_started = false;
     g_displayFd = -1;
+    // The window closes here, before the application is taken down, so
+    // nothing touches the display connection after the loop has ended.
+    if (g_videoStarted)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_videoStarted = false;
+    }
 }
 
 void Screen_DetectNativeResolution()

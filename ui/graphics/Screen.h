@@ -69,8 +69,8 @@ void Screen_SetHost(CScreenHost* host);
 // SDL_ttf; true when there is a window to draw into. Failures are printed on
 // standard output in SDL's words.
 bool Screen_Init(uint32_t screenSize, bool enableSounds);
-// Stops what Screen_Init started and forgets the video mode, so that the
-// next Screen_Init sets it again. SDL video itself stays up until exit.
+// Stops what Screen_Init started, closes the window and forgets the video
+// mode, so that the next Screen_Init sets it again.
 void Screen_Quit();
 // The desktop's size, logged as "Native resolution: WxH".
 void Screen_DetectNativeResolution();

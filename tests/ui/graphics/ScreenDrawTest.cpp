@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <set>
@@ -496,6 +497,15 @@ TEST(ScreenStart, TheSoundEffectsExistWhileTheScreenRuns)
         ASSERT_TRUE(ui.IsReady());
         ASSERT_NE(nullptr, g_audioManager);
         EXPECT_FALSE(g_audioManager->IsEnabled());
+        // CD quality, 16-bit little-endian stereo, two sounds at a time.
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        ASSERT_EQ(1, Mix_QuerySpec(&frequency, &format, &channels));
+        EXPECT_EQ(44100, frequency);
+        EXPECT_EQ(AUDIO_S16LSB, format);
+        EXPECT_EQ(2, channels);
+        EXPECT_EQ(2, Mix_AllocateChannels(-1));
         EXPECT_GE(g_audioManager->GetSoundCount(), 12u);
         g_audioManager->Play("positive");
         EXPECT_TRUE(ui.sounds.empty());
@@ -504,6 +514,10 @@ TEST(ScreenStart, TheSoundEffectsExistWhileTheScreenRuns)
         EXPECT_EQ(std::vector<std::string>({"positive"}), ui.sounds);
     }
     EXPECT_EQ(nullptr, g_audioManager);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    EXPECT_EQ(0, Mix_QuerySpec(&frequency, &format, &channels));
     // The real player plays on a free channel and ignores null.
     Screen_PlaySound(nullptr);
 }

@@ -470,8 +470,13 @@ TEST(ScreenEvents, UserEventsOtherThanTickAndScreenSizeAreOfferedToTheTree)
 TEST(ScreenEvents, ScreenSizeEventSetsTheModeAndAppliesTheRectangleEvenWhenUnchanged)
 {
     CRecordingHarness h;
+    CKelmarImage frame;
+    GetGlyphManager().GetFillFrame(frame, 60, 40, true);
+    ASSERT_GT(GetGlyphManager().GetFillFrameCacheSize(), 0u);
     const uint32_t before = Screen_GetVideoModeSetCount();
     h.ui.Command(ueApplyScreenSize);
+    // Pictures composed for the old size are gone.
+    EXPECT_EQ(0u, GetGlyphManager().GetFillFrameCacheSize());
     EXPECT_EQ(before, Screen_GetVideoModeSetCount());
     EXPECT_EQ(Calls({"rect 1025x769"}), h.root->Take());
     h.ui.SetScreenSize(2);
