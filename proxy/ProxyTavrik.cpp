@@ -15,6 +15,7 @@
 #include "proxy/cues/PrxSelectionStackItem.h"
 #include "proxy/cues/PrxSelectionStackList.h"
 #include "proxy/cues/PrxStackListManager.h"
+#include "proxy/personality/PrxPersManager.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
 #include "proxy/playback/PrxGroupMember.h"
@@ -220,8 +221,11 @@ void CProxyTavrik::RequestAll()
 
 void CProxyTavrik::Tick(float seconds)
 {
-    // The personality manager's resync timer runs here, once per frame
-    // (library branch).
+    // The personality manager's resync timer runs here, once per frame.
+    if (m_persManager)
+    {
+        m_persManager->Tick(seconds);
+    }
     // The cue lists' attribute sets changed this frame, rebuilt once each.
     if (m_cueListManager)
     {

@@ -8,6 +8,8 @@
 #include "proxy/cues/PrxSelectionCueList.h"
 #include "proxy/cues/PrxSelectionStackItem.h"
 #include "proxy/cues/PrxStackListManager.h"
+#include "proxy/library/PrxColourManager.h"
+#include "proxy/personality/PrxPersManager.h"
 #include "proxy/system/PrxBootItem.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
@@ -184,7 +186,7 @@ TEST(ProxyTavrik, RequestAllReachesTheTopProxiesInItsOrder)
     {
         classes.push_back(static_cast<int>(list.GetMacro(0).GetClassId()));
     }
-    EXPECT_EQ((std::vector<int>{64, 60, 72, 36, 5, 40, 45, 38, 59}), classes);
+    EXPECT_EQ((std::vector<int>{64, 60, 72, 36, 5, 0, 40, 45, 38, 59}), classes);
     // The boot manager and the device manager learn from notices alone.
     for (const CMacro& macro : Bench::Macros(sent))
     {
@@ -220,7 +222,8 @@ TEST(ProxyTavrik, TheRootTakesItsProxiesDownInItsOrder)
             {root.GetBootManager(), "boot"},         {root.GetFileManager(), "file manager"},
             {root.GetFileBrowser(), "file browser"}, {root.GetUniverseManager(), "universes"},
             {root.GetDeviceManager(), "devices"},    {root.GetBeatSynthesiser(), "beat"},
-            {root.GetOptions(), "options"},          {g_clipboard, "clipboard"}};
+            {root.GetOptions(), "options"},          {g_clipboard, "clipboard"},
+            {root.GetPersManager(), "personality"},  {root.GetColourManager(), "colours"}};
         const std::vector<SWatched> cueBranch = {{root.GetStackListManager(), "stack lists"},
                                                  {root.GetCueListManager(), "cue lists"},
                                                  {root.GetSelectionCueList(), "cue-list selection"},
@@ -248,7 +251,7 @@ TEST(ProxyTavrik, TheRootTakesItsProxiesDownInItsOrder)
     }
     EXPECT_EQ((std::vector<std::string>{"cue-list selection", "item selection", "beat", "stack lists",
                                         "cue lists", "devices", "universes", "clipboard", "file manager",
-                                        "file browser", "boot", "options"}),
+                                        "file browser", "boot", "options", "personality", "colours"}),
               order);
     EXPECT_EQ(nullptr, g_clipboard);
 }

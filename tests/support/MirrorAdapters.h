@@ -6,12 +6,14 @@
 #include "support/CueMirrorAdapters.h"
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
+#include "support/PersonalityMirrorAdapters.h"
 #include "support/PlaybackMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
 inline void AddMirrorAdapters(CMirrorCheck& check)
 {
     AddSystemMirrorAdapters(check);
+    AddPersonalityMirrorAdapters(check);
     AddCueMirrorAdapters(check);
     AddPlaybackMirrorAdapters(check);
 }
@@ -20,6 +22,7 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
 {
     soak.AddHistorySteps();
     AddSystemSoakSteps(soak);
+    AddPersonalitySoakSteps(soak);
     AddCueSoakSteps(soak);
     AddPlaybackSoakSteps(soak);
 }
