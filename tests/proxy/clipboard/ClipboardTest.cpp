@@ -36,6 +36,7 @@
 #include "support/MirrorAdapters.h"
 #include "support/MirrorBench.h"
 #include "support/MirrorRoundTrip.h"
+#include "support/MirrorSoak.h"
 #include "support/ProxyTestSupport.h"
 #include "support/TempFolder.h"
 
@@ -1104,4 +1105,25 @@ TEST_F(Clipboard, AShowSavedAfterPastingReloadsUnchanged)
     EXPECT_EQ(saved, CMirrorRoundTrip::ShowXml(reloaded.engine));
     EXPECT_EQ(3u, reloaded.engine.GetCueListManager()->GetCountCueList());
     EXPECT_EQ(3u, reloaded.engine.GetStackListManager()->GetCountStackList());
+}
+
+// Copy, paste and cut among the edits of the cue, group and history steps,
+// on a show that has something of every kind to copy.
+TEST_F(Clipboard, SoakOfClipboardStepsKeepsTheMirrorEqual)
+{
+    CMirrorSoak soak;
+    soak.AddHistorySteps();
+    AddCueSoakSteps(soak);
+    AddPlaybackSoakSteps(soak);
+    // Weighed five times over, so that the clipboard's steps come up often.
+    for (int i = 0; i < 5; ++i)
+    {
+        AddClipboardSoakSteps(soak);
+    }
+    for (uint32_t seed : {CMirrorSoak::Seed(3u), CMirrorSoak::Seed(4u)})
+    {
+        CMirrorBench bench(CueMirrorIdleShow());
+        ASSERT_TRUE(Start(bench));
+        EXPECT_TRUE(soak.Run(bench, check, 60, seed)) << seed;
+    }
 }
