@@ -7,6 +7,7 @@
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
 #include "support/PersonalityMirrorAdapters.h"
+#include "support/PlaybackMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
 inline void AddMirrorAdapters(CMirrorCheck& check)
@@ -14,6 +15,7 @@ inline void AddMirrorAdapters(CMirrorCheck& check)
     AddSystemMirrorAdapters(check);
     AddPersonalityMirrorAdapters(check);
     AddCueMirrorAdapters(check);
+    AddPlaybackMirrorAdapters(check);
 }
 
 inline void AddMirrorSoakSteps(CMirrorSoak& soak)
@@ -22,4 +24,5 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
     AddSystemSoakSteps(soak);
     AddPersonalitySoakSteps(soak);
     AddCueSoakSteps(soak);
+    AddPlaybackSoakSteps(soak);
 }
