@@ -401,6 +401,10 @@ void ButtonIcon(CCanvas& canvas, Art::Icon icon)
 
 void FaderTrack(CCanvas& canvas, int topMargin, int bottomMargin, int grooveX)
 {
+    // Opaque, in the colour of the well the faders stand in: a fader repaints
+    // alone, track then knob, and its track must cover the knob it drew
+    // before.
+    canvas.Fill(Palette::kWell);
     const double h = canvas.Height();
     const double top = topMargin;
     const double bottom = h - bottomMargin;
