@@ -550,6 +550,9 @@ void Keyboard(CCanvas& canvas, bool large)
 {
     const double w = canvas.Width();
     const double h = canvas.Height();
+    // Opaque corners: the widget fills a key-coloured backdrop under the top
+    // 93 % of the picture, which must not show around the rounded panel.
+    canvas.Fill(Rgb(6, 7, 8));
     Art::Panel(canvas, 0, 0, w, h, large ? 12 : 10, large ? 81 : 82);
     const double legend = large ? 20 : 16;
     const double word = large ? 14 : 11;
