@@ -22,7 +22,7 @@ public:
 
 protected:
     // Built in this order, deleted options first, then personality, colour
-    // and gobo; the three library mirrors come with the library branch.
+    // and gobo.
     CPrxPersManager* m_persManager = nullptr;
     CPrxColourManager* m_colourManager = nullptr;
     CPrxGoboManager* m_goboManager = nullptr;

@@ -6,6 +6,7 @@
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/core/PrxNode.h"
 #include "proxy/core/PrxOptions.h"
+#include "proxy/personality/PrxPersManager.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
 #include "proxy/system/PrxFileBrowser.h"
@@ -144,8 +145,11 @@ void CProxyTavrik::RequestAll()
 
 void CProxyTavrik::Tick(float seconds)
 {
-    // The personality manager's resync timer runs here, once per frame
-    // (library branch).
+    // The personality manager's resync timer runs here, once per frame.
+    if (m_persManager)
+    {
+        m_persManager->Tick(seconds);
+    }
     GetRequestQueue().Advance(seconds);
     FlushRequests();
 }

@@ -773,7 +773,9 @@ void CPersModel::HandleCommand(const CMacro& macro)
         count = count > kMaxSubsPerMessage ? kMaxSubsPerMessage : count;
         for (uint32_t i = 0; i < count; ++i)
         {
-            AddSub(TCmdClass::PersModelSub, -1, false);
+            // At the place the message names (level 2), as a mode places
+            // its cells: an undo puts a removed cell back where it was.
+            AddSub(TCmdClass::PersModelSub, macro.GetIndex(2), false);
         }
         break;
     }

@@ -136,7 +136,7 @@ TEST_F(Mirror, TheCheckerNamesTheFirstDifferenceAndAClassWithoutAdapter)
     CMirrorCheck empty;
     const ::testing::AssertionResult missing = empty.Check(bench.root, bench.engine);
     EXPECT_FALSE(missing);
-    EXPECT_EQ("no adapter for class 5", std::string(missing.message()));
+    EXPECT_EQ("no adapter for class 0", std::string(missing.message()));
 }
 
 TEST_F(Mirror, SettleFailsOverItsBudgetAndSaysWhatWasSpent)

@@ -4,6 +4,8 @@
 #include "proxy/clipboard/PrxClipboard.h"
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/core/PrxOptions.h"
+#include "proxy/library/PrxColourManager.h"
+#include "proxy/personality/PrxPersManager.h"
 #include "proxy/system/PrxBootItem.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
@@ -170,7 +172,7 @@ TEST(ProxyTavrik, RequestAllReachesTheTopProxiesInItsOrder)
     {
         classes.push_back(static_cast<int>(list.GetMacro(0).GetClassId()));
     }
-    EXPECT_EQ((std::vector<int>{64, 60, 36, 5, 38}), classes);
+    EXPECT_EQ((std::vector<int>{64, 60, 36, 5, 0, 38}), classes);
     // The boot manager and the device manager learn from notices alone.
     for (const CMacro& macro : Bench::Macros(sent))
     {
@@ -206,7 +208,8 @@ TEST(ProxyTavrik, TheRootTakesItsProxiesDownInItsOrder)
             {root.GetBootManager(), "boot"},         {root.GetFileManager(), "file manager"},
             {root.GetFileBrowser(), "file browser"}, {root.GetUniverseManager(), "universes"},
             {root.GetDeviceManager(), "devices"},    {root.GetBeatSynthesiser(), "beat"},
-            {root.GetOptions(), "options"},          {g_clipboard, "clipboard"}};
+            {root.GetOptions(), "options"},          {g_clipboard, "clipboard"},
+            {root.GetPersManager(), "personality"},  {root.GetColourManager(), "colours"}};
         recorder.dropOnRelease = true;
         recorder.onUpdate = [&order, watched](CSubject* subject, int code)
         {
@@ -228,7 +231,7 @@ TEST(ProxyTavrik, TheRootTakesItsProxiesDownInItsOrder)
         }
     }
     EXPECT_EQ((std::vector<std::string>{"beat", "devices", "universes", "clipboard", "file manager",
-                                        "file browser", "boot", "options"}),
+                                        "file browser", "boot", "options", "personality", "colours"}),
               order);
     EXPECT_EQ(nullptr, g_clipboard);
 }

@@ -5,15 +5,18 @@
 
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
+#include "support/PersonalityMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
 inline void AddMirrorAdapters(CMirrorCheck& check)
 {
     AddSystemMirrorAdapters(check);
+    AddPersonalityMirrorAdapters(check);
 }
 
 inline void AddMirrorSoakSteps(CMirrorSoak& soak)
 {
     soak.AddHistorySteps();
     AddSystemSoakSteps(soak);
+    AddPersonalitySoakSteps(soak);
 }

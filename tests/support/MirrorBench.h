@@ -83,8 +83,8 @@ struct SMirrorCounters
 };
 
 // Points the process-wide folders at a fresh temporary tree for one bench:
-// "Data" (the application's), "Common" (libraries), and the shipped
-// resources of the source tree as the application folder.
+// "Data" (the application's), "Common" (libraries), and the program's own
+// folder (data and drawn resources) as the application folder.
 class CMirrorBenchFolders
 {
 public:
@@ -93,7 +93,14 @@ public:
     {
         boost::filesystem::create_directories(temp.Path() / "Data");
         boost::filesystem::create_directories(temp.Path() / "Common");
-        ApplicationDirectory() = boost::filesystem::path(TAVRIK_SOURCE_DIR) / "data";
+        // The factory libraries as an installed program has them: the
+        // personalities and colours the boot reads, beside an empty User
+        // folder for a test's own.
+        InstallFactory("personalities", "Personalities");
+        InstallFactory("colours", "Colours");
+        // The program's own folder: the shipped data and the resources the
+        // build draws (the gobo libraries among them).
+        ApplicationDirectory() = boost::filesystem::path(TAVRIK_EXE).parent_path();
         DataDirectory() = temp.Path() / "Data";
         CommonDataDirectory() = temp.Path() / "Common";
     }
@@ -108,10 +115,28 @@ public:
 
     boost::filesystem::path Data() const { return temp.Path() / "Data"; }
     boost::filesystem::path Common() const { return temp.Path() / "Common"; }
+    // Where a test writes a user personality file.
+    boost::filesystem::path UserPersonalities() const { return Common() / "Personalities" / "User"; }
 
     CTempFolder temp;
 
 private:
+    void InstallFactory(const char* shipped, const char* library)
+    {
+        namespace fs = boost::filesystem;
+        const fs::path from = fs::path(TAVRIK_SOURCE_DIR) / "data" / shipped;
+        const fs::path to = temp.Path() / "Common" / library;
+        fs::create_directories(to / "Factory");
+        fs::create_directories(to / "User");
+        for (fs::directory_iterator it(from), end; it != end; ++it)
+        {
+            if (it->path().extension() == ".xml")
+            {
+                fs::copy_file(it->path(), to / "Factory" / it->path().filename());
+            }
+        }
+    }
+
     boost::filesystem::path m_application;
     boost::filesystem::path m_data;
     boost::filesystem::path m_common;

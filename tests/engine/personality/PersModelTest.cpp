@@ -551,3 +551,22 @@ TEST_F(PersModelTest, MessagesRouteToEveryKindOfChild)
     ASSERT_EQ(1u, maker.posted.size());
     EXPECT_EQ(CRgba(0, 0, 255, 255), GetFirstRgbaOf(maker.posted[0].GetValue()));
 }
+
+// An AddSub message places the model's new cell where its level 2 says, so
+// that undoing a cell's removal puts it back in its place; without a place
+// the cell is appended.
+TEST_F(PersModelTest, AddSubPlacesTheCellAtTheGivenIndex)
+{
+    Send(TCmdCommand::AddSub, CValue(2u));
+    ASSERT_EQ(2u, model.GetCountSub());
+    CPersSub* first = model.CPersMode::GetSub(0);
+    CPersSub* second = model.CPersMode::GetSub(1);
+    Send(TCmdCommand::AddSub, CValue(), CValue(), 1);
+    ASSERT_EQ(3u, model.GetCountSub());
+    EXPECT_EQ(first, model.CPersMode::GetSub(0));
+    EXPECT_EQ(second, model.CPersMode::GetSub(2));
+    EXPECT_EQ(TCmdClass::PersModelSub, model.CPersMode::GetSub(1)->GetClassId());
+    Send(TCmdCommand::AddSub);
+    EXPECT_EQ(second, model.CPersMode::GetSub(2));
+    EXPECT_EQ(4u, model.GetCountSub());
+}
