@@ -1,4 +1,5 @@
 #include "support/AreaTestSupport.h"
+#include "support/GoldenImage.h"
 #include "support/UiHarness.h"
 
 #include "ui/graphics/GlyphManager.h"
@@ -638,4 +639,79 @@ TEST(Grid, ADisabledGridIgnoresPressesAndItsBarSnapsBack)
     ui.Click(barPoint.x, barPoint.y + 60);
     EXPECT_GT(bench.grid->GetFirstVisibleRow(), 0);
     EXPECT_EQ(static_cast<uint32_t>(bench.grid->GetFirstVisibleRow()), bar->GetPosition());
+}
+
+namespace
+{
+// A small patch-like table: names, a level bar, an icon column.
+struct CSheetOwner
+{
+    static void Title(void* context, CGrid* grid, uint32_t column, std::string& title)
+    {
+        static const char* const titles[] = {"FIXTURE", "LEVEL", "TYPE",
+                                             "A title much too long for its column"};
+        title = titles[column % 4];
+    }
+    static void Cell(void* context, CGrid* grid, uint32_t column, uint32_t row, std::string& text,
+                     CRgba& colour, bool& highlight, std::vector<CKelmarImage>& icons, float& level)
+    {
+        CSheetOwner* owner = static_cast<CSheetOwner*>(context);
+        highlight = row == 2 || row == 3;
+        switch (column)
+        {
+        case 0:
+            text = "Wash " + std::to_string(row + 1);
+            break;
+        case 1:
+            text = std::to_string(row * 12) + "%";
+            level = static_cast<float>(row) * 0.12f;
+            break;
+        case 2:
+            text = row % 2 ? "Spot" : "Dimmer";
+            icons.push_back(owner->icon);
+            if (row == 4)
+            {
+                icons.push_back(owner->icon);
+            }
+            break;
+        default:
+            text = "Red text, shortened in the middle to fit";
+            colour = CRgba(255, 64, 64, 255);
+            break;
+        }
+    }
+    CKelmarImage icon;
+};
+} // namespace
+
+TEST(Grid, ASheetWithHeaderSelectionLevelsAndIconsMatchesItsGolden)
+{
+    CUiHarness ui;
+    ASSERT_TRUE(ui.IsReady());
+    CSheetOwner owner;
+    owner.icon = GetGlyphManager().GetGlyph("attribute", "Dimmer", 32);
+    ASSERT_FALSE(owner.icon.IsEmpty());
+    CGrid* grid = ui.Add<CGrid>(true);
+    grid->SetRect(MakeRect(40, 40, 700, 400));
+    grid->SetColumnCount(4);
+    grid->SetRowCount(40);
+    grid->SetColumnTitleCallback(&owner, &CSheetOwner::Title);
+    grid->SetCellCallbackEx(&owner, &CSheetOwner::Cell);
+    grid->SetSelection(MakeRect(0, 5, 2, 2));
+    // A second grid, own widths and tall rows with subtitles, disabled.
+    CGrid* tall = ui.Add<CGrid>(false);
+    tall->SetRect(MakeRect(40, 470, 700, 260));
+    tall->SetEqualColumns(false);
+    tall->SetColumnCount(3);
+    tall->SetColumnWidth(0, 260);
+    tall->SetColumnWidth(1, 120);
+    tall->SetTallRows(true);
+    tall->SetRowCount(12);
+    tall->SetColumnTitleCallback(&owner, &CSheetOwner::Title);
+    tall->SetCellCallbackEx(&owner, &CSheetOwner::Cell);
+    tall->SetSubtitleCallback(&owner, [](void*, CGrid*, uint32_t column, uint32_t row, std::string& subtitle)
+                              { subtitle = column == 0 ? "1:" + std::to_string(row * 10 + 1) : ""; });
+    tall->ScrollTo(6);
+    tall->SetEnabled(false);
+    EXPECT_TRUE(MatchesGolden("grid-sheet", ui.Capture()));
 }
