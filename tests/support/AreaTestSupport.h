@@ -149,7 +149,8 @@ inline ::testing::AssertionResult ColourNear(const CRgba& expected, const CRgba&
     {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "expected (" << int(expected.GetRed()) << ", " << int(expected.GetGreen())
-                                         << ", " << int(expected.GetBlue()) << "), got (" << int(actual.GetRed())
-                                         << ", " << int(actual.GetGreen()) << ", " << int(actual.GetBlue()) << ")";
+    return ::testing::AssertionFailure()
+           << "expected (" << int(expected.GetRed()) << ", " << int(expected.GetGreen()) << ", "
+           << int(expected.GetBlue()) << "), got (" << int(actual.GetRed()) << ", " << int(actual.GetGreen())
+           << ", " << int(actual.GetBlue()) << ")";
 }

@@ -54,10 +54,10 @@ struct CWidgetGallery
     // through them.
     static std::vector<Lamp> Lamps()
     {
-        return {{"off", false, CRgba(255, 0, 0, 255)},     {"red", true, CRgba(255, 0, 0, 255)},
-                {"grn", true, CRgba(0, 255, 0, 255)},      {"yel", true, CRgba(255, 255, 0, 255)},
-                {"org", true, CRgba(255, 128, 0, 255)},    {"cyn", true, CRgba(87, 253, 233, 255)},
-                {"mag", true, CRgba(255, 0, 115, 255)},    {"blu", true, CRgba(0, 0, 255, 255)},
+        return {{"off", false, CRgba(255, 0, 0, 255)},  {"red", true, CRgba(255, 0, 0, 255)},
+                {"grn", true, CRgba(0, 255, 0, 255)},   {"yel", true, CRgba(255, 255, 0, 255)},
+                {"org", true, CRgba(255, 128, 0, 255)}, {"cyn", true, CRgba(87, 253, 233, 255)},
+                {"mag", true, CRgba(255, 0, 115, 255)}, {"blu", true, CRgba(0, 0, 255, 255)},
                 {"dark", true, CRgba(0, 0, 128, 255)}};
     }
 

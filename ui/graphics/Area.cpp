@@ -998,8 +998,9 @@ const CArea* CArea::GetRoot() const
     return area;
 }
 
-void CArea::DrawTextWithFont(TTF_Font* font, const std::string& text, const CRgba& colour, const CPoint& point,
-                             int horizontalAlignment, int verticalAlignment, bool horizontal)
+void CArea::DrawTextWithFont(TTF_Font* font, const std::string& text, const CRgba& colour,
+                             const CPoint& point, int horizontalAlignment, int verticalAlignment,
+                             bool horizontal)
 {
     Screen_DrawText(font, text, colour, ToScreen(point), horizontalAlignment, verticalAlignment, horizontal);
 }

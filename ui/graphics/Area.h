@@ -233,8 +233,8 @@ public:
     // Alignments: horizontal 0 left edge at the point, 2 centred, else right
     // edge; vertical 0 or 3 top, 2 centred, else bottom. Vertical text
     // (horizontal false) is turned by 270 degrees and centred.
-    void DrawText(const std::string& text, const CPoint& point, int horizontalAlignment, int verticalAlignment,
-                  bool horizontal);
+    void DrawText(const std::string& text, const CPoint& point, int horizontalAlignment,
+                  int verticalAlignment, bool horizontal);
     void DrawFrame(const CRect& rect, const CRgba& colour);
     void DrawLine(const CPoint& from, const CPoint& to, const CRgba& colour);
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CRgba& colour);

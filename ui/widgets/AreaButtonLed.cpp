@@ -85,18 +85,25 @@ std::string CAreaButtonLed::GetFaceName() const
 
 void CAreaButtonLed::Draw()
 {
-    CKelmarImage face;
-    GetSkinManager().GetImage(face, GetFaceName(), kSkinSize);
-    if (m_skinStyle == 3)
+    const std::string name = GetFaceName();
+    const std::string skin = GetSkinManager().GetSkin();
+    if (name != m_faceName || skin != m_faceSkin || m_face.IsEmpty())
     {
-        CKelmarImage enlarged(static_cast<uint32_t>(face.GetWidth() * kEnlarge),
-                              static_cast<uint32_t>(face.GetHeight() * kEnlarge));
-        enlarged.ScaleFrom(face, true);
-        DrawImageAtOrigin(enlarged);
+        m_faceName = name;
+        m_faceSkin = skin;
+        CKelmarImage face;
+        GetSkinManager().GetImage(face, name, kSkinSize);
+        if (m_skinStyle == 3)
+        {
+            m_face = CKelmarImage(static_cast<uint32_t>(face.GetWidth() * kEnlarge),
+                                  static_cast<uint32_t>(face.GetHeight() * kEnlarge));
+            m_face.ScaleFrom(face, true);
+        }
+        else
+        {
+            m_face = face;
+        }
     }
-    else
-    {
-        DrawImageAtOrigin(face);
-    }
+    DrawImageAtOrigin(m_face);
     DrawIcon();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/AreaButton.h"
+#include "util/KelmarImage.h"
 #include "util/Rgba.h"
 
 #include <string>
@@ -23,4 +24,9 @@ public:
 
 private:
     CRgba m_ledColour;
+    // The face last drawn, by skin and name: a button repaints far more
+    // often than it changes state, and the XGA+ face is resampled.
+    std::string m_faceSkin;
+    std::string m_faceName;
+    CKelmarImage m_face;
 };

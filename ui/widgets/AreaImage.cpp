@@ -32,6 +32,7 @@ void CAreaImage::SetImage(const CKelmarImage& image)
         return;
     }
     m_image = image;
+    m_scaledStale = true;
     Invalidate();
     SetWidth(m_image.GetWidth());
     SetHeight(m_image.GetHeight());
@@ -42,6 +43,7 @@ void CAreaImage::SetBrightness(float brightness)
     if (brightness != m_brightness)
     {
         m_brightness = brightness;
+        m_scaledStale = true;
         Invalidate();
     }
 }
@@ -65,10 +67,14 @@ void CAreaImage::Draw()
         DrawImageAtOrigin(m_image);
         return;
     }
-    CKelmarImage scaled(GetLocalRect());
-    scaled.ScaleFrom(m_image, true);
-    scaled.ScaleBrightness(m_brightness);
-    DrawImageAtOrigin(scaled);
+    if (m_scaledStale || m_scaled.GetWidth() != GetWidth() || m_scaled.GetHeight() != GetHeight())
+    {
+        m_scaled = CKelmarImage(GetLocalRect());
+        m_scaled.ScaleFrom(m_image, true);
+        m_scaled.ScaleBrightness(m_brightness);
+        m_scaledStale = false;
+    }
+    DrawImageAtOrigin(m_scaled);
 }
 
 void CAreaImage::OnMouseDown(const CPoint&, int, bool& consumed)

@@ -43,4 +43,8 @@ private:
     void* m_context = nullptr;
     bool m_autoSize;
     float m_brightness = 1.0f;
+    // The resampled picture as last drawn; rebuilt when the picture, the
+    // brightness or the size changes.
+    CKelmarImage m_scaled;
+    bool m_scaledStale = true;
 };

@@ -32,8 +32,8 @@ void CAxisImage::SetColour(const CRgba& colour)
     m_background = CKelmarImage(32, 32);
     const int32_t width = m_background.GetWidth();
     const int32_t height = m_background.GetHeight();
-    m_background.DrawLine(0, static_cast<int32_t>(height * 0.5), width - 1, static_cast<int32_t>(height * 0.5),
-                          kCentreLineColour);
+    m_background.DrawLine(0, static_cast<int32_t>(height * 0.5), width - 1,
+                          static_cast<int32_t>(height * 0.5), kCentreLineColour);
     m_background.DrawLine(static_cast<int32_t>(width * 0.5), 0, static_cast<int32_t>(width * 0.5), height - 1,
                           kCentreLineColour);
     m_marker.Resize(5, 5, false);

@@ -221,8 +221,8 @@ void CLabel::RenderBlock(int32_t limit)
     {
         if (GetFont())
         {
-            Image_DrawTextWithFont(GetFont(), m_image, line, CRgba(0, 0, 0, 0), colour, anchor, y, m_alignment,
-                                   2);
+            Image_DrawTextWithFont(GetFont(), m_image, line, CRgba(0, 0, 0, 0), colour, anchor, y,
+                                   m_alignment, 2);
         }
         int ignored = 0;
         GetTextSize(line, lastWidth, ignored);

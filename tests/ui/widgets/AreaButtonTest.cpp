@@ -315,10 +315,12 @@ TEST(AreaButton, TheCaptionFollowsThePressAndStyleZeroPutsItLow)
 
     CAreaButton* zero = AddButton(ui, 0);
     const int height = zero->GetContentRect().GetHeight();
-    EXPECT_EQ(MakeRect(5, height / 2 + 2, zero->GetContentRect().GetWidth(), height / 2), zero->GetLabel()->GetRect());
+    EXPECT_EQ(MakeRect(5, height / 2 + 2, zero->GetContentRect().GetWidth(), height / 2),
+              zero->GetLabel()->GetRect());
     zero->SetIconVisible(true);
     const int top = static_cast<int>(height * 0.8);
-    EXPECT_EQ(MakeRect(5, top + 2, zero->GetContentRect().GetWidth(), height - top), zero->GetLabel()->GetRect());
+    EXPECT_EQ(MakeRect(5, top + 2, zero->GetContentRect().GetWidth(), height - top),
+              zero->GetLabel()->GetRect());
 }
 
 TEST(AreaButton, TextAndIconVisibility)

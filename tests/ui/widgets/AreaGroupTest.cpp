@@ -73,7 +73,8 @@ TEST(AreaGroup, TheCaptionBreaksTheFrameAndAnEmptyCaptionShowsNoBox)
     const CRect box = group->GetCaptionBox();
     EXPECT_EQ(8, box.GetX());
     EXPECT_GT(box.GetWidth(), 20);
-    EXPECT_EQ(CRgba(0, 255, 0, 255), group->GetTextColour()) << "the caption is drawn in the foreground colour";
+    EXPECT_EQ(CRgba(0, 255, 0, 255), group->GetTextColour())
+        << "the caption is drawn in the foreground colour";
     // Where the caption box covers the edge, only the caption's own pixels
     // are green; the gap after its last letter is not.
     EXPECT_LT(ui.PixelAt(100 + box.Right() - 1, topRow).GetGreen(), 100);

@@ -186,3 +186,23 @@ TEST(AxisImage, TheColourRebuildsTheMarkerOnlyWhenItChanges)
     // The one instance the renderer uses.
     EXPECT_EQ(&GetAxisImage(), &GetAxisImage());
 }
+
+TEST(AreaImage, BothCallbacksShareTheContextGivenLast)
+{
+    CUiHarness ui;
+    CAreaImage* image = ui.Add<CAreaImage>(Solid(20, 20, CRgba(9, 9, 9, 255)), true);
+    image->SetX(100);
+    image->SetY(100);
+    CImageCalls first;
+    CImageCalls second;
+    image->SetPressCallback(&first, &CImageCalls::Pressed);
+    image->SetReleaseCallback(&second, &CImageCalls::Released);
+    ui.Click(105, 105);
+    EXPECT_EQ(0, first.presses);
+    EXPECT_EQ(1, second.presses);
+    EXPECT_EQ(1, second.releases);
+    // Programmatic setters never call back.
+    image->SetImage(Solid(5, 5, CRgba(1, 1, 1, 255)));
+    image->SetBrightness(0.2f);
+    EXPECT_EQ(1, second.presses);
+}

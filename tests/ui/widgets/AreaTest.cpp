@@ -44,9 +44,10 @@ TEST(AreaGeometry, SettersClampIntoTheScreenRangeAndIgnoreTheSameValue)
         int value;
         int expected;
     };
-    const Case cases[] = {{"x", -5, 0},        {"x", 3000, 2048},     {"x", 2048, 2048}, {"y", 3000, 2048},
-                          {"y", -1, 0},         {"width", 5000, 2048}, {"width", -7, 0},  {"height", 2049, 2048},
-                          {"height", 300, 300}, {"x", 17, 17}};
+    const Case cases[] = {{"x", -5, 0},      {"x", 3000, 2048},      {"x", 2048, 2048},
+                          {"y", 3000, 2048}, {"y", -1, 0},           {"width", 5000, 2048},
+                          {"width", -7, 0},  {"height", 2049, 2048}, {"height", 300, 300},
+                          {"x", 17, 17}};
     for (const Case& c : cases)
     {
         CArea area(nullptr);
@@ -72,8 +73,10 @@ TEST(AreaGeometry, SettersClampIntoTheScreenRangeAndIgnoreTheSameValue)
         };
         auto get = [&]()
         {
-            return setter == "x" ? area.GetX()
-                                 : setter == "y" ? area.GetY() : setter == "width" ? area.GetWidth() : area.GetHeight();
+            return setter == "x"       ? area.GetX()
+                   : setter == "y"     ? area.GetY()
+                   : setter == "width" ? area.GetWidth()
+                                       : area.GetHeight();
         };
         set(c.value);
         EXPECT_EQ(c.expected, get()) << c.setter << " " << c.value;
@@ -127,8 +130,11 @@ TEST(AreaGeometry, FitAspectShrinksOneSide)
         int expectedWidth;
         int expectedHeight;
     };
-    const Case cases[] = {{200, 100, 1.0f, 100, 100}, {200, 100, 0.25f, 200, 50}, {200, 100, 0.5f, 200, 100},
-                          {0, 100, 1.0f, 0, 100},     {100, 300, 2.0f, 100, 200}};
+    const Case cases[] = {{200, 100, 1.0f, 100, 100},
+                          {200, 100, 0.25f, 200, 50},
+                          {200, 100, 0.5f, 200, 100},
+                          {0, 100, 1.0f, 0, 100},
+                          {100, 300, 2.0f, 100, 200}};
     for (const Case& c : cases)
     {
         CArea area(nullptr, c.width, c.height);
@@ -149,13 +155,25 @@ TEST(AreaGeometry, ArrangeEvenlySpreadsTheRestOverTheMiddlePlaces)
         std::vector<CRect> expected;
     };
     const std::vector<Case> cases = {
-        {MakeRect(0, 0, 100, 40), 3, 5, true, {MakeRect(0, 0, 30, 40), MakeRect(35, 0, 30, 40), MakeRect(70, 0, 30, 40)}},
-        {MakeRect(0, 0, 101, 40), 3, 5, true, {MakeRect(0, 0, 30, 40), MakeRect(35, 0, 31, 40), MakeRect(71, 0, 30, 40)}},
+        {MakeRect(0, 0, 100, 40),
+         3,
+         5,
+         true,
+         {MakeRect(0, 0, 30, 40), MakeRect(35, 0, 30, 40), MakeRect(70, 0, 30, 40)}},
+        {MakeRect(0, 0, 101, 40),
+         3,
+         5,
+         true,
+         {MakeRect(0, 0, 30, 40), MakeRect(35, 0, 31, 40), MakeRect(71, 0, 30, 40)}},
         {MakeRect(10, 20, 40, 100), 2, 0, false, {MakeRect(10, 20, 40, 50), MakeRect(10, 70, 40, 50)}},
         {MakeRect(5, 6, 50, 50), 1, 9, true, {MakeRect(5, 6, 50, 50)}},
         // Less room than the gaps: empty places at the far edge, not a
         // 4096-wide place of an unsigned wrap.
-        {MakeRect(0, 0, 10, 40), 3, 8, true, {MakeRect(0, 0, 0, 40), MakeRect(8, 0, 0, 40), MakeRect(10, 0, 0, 40)}},
+        {MakeRect(0, 0, 10, 40),
+         3,
+         8,
+         true,
+         {MakeRect(0, 0, 0, 40), MakeRect(8, 0, 0, 40), MakeRect(10, 0, 0, 40)}},
         // A rectangle 2048 wide or 5 high changes nothing.
         {MakeRect(0, 0, 2048, 40), 2, 0, true, {MakeRect(1, 1, 7, 7), MakeRect(1, 1, 7, 7)}},
         {MakeRect(0, 0, 100, 5), 2, 0, true, {MakeRect(1, 1, 7, 7), MakeRect(1, 1, 7, 7)}},
@@ -814,8 +832,9 @@ TEST(AreaModal, InputGoesToTheDialogOnlyAndAPressOutsideSaysNegative)
     ui.Move(0, 0);
     ui.MouseUp(0, 0);
     ui.Key(SDLK_b);
-    EXPECT_EQ(Log({"dialog down 10,10 0", "dialog wheel 10,10 -1", "dialog move -362,-284 0", "dialog up -362,-284 0",
-                   "dialog keydown 98", "dialog bkeydown 98 0", "dialog keyup 98", "dialog bkeyup 98"}),
+    EXPECT_EQ(Log({"dialog down 10,10 0", "dialog wheel 10,10 -1", "dialog move -362,-284 0",
+                   "dialog up -362,-284 0", "dialog keydown 98", "dialog bkeydown 98 0", "dialog keyup 98",
+                   "dialog bkeyup 98"}),
               log);
     EXPECT_EQ(std::vector<std::string>({"negative"}), ui.sounds);
     // A command the dialog does not take still reaches the others.
@@ -850,7 +869,8 @@ TEST(AreaModal, AResultClosesTheDialogAtTheOwnersTickWhichRepaints)
     class CDialog : public CProbeArea
     {
     public:
-        CDialog(CArea* parent, Log* log, int* deleted) : CProbeArea(parent, "dialog", log, 0, 0, 300, 200), m_deleted(deleted)
+        CDialog(CArea* parent, Log* log, int* deleted)
+            : CProbeArea(parent, "dialog", log, 0, 0, 300, 200), m_deleted(deleted)
         {
         }
         ~CDialog() override { ++*m_deleted; }

@@ -185,9 +185,14 @@ TEST(Edit, KeysStopAtTheMaximumLength)
         bool consumed;
     };
     const Case cases[] = {
-        {"abc", 0, 'd', "abcd", true},       {"abc", 3, 'd', "abc", true},       {"abc", 4, 'd', "abcd", true},
-        {"abc", 3, SDLK_BACKSPACE, "ab", true}, {"abcdef", 3, SDLK_BACKSPACE, "abcde", true},
-        {"abcdef", 3, 'x', "abcdef", true}, {"abc", 3, SDLK_F1, "abc", false},  {"ab€", 0, SDLK_BACKSPACE, "ab", true},
+        {"abc", 0, 'd', "abcd", true},
+        {"abc", 3, 'd', "abc", true},
+        {"abc", 4, 'd', "abcd", true},
+        {"abc", 3, SDLK_BACKSPACE, "ab", true},
+        {"abcdef", 3, SDLK_BACKSPACE, "abcde", true},
+        {"abcdef", 3, 'x', "abcdef", true},
+        {"abc", 3, SDLK_F1, "abc", false},
+        {"ab€", 0, SDLK_BACKSPACE, "ab", true},
         {"12", 3, SDLK_KP_PERIOD, "12.", true},
     };
     for (const Case& c : cases)

@@ -184,10 +184,12 @@ TEST(Label, AWordLongerThanTheLineBreaksBetweenCharacters)
     }
     EXPECT_EQ("ÄÖÜßÄÖÜßÄÖÜßÄÖÜß€€€€", joined);
     // Even a room too narrow for one character moves on.
-    EXPECT_EQ(Lines({"W", "W"}), [&] {
-        label->SetText("WW");
-        return label->WrapText(9);
-    }());
+    EXPECT_EQ(Lines({"W", "W"}),
+              [&]
+              {
+                  label->SetText("WW");
+                  return label->WrapText(9);
+              }());
 }
 
 TEST(Label, ABlockTallerThanTheLabelKeepsItsTopRows)

@@ -85,7 +85,7 @@ TEST(UpDown, StepsWrapAndCallBackEveryTime)
         uint32_t expected;
     };
     const Case cases[] = {
-        {1, 512, "+1", 1},   {1, 1, "-1", 512},    {3, 505, "+10", 3},  {3, 5, "-10", 507},
+        {1, 512, "+1", 1},    {1, 1, "-1", 512},     {3, 505, "+10", 3}, {3, 5, "-10", 507},
         {3, 450, "+100", 38}, {3, 100, "-100", 512}, {3, 512, "+1", 1},  {3, 7, "-1", 6},
     };
     for (const Case& c : cases)
@@ -96,10 +96,10 @@ TEST(UpDown, StepsWrapAndCallBackEveryTime)
         CUpDownCalls calls;
         control->SetCallback(&calls, &CUpDownCalls::Changed);
         const std::string button = c.button;
-        CViewButton* target = button == "+1"    ? control->GetIncrementButton()
-                              : button == "-1"  ? control->GetDecrementButton()
-                              : button == "+10" ? triple->GetPlusTenButton()
-                              : button == "-10" ? triple->GetMinusTenButton()
+        CViewButton* target = button == "+1"     ? control->GetIncrementButton()
+                              : button == "-1"   ? control->GetDecrementButton()
+                              : button == "+10"  ? triple->GetPlusTenButton()
+                              : button == "-10"  ? triple->GetMinusTenButton()
                               : button == "+100" ? triple->GetPlusHundredButton()
                                                  : triple->GetMinusHundredButton();
         Click(target);
@@ -120,9 +120,9 @@ TEST(UpDown, TheDualEnablesOnlyTheStepsThatStayInRange)
         bool decrement;
         bool minusTen;
     };
-    const Case cases[] = {{89, true, true, true, true},     {90, false, true, true, true},
-                          {99, false, false, true, true},   {11, true, true, true, true},
-                          {10, true, true, true, false},    {1, true, true, false, false}};
+    const Case cases[] = {{89, true, true, true, true},   {90, false, true, true, true},
+                          {99, false, false, true, true}, {11, true, true, true, true},
+                          {10, true, true, true, false},  {1, true, true, false, false}};
     for (const Case& c : cases)
     {
         dual->SetValue(c.value);
@@ -176,7 +176,8 @@ TEST(UpDown, FlagsStepsAndTheStepCallback)
     control->SetStepCallback(&steps, &CUpDownCalls::Stepped);
     control->ClickUp();
     EXPECT_EQ(std::vector<int>({0}), steps.directions);
-    EXPECT_EQ(std::vector<uint32_t>({6}), steps.values) << "the change callback takes the step callback's context";
+    EXPECT_EQ(std::vector<uint32_t>({6}), steps.values)
+        << "the change callback takes the step callback's context";
     EXPECT_TRUE(changes.values.empty());
     // Step: n single steps and a callback, also for 0; disabled: nothing.
     control->Step(-3);

@@ -36,8 +36,8 @@ TEST(WidgetGallery, AtRestATickRecordsNothingButTheBlinkingCursor)
             const CRect dirty = Screen_GetDirtyRect(i);
             EXPECT_TRUE(cursorEntry.Contains(dirty.GetPosition()) &&
                         cursorEntry.Contains(CPoint(dirty.Right() - 1, dirty.Bottom() - 1)))
-                << "tick " << tick << ": " << dirty.GetX() << "," << dirty.GetY() << " " << dirty.GetWidth() << "x"
-                << dirty.GetHeight();
+                << "tick " << tick << ": " << dirty.GetX() << "," << dirty.GetY() << " " << dirty.GetWidth()
+                << "x" << dirty.GetHeight();
         }
         Screen_Update();
     }

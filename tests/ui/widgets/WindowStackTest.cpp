@@ -38,12 +38,9 @@ TEST(WindowStack, PushPopAndResetShowOncePerChange)
         std::vector<int> shown;
     };
     const std::vector<Case> cases = {
-        {"the same id twice", {5, 5}, 5, 1, {5}},
-        {"back", {5, 9, 0}, 5, 1, {5, 9, 5}},
-        {"deeper repeats", {5, 9, 5}, 5, 3, {5, 9, 5}},
-        {"reset", {5, 9, -8}, 8, 1, {5, 9, 8}},
-        {"reset again", {5, 9, -8, -8}, 8, 1, {5, 9, 8}},
-        {"back to home", {5, 0}, 13, 0, {5, 13}},
+        {"the same id twice", {5, 5}, 5, 1, {5}},         {"back", {5, 9, 0}, 5, 1, {5, 9, 5}},
+        {"deeper repeats", {5, 9, 5}, 5, 3, {5, 9, 5}},   {"reset", {5, 9, -8}, 8, 1, {5, 9, 8}},
+        {"reset again", {5, 9, -8, -8}, 8, 1, {5, 9, 8}}, {"back to home", {5, 0}, 13, 0, {5, 13}},
     };
     for (const Case& c : cases)
     {
