@@ -2,10 +2,13 @@
 
 #include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
+#include "ui/graphics/Surface.h"
 #include "ui/graphics/SurfaceDraw.h"
 #include "ui/widgets/PixelMath.h"
 #include "ui/widgets/Scrollbar.h"
 #include "util/Utf8.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -516,7 +519,6 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
     bool highlight = false;
     std::vector<CKelmarImage> icons;
     float level = -1.0f;
-    CKelmarImage image(rect);
 
     if (m_cellExContext && m_cellExFunction)
     {
@@ -539,10 +541,23 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
             colour = m_backgroundColour;
         }
     }
-    image.Fill(background);
 
-    const int32_t width = image.GetWidth();
-    const int32_t height = image.GetHeight();
+    // The cell is composed in a surface of its own size and drawn in one
+    // blit: a scrolled table composes every visible cell, so no picture
+    // makes a round trip between image and surface here.
+    CSurface cell(static_cast<uint32_t>(rect.GetWidth()),
+                  static_cast<uint32_t>(std::max(rect.GetHeight(), 1)));
+    SDL_Surface* surface = cell.Get();
+    if (!surface)
+    {
+        return;
+    }
+    const int32_t width = surface->w;
+    const int32_t height = surface->h;
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGBA(surface->format, background.GetRed(), background.GetGreen(),
+                             background.GetBlue(), background.GetAlpha()));
+
     const int32_t iconArea =
         icons.empty() ? 0 : static_cast<int32_t>(icons.size()) * (rect.GetHeight() + 1) + 2;
     // A negative room (compared unsigned) shortens nothing.
@@ -554,11 +569,8 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
         {
             text = ShortenText(font, text, room);
         }
-        if (font)
-        {
-            const int32_t y = TruncatePixels(height * (tall ? 0.3 : 0.5));
-            Image_DrawTextWithFont(font, image, text, background, colour, iconArea + 5, y, 0, 2);
-        }
+        const int32_t y = TruncatePixels(height * (tall ? 0.3 : 0.5));
+        Surface_DrawTextFit(font, surface, text, colour, CPoint(iconArea + 5, y), 0, 2, true, width, height);
     }
     if (!subtitle.empty())
     {
@@ -566,33 +578,32 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
         {
             subtitle = ShortenText(font, subtitle, room);
         }
-        if (font)
-        {
-            CRgba clear = background;
-            clear.SetAlpha(0);
-            Image_DrawTextWithFont(font, image, subtitle, clear, colour, iconArea + 5,
-                                   TruncatePixels(height * 0.7), 0, 2);
-        }
+        Surface_DrawTextFit(font, surface, subtitle, colour,
+                            CPoint(iconArea + 5, TruncatePixels(height * 0.7)), 0, 2, true, width, height);
     }
     if (m_showSelection &&
         m_selection.Contains(CPoint(static_cast<int32_t>(column), static_cast<int32_t>(row))))
     {
         CRect frame;
         frame.Set(1, 1, width - 2, height - 2);
-        image.DrawRect(m_foregroundColour, frame);
+        Surface_DrawRect(surface, frame, m_foregroundColour);
     }
     if (!icons.empty())
     {
         CRect square = rect;
         square.FitAspect(1.0f, true);
-        const int32_t side = std::min(square.GetWidth(), square.GetHeight());
+        const int32_t side = std::max(std::min(square.GetWidth(), square.GetHeight()), 0);
         int32_t x = 0;
         for (const CKelmarImage& icon : icons)
         {
-            CKelmarImage scaled(static_cast<uint32_t>(std::max(side, 0)),
-                                static_cast<uint32_t>(std::max(side, 0)));
+            CKelmarImage scaled(static_cast<uint32_t>(side), static_cast<uint32_t>(side));
             scaled.ScaleFrom(icon, true);
-            image.BlendOver(CPoint(x, 0), scaled);
+            CSurface picture(scaled);
+            SDL_Rect place = {static_cast<Sint16>(x), 0, 0, 0};
+            if (picture.Get() && side > 0)
+            {
+                SDL_BlitSurface(picture.Get(), nullptr, surface, &place);
+            }
             x += side + 1;
         }
     }
@@ -605,17 +616,54 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
         bar.Set(0, height - barHeight, TruncatePixels(width * level), barHeight);
         if (bar.GetWidth() > 0)
         {
+            // Inverted: the background's pixels take the colour and every
+            // other pixel, the text among them, the background.
             if (highlight)
             {
-                image.SwapColours(colour, background, bar);
+                SwapColours(surface, colour, background, bar);
             }
             else
             {
-                image.SwapColours(background, colour, bar);
+                SwapColours(surface, background, colour, bar);
             }
         }
     }
-    DrawImage(rect.GetPosition(), image);
+    if (background.GetAlpha() == 255 && colour.GetAlpha() == 255)
+    {
+        // Every pixel is opaque: a plain copy shows the same.
+        SDL_SetAlpha(surface, 0, 255);
+    }
+    BlitSurface(rect.GetPosition(), surface);
+}
+
+void CGrid::SwapColours(SDL_Surface* surface, const CRgba& a, const CRgba& b, const CRect& rect)
+{
+    if (!surface || !surface->pixels || surface->format->BytesPerPixel != 4)
+    {
+        return;
+    }
+    const Uint32 first = SDL_MapRGBA(surface->format, a.GetRed(), a.GetGreen(), a.GetBlue(), a.GetAlpha());
+    const Uint32 second = SDL_MapRGBA(surface->format, b.GetRed(), b.GetGreen(), b.GetBlue(), b.GetAlpha());
+    const int32_t left = std::max(rect.GetX(), 0);
+    const int32_t top = std::max(rect.GetY(), 0);
+    const int32_t right = std::min(rect.Right(), surface->w);
+    const int32_t bottom = std::min(rect.Bottom(), surface->h);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+    {
+        return;
+    }
+    for (int32_t y = top; y < bottom; ++y)
+    {
+        Uint32* pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int32_t x = left; x < right; ++x)
+        {
+            pixels[x] = pixels[x] == first ? second : first;
+        }
+    }
+    if (SDL_MUSTLOCK(surface))
+    {
+        SDL_UnlockSurface(surface);
+    }
 }
 
 // ---- Mouse ----

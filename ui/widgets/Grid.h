@@ -11,6 +11,7 @@
 #include <vector>
 
 class CScrollbar;
+struct SDL_Surface;
 
 // The table of the toolkit: a header row of column titles over rows of
 // equal height, with a scroll bar along the right edge as wide as the header
@@ -151,6 +152,8 @@ public:
 protected:
     // One text cell, composed off-screen and drawn once.
     void DrawCell(uint32_t column, uint32_t row);
+    // Inside the rectangle, pixels of colour a become b and all others a.
+    static void SwapColours(SDL_Surface* surface, const CRgba& a, const CRgba& b, const CRect& rect);
     void SyncScrollBar();
     void UpdateVisibleRows();
     void BuildFrameImage();
