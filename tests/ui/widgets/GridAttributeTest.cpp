@@ -1,9 +1,11 @@
 #include "support/AreaTestSupport.h"
 #include "support/GoldenImage.h"
+#include "support/PersProxyTestSupport.h"
 #include "support/UiHarness.h"
 
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/core/Value.h"
+#include "proxy/library/PrxGoboManager.h"
 #include "proxy/personality/PrxPersRef.h"
 #include "ui/widgets/GridAttribute.h"
 #include "util/Colour16.h"
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -449,4 +452,90 @@ TEST(GridAttribute, ASheetOfFixturesAndAttributesMatchesItsGolden)
     }
     bench.grid->SetSelection(MakeRect(1, 1, 3, 2));
     EXPECT_TRUE(MatchesGolden("attribute-grid", ui.Capture()));
+}
+
+namespace
+{
+// An owner whose cells all belong to one personality: a colour wheel whose
+// slot 0 is red, and a gobo wheel whose slot 0 names "Standard_Star".
+struct CPersonalityOwner : CAttributeOwner
+{
+    static void Value(void* context, CGridAttribute* grid, uint32_t column, uint32_t row, UnitType& kind,
+                      CValue& value, bool& highlight, CPrxPersRef& personality, int32_t& number)
+    {
+        CAttributeOwner::Value(context, grid, column, row, kind, value, highlight, personality, number);
+        personality = static_cast<CPersonalityOwner*>(context)->personality;
+    }
+    CPrxPersRef personality;
+};
+} // namespace
+
+TEST(GridAttribute, CellsReachWheelSlotsThroughTheirPersonalityAndGobosThroughTheManager)
+{
+    CUiHarness ui;
+    ASSERT_TRUE(ui.IsReady());
+    using Bench = CPersProxyBench;
+    CPrxGoboManager::SetImageLoader([](CKelmarImage& image, const boost::filesystem::path& file)
+                                    { return image.LoadFromFile(file.string()); });
+    std::unique_ptr<Bench> bench(new Bench());
+    bench->AddManufacturers({"Acme"});
+    bench->AddModels(0, {"Spot"});
+    bench->Deliver(Bench::At(TCmdClass::PersModel, TCmdCommand::GetCountMode, {0, 0}, CValue(1u)));
+    bench->Deliver(Bench::At(TCmdClass::PersMode, TCmdCommand::GetLabel, {0, 0, 0}, CValue("16ch")));
+    bench->AddWheels(TCmdClass::PersMode, {0, 0, 0}, {ucColourFix, ucGobo});
+    bench->Deliver(
+        Bench::At(TCmdClass::PersModeWheel, TCmdCommand::ccGetCountSlot, {0, 0, 0, 0}, CValue(1u)));
+    bench->Deliver(Bench::At(TCmdClass::PersModeSlot, TCmdCommand::ccGetPart, {0, 0, 0, 0, 0},
+                             CValue(static_cast<uint32_t>(ucColourFix))));
+    bench->Deliver(Bench::At(TCmdClass::PersModeSlot, TCmdCommand::GetCount, {0, 0, 0, 0, 0}, CValue(1u)));
+    bench->Deliver(Bench::At(TCmdClass::PersModeSlotColour, TCmdCommand::GetValue, {0, 0, 0, 0, 0, 0},
+                             Colours({CRgba(255, 0, 0, 255)}), CValue("c")));
+    bench->Deliver(
+        Bench::At(TCmdClass::PersModeWheel, TCmdCommand::ccGetCountSlot, {0, 0, 0, 1}, CValue(1u)));
+    bench->Deliver(Bench::At(TCmdClass::PersModeSlot, TCmdCommand::ccGetPart, {0, 0, 0, 1, 0},
+                             CValue(static_cast<uint32_t>(ucGobo))));
+    bench->Deliver(
+        Bench::At(TCmdClass::PersModeSlot, TCmdCommand::ccGetGobo, {0, 0, 0, 1, 0}, CValue("Standard_Star")));
+    bench->Done();
+
+    // One grid with the gobo manager, one without.
+    CGridAttribute* grids[2] = {ui.Add<CGridAttribute>(bench->root.GetGoboManager(), false),
+                                ui.Add<CGridAttribute>(nullptr, false)};
+    CPersonalityOwner owner;
+    owner.personality.SetFromText("\"Acme\" \"Spot\" \"16ch\"", &bench->Manager(), false);
+    ASSERT_NE(nullptr, owner.personality.GetMode());
+    owner.cells[std::make_pair(1u, 0u)] = {utColour1, CValue(0u)};
+    owner.cells[std::make_pair(2u, 0u)] = {utGobo1, CValue(0u)};
+    owner.cells[std::make_pair(3u, 0u)] = {utGobo2, CValue("Standard_Star")};
+    for (int i = 0; i < 2; ++i)
+    {
+        grids[i]->SetRect(MakeRect(20, 20 + 300 * i, 400, 250));
+        grids[i]->SetForegroundColour(kForeground);
+        grids[i]->SetBackgroundColour(kBackground);
+        grids[i]->SetColumnCount(4);
+        grids[i]->SetRowCount(1);
+        grids[i]->SetValueCallback(&owner, &CPersonalityOwner::Value);
+    }
+    ui.Capture();
+    const auto inside = [&](CGridAttribute* grid, uint32_t column)
+    {
+        CRect cell = grid->GetCellRect(column, 0);
+        cell.SetPosition(cell.GetPosition() + grid->GetScreenRect().GetPosition());
+        return ui.PixelAt(cell.Centre().x, cell.Centre().y);
+    };
+    const CRgba red = CColour16(CRgba(255, 0, 0, 255)).GetRgba();
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(Near(red, inside(grids[i], 1), 2)) << i;
+    }
+    // The star's centre is white. A slot finds its gobo through its own
+    // personality; an identifier needs the grid's gobo manager, and without
+    // one its cell stays black.
+    for (uint32_t column = 2; column < 4; ++column)
+    {
+        EXPECT_TRUE(Near(CRgba(255, 255, 255, 255), inside(grids[0], column), 40)) << column;
+    }
+    EXPECT_TRUE(Near(CRgba(255, 255, 255, 255), inside(grids[1], 2), 40));
+    EXPECT_TRUE(Near(kBlack, inside(grids[1], 3), 2));
+    CPrxGoboManager::SetImageLoader(nullptr);
 }
