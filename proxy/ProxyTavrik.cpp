@@ -6,6 +6,15 @@
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/core/PrxNode.h"
 #include "proxy/core/PrxOptions.h"
+#include "proxy/core/Selection.h"
+#include "proxy/cues/PrxCueListManager.h"
+#include "proxy/cues/PrxSelectionCue.h"
+#include "proxy/cues/PrxSelectionCueList.h"
+#include "proxy/cues/PrxSelectionCueTarget.h"
+#include "proxy/cues/PrxSelectionStack.h"
+#include "proxy/cues/PrxSelectionStackItem.h"
+#include "proxy/cues/PrxSelectionStackList.h"
+#include "proxy/cues/PrxStackListManager.h"
 #include "proxy/personality/PrxPersManager.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
@@ -24,6 +33,13 @@ const uint32_t kRecordMethodCancelled = 4;
 // manager, fixture manager, group manager, cue-list manager, universe
 // manager, programmer, playback manager, beat synthesiser, options.
 const int kRequestAllOrder[] = {72, 36, 5, 0, 19, 40, 45, 38, 56, 59, 64, 60};
+
+// Deletes a selection and clears its member.
+template <typename T> void DeleteSelection(T*& selection)
+{
+    delete selection;
+    selection = nullptr;
+}
 
 // Deletes a top proxy the proper way and clears its member.
 template <typename T> void DestroyTop(T*& proxy)
@@ -47,6 +63,10 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     SetRoutes(m_fileBrowser, {5, 37});
     // Fixture manager (19-21), group manager (40-42), stack-list manager
     // (74-77) and cue-list manager (45-55): their branches build them here.
+    m_stackListManager = new CPrxStackListManager(this);
+    SetRoutes(m_stackListManager, {74, 75, 76, 77});
+    m_cueListManager = new CPrxCueListManager(this);
+    SetRoutes(m_cueListManager, {45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55});
     m_universeManager = new CPrxUniverseManager(this);
     SetRoutes(m_universeManager, {38, 39});
     m_deviceManager = new CPrxDeviceManager(this);
@@ -58,6 +78,18 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     // The selections, in this order: group, group member, cue list, cue,
     // cue target, stack list, stack, stack item, manufacturer, model, mode,
     // playback; each registers with the cleaner (RemoveOnRelease).
+    m_selectionCueList = new CPrxSelectionCueList(m_cueListManager);
+    RemoveOnRelease(GetCleaner(), *m_selectionCueList);
+    m_selectionCue = new CPrxSelectionCue();
+    RemoveOnRelease(GetCleaner(), *m_selectionCue);
+    m_selectionCueTarget = new CPrxSelectionCueTarget();
+    RemoveOnRelease(GetCleaner(), *m_selectionCueTarget);
+    m_selectionStackList = new CPrxSelectionStackList(this);
+    RemoveOnRelease(GetCleaner(), *m_selectionStackList);
+    m_selectionStack = new CPrxSelectionStack();
+    RemoveOnRelease(GetCleaner(), *m_selectionStack);
+    m_selectionStackItem = new CPrxSelectionStackItem();
+    RemoveOnRelease(GetCleaner(), *m_selectionStackItem);
 }
 
 CProxyTavrik::~CProxyTavrik()
@@ -67,10 +99,20 @@ CProxyTavrik::~CProxyTavrik()
     // Selections: cue list, cue, cue target, stack list, stack, stack item,
     // group, group member, fixture selection, mode, model, manufacturer,
     // playback.
+    DeleteSelection(m_selectionCueList);
+    DeleteSelection(m_selectionCue);
+    DeleteSelection(m_selectionCueTarget);
+    DeleteSelection(m_selectionStackList);
+    DeleteSelection(m_selectionStack);
+    DeleteSelection(m_selectionStackItem);
     delete m_beatSynthesiser;
     m_beatSynthesiser = nullptr;
     // Playback manager, sync client, programmer, stack-list manager,
     // cue-list manager, group manager, fixture manager.
+    RemoveRoutes(m_stackListManager);
+    DestroyTop(m_stackListManager);
+    RemoveRoutes(m_cueListManager);
+    DestroyTop(m_cueListManager);
     RemoveRoutes(m_deviceManager);
     DestroyTop(m_deviceManager);
     // MIDI manager.
@@ -149,6 +191,11 @@ void CProxyTavrik::Tick(float seconds)
     if (m_persManager)
     {
         m_persManager->Tick(seconds);
+    }
+    // The cue lists' attribute sets changed this frame, rebuilt once each.
+    if (m_cueListManager)
+    {
+        m_cueListManager->Tick(seconds);
     }
     GetRequestQueue().Advance(seconds);
     FlushRequests();

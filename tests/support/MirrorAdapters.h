@@ -3,6 +3,7 @@
 // Every branch of the mirror registers its checker adapters and soak steps
 // here, one line each, so the whole-mirror checks know every class.
 
+#include "support/CueMirrorAdapters.h"
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
 #include "support/PersonalityMirrorAdapters.h"
@@ -12,6 +13,7 @@ inline void AddMirrorAdapters(CMirrorCheck& check)
 {
     AddSystemMirrorAdapters(check);
     AddPersonalityMirrorAdapters(check);
+    AddCueMirrorAdapters(check);
 }
 
 inline void AddMirrorSoakSteps(CMirrorSoak& soak)
@@ -19,4 +21,5 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
     soak.AddHistorySteps();
     AddSystemSoakSteps(soak);
     AddPersonalitySoakSteps(soak);
+    AddCueSoakSteps(soak);
 }
