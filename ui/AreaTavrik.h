@@ -11,7 +11,7 @@ public:
     CAreaTavrik(CArea* parent, CProxyTavrik* proxy);
     ~CAreaTavrik() override;
 
-    void Paint() override;
+    void Draw() override;
 
 private:
     CProxyTavrik* m_proxy;

@@ -58,26 +58,15 @@
 #include <vector>
 
 // A root that only fills itself with its colour: the ground a single widget
-// is tested on.
+// is tested on. The colour is the root's background colour, which the
+// widgets added to it inherit.
 class CBareRoot : public CArea
 {
 public:
-    explicit CBareRoot(const CRgba& background = CRgba(10, 10, 10, 255))
-        : CArea(nullptr), m_background(background)
+    explicit CBareRoot(const CRgba& background = CRgba(10, 10, 10, 255)) : CArea(nullptr)
     {
+        SetBackgroundColour(background);
     }
-    void Paint() override
-    {
-        if (m_dirty)
-        {
-            Screen_FillRect(m_rect, m_background);
-            m_dirty = false;
-        }
-        CArea::Paint();
-    }
-
-private:
-    CRgba m_background;
 };
 
 class CUiHarness : public CScreenHost
@@ -201,10 +190,12 @@ public:
         }
         Screen_SetRootArea(m_root.get());
     }
-    // A widget under the root: its constructor takes the parent first.
+    // A widget added to the root: its constructor takes the parent first.
     template <class T, class... Arguments> T* Add(Arguments&&... arguments)
     {
-        return new T(m_root.get(), std::forward<Arguments>(arguments)...);
+        T* child = new T(m_root.get(), std::forward<Arguments>(arguments)...);
+        m_root->AddChild(child);
+        return child;
     }
 
     // ---- Input, through the screen's own event handler ----

@@ -1,32 +1,657 @@
 #include "ui/graphics/Area.h"
 
+#include "ui/graphics/AudioManager.h"
+#include "ui/graphics/FontCache.h"
+#include "ui/graphics/Screen.h"
+#include "ui/graphics/Surface.h"
+#include "util/ApplicationKind.h"
+
+#include <SDL.h>
+
 #include <algorithm>
+
+namespace
+{
+// The kind whose presses do not move the focus.
+constexpr ApplicationKind kApplicationFitmark = 6;
+
+const CRgba kDefaultForeground(208, 208, 208, 255);
+const CRgba kDefaultBackground(10, 10, 10, 255);
+
+int32_t ClampCoordinate(int32_t value)
+{
+    return std::min(std::max(value, 0), CArea::kMaxCoordinate);
+}
+
+void PlaySound(const char* name)
+{
+    if (g_audioManager)
+    {
+        g_audioManager->Play(name);
+    }
+}
+} // namespace
+
+CArea::CArea(CArea* parent, const CRect& rect) : m_parent(parent)
+{
+    m_rect.Set(rect.GetX(), rect.GetY(), rect.GetWidth(), rect.GetHeight());
+    Initialise();
+}
+
+CArea::CArea(CArea* parent, int32_t width, int32_t height) : m_parent(parent)
+{
+    m_rect.Set(0, 0, width, height);
+    Initialise();
+}
 
 CArea::CArea(CArea* parent) : m_parent(parent)
 {
+    m_rect.Set(0, 0, 40, 40);
+    Initialise();
+}
+
+void CArea::Initialise()
+{
     if (m_parent)
     {
-        m_parent->m_children.push_back(this);
+        m_foregroundColour = m_parent->m_foregroundColour;
+        m_backgroundColour = m_parent->m_backgroundColour;
+        m_visible = m_parent->m_visible;
     }
+    else
+    {
+        m_foregroundColour = kDefaultForeground;
+        m_backgroundColour = kDefaultBackground;
+        m_visible = true;
+    }
+    m_textColour = m_foregroundColour;
+    m_font = GetFontCache().GetFont(m_fontName, m_fontSize);
 }
 
 CArea::~CArea()
 {
-    // Children unhook themselves from us as they go.
-    while (!m_children.empty())
-    {
-        delete m_children.back();
-    }
+    CArea::SetVisible(false);
+    m_focusedChild = nullptr;
+    m_destroying = true;
+    DeleteChildren();
+    m_font = nullptr;
     if (m_parent)
     {
-        auto& siblings = m_parent->m_children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        // Deleted directly rather than through RemoveChild: the parent must
+        // not keep a pointer to what is gone.
+        m_parent->Unlink(this);
+        if (m_parent->m_modalChild == this)
+        {
+            m_parent->m_modalChild = nullptr;
+        }
+        if (m_parent->m_focusedChild == this)
+        {
+            m_parent->m_focusedChild = nullptr;
+        }
     }
+}
+
+void CArea::Unlink(CArea* child)
+{
+    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+}
+
+// ---- Paint pass and tick ----
+
+void CArea::Paint()
+{
+    if (m_modalChild)
+    {
+        m_modalChild->Paint();
+        return;
+    }
+    if (m_dirty)
+    {
+        if (m_visible)
+        {
+            if (m_layoutPending)
+            {
+                // Never laid out yet (it kept the size it was built with):
+                // what Layout builds is there before the first draw.
+                m_layoutPending = false;
+                Layout();
+            }
+            Draw();
+        }
+        m_dirty = false;
+    }
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->Paint();
+    }
+}
+
+void CArea::Relayout()
+{
+    if (!m_visible)
+    {
+        m_layoutPending = true;
+        return;
+    }
+    m_layoutPending = false;
+    Layout();
+    Invalidate();
+}
+
+void CArea::Tick(float seconds)
+{
+    if (m_modalChild)
+    {
+        m_modalChild->Tick(seconds);
+        if (m_modalChild && m_modalChild->GetResult() != 0)
+        {
+            // Taken off first: the owner may show its next dialog from
+            // OnModalClosed, and that one must stay.
+            CArea* dialog = m_modalChild;
+            m_modalChild = nullptr;
+            OnModalClosed(dialog, dialog->GetResult());
+            delete dialog;
+            Invalidate();
+        }
+    }
+    OnTick(seconds);
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->Tick(seconds);
+    }
+}
+
+// ---- Event routing ----
+
+void CArea::DispatchMouseDown(const CPoint& point, int button, bool& consumed)
+{
+    if (!m_visible)
+    {
+        return;
+    }
+    if (m_modalChild)
+    {
+        if (m_modalChild->ContainsPoint(point))
+        {
+            m_modalChild->DispatchMouseDown(point - m_modalChild->GetPosition(), button, consumed);
+        }
+        else
+        {
+            PlaySound("negative");
+        }
+        return;
+    }
+    const bool moveFocus = GetProgramKind() != kApplicationFitmark;
+    for (size_t i = m_children.size(); i-- > 0 && !consumed;)
+    {
+        if (i >= m_children.size())
+        {
+            continue;
+        }
+        CArea* child = m_children[i];
+        if (!child->ContainsPoint(point))
+        {
+            continue;
+        }
+        if (moveFocus)
+        {
+            SetFocus(child);
+        }
+        child->DispatchMouseDown(point - child->GetPosition(), button, consumed);
+    }
+    if (!consumed)
+    {
+        SetFocus(nullptr);
+        OnMouseDown(point, button, consumed);
+    }
+}
+
+void CArea::DispatchDoubleClick(const CPoint& point, int button)
+{
+    if (m_modalChild)
+    {
+        if (m_modalChild->ContainsPoint(point))
+        {
+            m_modalChild->DispatchDoubleClick(point - m_modalChild->GetPosition(), button);
+        }
+        else
+        {
+            PlaySound("negative");
+        }
+        return;
+    }
+    for (size_t i = m_children.size(); i-- > 0;)
+    {
+        CArea* child = m_children[i];
+        if (child->ContainsPoint(point) && child->IsVisible())
+        {
+            SetFocus(child);
+            child->DispatchDoubleClick(point - child->GetPosition(), button);
+            return;
+        }
+    }
+    SetFocus(nullptr);
+    OnDoubleClick(point, button);
+}
+
+void CArea::DispatchMouseMove(const CPoint& point)
+{
+    if (!m_visible)
+    {
+        return;
+    }
+    if (m_modalChild)
+    {
+        m_modalChild->DispatchMouseMove(point - m_modalChild->GetPosition());
+    }
+    else if (m_focusedChild)
+    {
+        // The focused child captures the pointer.
+        m_focusedChild->DispatchMouseMove(point - m_focusedChild->GetPosition());
+    }
+    else
+    {
+        OnMouseMove(point);
+    }
+}
+
+void CArea::DispatchMouseUp(const CPoint& point, bool& consumed)
+{
+    if (!m_visible)
+    {
+        return;
+    }
+    if (m_modalChild)
+    {
+        m_modalChild->DispatchMouseUp(point - m_modalChild->GetPosition(), consumed);
+        return;
+    }
+    if (m_focusedChild)
+    {
+        m_focusedChild->DispatchMouseUp(point - m_focusedChild->GetPosition(), consumed);
+        return;
+    }
+    for (size_t i = m_children.size(); i-- > 0 && !consumed;)
+    {
+        if (i >= m_children.size())
+        {
+            continue;
+        }
+        CArea* child = m_children[i];
+        if (child->ContainsPoint(point))
+        {
+            child->DispatchMouseUp(point - child->GetPosition(), consumed);
+        }
+    }
+    if (!consumed)
+    {
+        OnMouseUp(point, consumed);
+    }
+}
+
+void CArea::DispatchMouseWheel(const CPoint& point, int step, bool& consumed)
+{
+    if (!m_visible)
+    {
+        return;
+    }
+    if (m_modalChild)
+    {
+        if (m_modalChild->ContainsPoint(point))
+        {
+            m_modalChild->DispatchMouseWheel(point - m_modalChild->GetPosition(), step, consumed);
+        }
+        return;
+    }
+    for (size_t i = m_children.size(); i-- > 0;)
+    {
+        CArea* child = m_children[i];
+        if (child->ContainsPoint(point) && child->IsVisible())
+        {
+            child->DispatchMouseWheel(point - child->GetPosition(), step, consumed);
+            break;
+        }
+    }
+    if (!consumed)
+    {
+        OnMouseWheel(point, step, consumed);
+    }
+}
+
+void CArea::DispatchKeyDown(int key, bool& consumed)
+{
+    if (m_modalChild)
+    {
+        m_modalChild->DispatchKeyDown(key, consumed);
+        return;
+    }
+    // Keys do not follow the focus: every visible child is offered them.
+    for (size_t i = 0; i < m_children.size() && !consumed; ++i)
+    {
+        if (m_children[i]->IsVisible())
+        {
+            m_children[i]->DispatchKeyDown(key, consumed);
+        }
+    }
+    if (!consumed)
+    {
+        OnKeyDown(key, consumed);
+    }
+}
+
+void CArea::DispatchKeyUp(int key, bool& consumed)
+{
+    if (m_modalChild)
+    {
+        m_modalChild->DispatchKeyUp(key, consumed);
+        return;
+    }
+    for (size_t i = 0; i < m_children.size() && !consumed; ++i)
+    {
+        if (m_children[i]->IsVisible())
+        {
+            m_children[i]->DispatchKeyUp(key, consumed);
+        }
+    }
+    if (!consumed)
+    {
+        OnKeyUp(key, consumed);
+    }
+}
+
+void CArea::DispatchJoyAxis(int axis, float value)
+{
+    if (m_modalChild)
+    {
+        m_modalChild->DispatchJoyAxis(axis, value);
+        return;
+    }
+    OnJoyAxis(axis, value);
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->DispatchJoyAxis(axis, value);
+    }
+}
+
+void CArea::BroadcastKeyDown(int key, int modifiers)
+{
+    CArea* area = this;
+    while (area->m_modalChild)
+    {
+        area = area->m_modalChild;
+    }
+    area->OnBroadcastKeyDown(key, modifiers);
+    for (size_t i = 0; i < area->m_children.size(); ++i)
+    {
+        area->m_children[i]->BroadcastKeyDown(key, modifiers);
+    }
+}
+
+void CArea::BroadcastKeyUp(int key)
+{
+    CArea* area = this;
+    while (area->m_modalChild)
+    {
+        area = area->m_modalChild;
+    }
+    area->OnBroadcastKeyUp(key);
+    for (size_t i = 0; i < area->m_children.size(); ++i)
+    {
+        area->m_children[i]->BroadcastKeyUp(key);
+    }
+}
+
+void CArea::BroadcastCommand(int code, bool& consumed)
+{
+    if (!m_visible)
+    {
+        return;
+    }
+    if (m_modalChild)
+    {
+        m_modalChild->BroadcastCommand(code, consumed);
+        if (consumed)
+        {
+            return;
+        }
+    }
+    for (size_t i = 0; i < m_children.size() && !consumed; ++i)
+    {
+        m_children[i]->BroadcastCommand(code, consumed);
+    }
+    if (!consumed)
+    {
+        OnCommand(code, consumed);
+    }
+}
+
+void CArea::OnDoubleClick(const CPoint& point, int button)
+{
+    bool consumed = false;
+    OnMouseDown(point, button, consumed);
+}
+
+// ---- Colours, visibility, state ----
+
+void CArea::SetForegroundColour(const CRgba& colour)
+{
+    if (colour != m_foregroundColour)
+    {
+        m_foregroundColour = colour;
+        Invalidate();
+    }
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->SetForegroundColour(colour);
+    }
+}
+
+void CArea::SetBackgroundColour(const CRgba& colour)
+{
+    if (colour != m_backgroundColour)
+    {
+        m_backgroundColour = colour;
+        Invalidate();
+    }
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->SetBackgroundColour(colour);
+    }
+}
+
+void CArea::SetTextColour(const CRgba& colour)
+{
+    if (colour != m_textColour)
+    {
+        m_textColour = colour;
+        Invalidate();
+    }
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->SetTextColour(colour);
+    }
+}
+
+void CArea::SetVisible(bool visible)
+{
+    const bool changed = visible != m_visible;
+    if (changed)
+    {
+        m_visible = visible;
+        if (m_parent && !m_parent->m_destroying)
+        {
+            m_parent->Invalidate();
+            m_parent->ReleaseFocus(this);
+        }
+    }
+    if (m_modalChild)
+    {
+        m_modalChild->SetVisible(m_visible);
+    }
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->SetVisible(m_visible);
+    }
+    if (changed)
+    {
+        OnVisibilityChanged();
+    }
+    if (m_visible && m_layoutPending)
+    {
+        Relayout();
+    }
+}
+
+void CArea::SetEnabled(bool enabled)
+{
+    if (enabled != m_enabled)
+    {
+        m_enabled = enabled;
+        Invalidate();
+    }
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->SetEnabled(m_enabled);
+    }
+}
+
+void CArea::Invalidate()
+{
+    if (!m_visible)
+    {
+        return;
+    }
+    m_dirty = true;
+    if (m_modalChild)
+    {
+        m_modalChild->Invalidate();
+    }
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->Invalidate();
+    }
+}
+
+void CArea::SetFontName(const std::string& name)
+{
+    if (name != m_fontName)
+    {
+        m_fontName = name;
+        m_font = GetFontCache().GetFont(m_fontName, m_fontSize);
+    }
+}
+
+void CArea::SetFontSize(int32_t size)
+{
+    if (size != m_fontSize)
+    {
+        m_fontSize = size;
+        m_font = GetFontCache().GetFont(m_fontName, m_fontSize);
+        Invalidate();
+    }
+}
+
+void CArea::Draw()
+{
+    Screen_FillRect(GetScreenRect(), m_backgroundColour);
+}
+
+CRect CArea::GetContentRect() const
+{
+    CRect rect = GetLocalRect();
+    rect.Shrink(4);
+    return rect;
+}
+
+// ---- Geometry ----
+
+void CArea::SetX(int32_t x)
+{
+    x = ClampCoordinate(x);
+    if (x != m_rect.GetX())
+    {
+        m_rect.SetX(x);
+        Relayout();
+        Invalidate();
+    }
+}
+
+void CArea::SetY(int32_t y)
+{
+    y = ClampCoordinate(y);
+    if (y != m_rect.GetY())
+    {
+        m_rect.Set(m_rect.GetX(), y, m_rect.GetWidth(), m_rect.GetHeight());
+        Relayout();
+        Invalidate();
+    }
+}
+
+void CArea::SetWidth(int32_t width)
+{
+    width = ClampCoordinate(width);
+    if (width != m_rect.GetWidth())
+    {
+        m_rect.Set(m_rect.GetX(), m_rect.GetY(), width, m_rect.GetHeight());
+        Relayout();
+        Invalidate();
+    }
+}
+
+void CArea::SetHeight(int32_t height)
+{
+    height = ClampCoordinate(height);
+    if (height != m_rect.GetHeight())
+    {
+        m_rect.Set(m_rect.GetX(), m_rect.GetY(), m_rect.GetWidth(), height);
+        Relayout();
+        Invalidate();
+    }
+}
+
+CRect CArea::GetRect() const
+{
+    CRect rect;
+    rect.SetPosition(m_rect.GetPosition());
+    rect.SetWidth(m_rect.GetWidth());
+    rect.SetHeight(m_rect.GetHeight());
+    return rect;
+}
+
+CRect CArea::GetLocalRect() const
+{
+    CRect rect;
+    rect.SetWidth(m_rect.GetWidth());
+    rect.SetHeight(m_rect.GetHeight());
+    return rect;
+}
+
+CRect CArea::GetScreenRect() const
+{
+    CRect rect;
+    rect.Set(0, 0, m_rect.GetWidth(), m_rect.GetHeight());
+    rect.SetPosition(ToScreen(CPoint(0, 0)));
+    return rect;
+}
+
+CPoint CArea::ToScreen(const CPoint& point) const
+{
+    CPoint screen = point;
+    for (const CArea* area = this; area; area = area->m_parent)
+    {
+        screen += area->m_rect.GetPosition();
+    }
+    return screen;
+}
+
+bool CArea::ContainsPoint(const CPoint& point) const
+{
+    return GetRect().Contains(point);
 }
 
 void CArea::SetRect(const CRect& rect)
 {
-    if (rect != m_rect)
+    if (rect != GetRect())
     {
         ApplyRect(rect);
     }
@@ -34,82 +659,446 @@ void CArea::SetRect(const CRect& rect)
 
 void CArea::ApplyRect(const CRect& rect)
 {
-    m_rect = rect;
-    Layout();
+    m_rect.Set(rect.GetX(), rect.GetY(), rect.GetWidth(), rect.GetHeight());
+    Relayout();
+    Invalidate();
+    PlaceModal();
+}
+
+void CArea::FitAspect(float ratio)
+{
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    if (width == 0)
+    {
+        return;
+    }
+    const float current = static_cast<float>(height) / static_cast<float>(width);
+    if (ratio > current)
+    {
+        SetWidth(static_cast<int32_t>(static_cast<float>(width) * current / ratio));
+    }
+    else if (ratio < current)
+    {
+        SetHeight(static_cast<int32_t>(static_cast<float>(height) * ratio / current));
+    }
+}
+
+// ---- Children ----
+
+void CArea::AddChild(CArea* child, bool hidden)
+{
+    if (!child)
+    {
+        return;
+    }
+    m_children.push_back(child);
+    if (hidden)
+    {
+        child->SetVisible(false);
+    }
+    child->OnVisibilityChanged();
+}
+
+void CArea::RemoveChild(CArea* child)
+{
+    if (child && child == m_focusedChild)
+    {
+        SetFocus(nullptr);
+    }
+    Unlink(child);
+    if (child && child == m_modalChild)
+    {
+        m_modalChild = nullptr;
+    }
+    delete child;
     Invalidate();
 }
 
-void CArea::Invalidate()
+void CArea::ReplaceChild(int index, CArea* child)
 {
-    m_dirty = true;
-    for (CArea* child : m_children)
+    if (!child)
     {
-        child->Invalidate();
+        return;
     }
-}
-
-void CArea::Tick(float seconds)
-{
-    for (CArea* child : m_children)
+    if (index >= 0 && index < GetChildCount())
     {
-        child->Tick(seconds);
-    }
-}
-
-void CArea::Paint()
-{
-    for (CArea* child : m_children)
-    {
-        child->Paint();
-    }
-}
-
-void CArea::DispatchMouseDown(const CPoint&, int, bool&) {}
-
-void CArea::DispatchMouseMove(const CPoint&) {}
-
-void CArea::DispatchMouseUp(const CPoint&, bool&) {}
-
-void CArea::DispatchMouseWheel(const CPoint&, int, bool&) {}
-
-void CArea::DispatchDoubleClick(const CPoint&, int) {}
-
-void CArea::DispatchKeyDown(int, bool&) {}
-
-void CArea::DispatchKeyUp(int, bool&) {}
-
-void CArea::BroadcastKeyDown(int key, int modifiers)
-{
-    for (CArea* child : m_children)
-    {
-        child->BroadcastKeyDown(key, modifiers);
-    }
-}
-
-void CArea::BroadcastKeyUp(int key)
-{
-    for (CArea* child : m_children)
-    {
-        child->BroadcastKeyUp(key);
-    }
-}
-
-void CArea::BroadcastCommand(int code, bool& consumed)
-{
-    for (CArea* child : m_children)
-    {
-        if (consumed)
+        CArea* old = m_children[index];
+        if (old && old == m_focusedChild)
         {
-            return;
+            SetFocus(nullptr);
         }
-        child->BroadcastCommand(code, consumed);
+        m_children[index] = child;
+        // Any other occurrence goes too, so the list never names what is
+        // deleted.
+        for (size_t i = 0; i < m_children.size();)
+        {
+            if (m_children[i] == old && static_cast<int>(i) != index)
+            {
+                m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            ++i;
+        }
+        delete old;
+    }
+    Invalidate();
+}
+
+void CArea::DeleteChildren()
+{
+    SetFocus(nullptr);
+    if (m_modalChild)
+    {
+        CArea* dialog = m_modalChild;
+        m_modalChild = nullptr;
+        delete dialog;
+    }
+    while (!m_children.empty())
+    {
+        CArea* child = m_children.back();
+        Unlink(child);
+        delete child;
+    }
+    if (!m_destroying)
+    {
+        Invalidate();
     }
 }
 
-void CArea::DispatchJoyAxis(int axis, float value)
+CArea* CArea::GetChild(int index) const
+{
+    if (index < 0 || index >= GetChildCount())
+    {
+        return nullptr;
+    }
+    return m_children[index];
+}
+
+int CArea::IndexOfChild(const CArea* child) const
+{
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        if (m_children[i] == child)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int CArea::GetIndex() const
+{
+    return m_parent ? m_parent->IndexOfChild(this) : 0;
+}
+
+CArea* CArea::GetChildAt(const CPoint& point)
 {
     for (CArea* child : m_children)
     {
-        child->DispatchJoyAxis(axis, value);
+        if (child->ContainsPoint(point))
+        {
+            return child;
+        }
     }
+    return this;
+}
+
+void CArea::ArrangeEvenly(const std::vector<CArea*>& areas, const CRect& rect, uint32_t gap, bool horizontal)
+{
+    if (!(rect.GetWidth() < kMaxCoordinate && rect.GetHeight() > 5))
+    {
+        return;
+    }
+    const size_t count = areas.size();
+    if (count == 0)
+    {
+        return;
+    }
+    if (count == 1)
+    {
+        if (areas[0])
+        {
+            areas[0]->SetRect(rect);
+        }
+        return;
+    }
+    const int64_t start = horizontal ? rect.GetX() : rect.GetY();
+    const int64_t length = horizontal ? rect.GetWidth() : rect.GetHeight();
+    // Less room than the gaps take leaves every place empty rather than
+    // wrapping the unsigned size around.
+    const int64_t gaps = static_cast<int64_t>(gap) * static_cast<int64_t>(count - 1);
+    const int64_t size = length > gaps ? (length - gaps) / static_cast<int64_t>(count) : 0;
+    std::vector<int64_t> begin(count, start);
+    std::vector<int64_t> extent(count, size);
+    begin[count - 1] = start + length - size;
+    for (size_t i = 1; i + 1 < count; ++i)
+    {
+        begin[i] = begin[i - 1] + extent[i - 1] + gap;
+        const int64_t rest = begin[count - 1] - (begin[i - 1] + extent[i - 1]) -
+                             static_cast<int64_t>(count - i) * static_cast<int64_t>(gap);
+        extent[i] = rest > 0 ? rest / static_cast<int64_t>(count - i - 1) : 0;
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!areas[i])
+        {
+            continue;
+        }
+        CRect place;
+        if (horizontal)
+        {
+            place.SetPosition(CPoint(static_cast<int32_t>(begin[i]), rect.GetY()));
+            place.SetWidth(static_cast<int32_t>(extent[i]));
+            place.SetHeight(rect.GetHeight());
+        }
+        else
+        {
+            place.SetPosition(CPoint(rect.GetX(), static_cast<int32_t>(begin[i])));
+            place.SetWidth(rect.GetWidth());
+            place.SetHeight(static_cast<int32_t>(extent[i]));
+        }
+        areas[i]->SetRect(place);
+    }
+}
+
+// ---- Modal children and focus ----
+
+void CArea::ShowModal(CArea* dialog, bool fill)
+{
+    if (!dialog)
+    {
+        return;
+    }
+    if (m_modalChild)
+    {
+        CArea* old = m_modalChild;
+        m_modalChild = nullptr;
+        OnModalClosed(old, old->GetResult());
+        delete old;
+    }
+    m_modalChild = dialog;
+    m_fillsModal = fill;
+    SetFocus(nullptr);
+    PlaceModal();
+    dialog->OnVisibilityChanged();
+}
+
+void CArea::PlaceModal()
+{
+    if (!m_modalChild)
+    {
+        return;
+    }
+    if (m_fillsModal)
+    {
+        m_modalChild->SetRect(GetLocalRect());
+        return;
+    }
+    {
+        // What lies behind the dialog stays on the screen, dimmed, until it
+        // closes: the paint pass paints only the dialog meanwhile.
+        CSurface dimmed(static_cast<uint32_t>(std::max(GetWidth(), 0)),
+                        static_cast<uint32_t>(std::max(GetHeight(), 0)));
+        GrabScreen(GetLocalRect(), dimmed.Get());
+        dimmed.ScaleBrightness(0.5f);
+        BlitSurface(CPoint(0, 0), dimmed.Get());
+    }
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    m_modalChild->SetX(width / 2 - m_modalChild->GetWidth() / 2);
+    if (height >= 20 && height - 20 < m_modalChild->GetHeight())
+    {
+        m_modalChild->SetHeight(height - 20);
+    }
+    m_modalChild->SetY(height / 2 - m_modalChild->GetHeight() / 2);
+    CRect frame = m_modalChild->GetRect();
+    CRgba outline;
+    outline.Scaled(m_modalChild->GetForegroundColour(), 0.6f);
+    for (int i = 0; i < 5; ++i)
+    {
+        frame.Grow(1);
+        DrawFrame(frame, i < 3 ? m_modalChild->GetBackgroundColour() : outline);
+    }
+}
+
+void CArea::SetFocus(CArea* child)
+{
+    if (child == m_focusedChild)
+    {
+        return;
+    }
+    if (m_focusedChild && m_focusedChild->m_showsFocus)
+    {
+        m_focusedChild->Invalidate();
+    }
+    m_focusedChild = child;
+    if (m_focusedChild && m_focusedChild->m_showsFocus)
+    {
+        m_focusedChild->Invalidate();
+    }
+    OnFocusChanged();
+}
+
+void CArea::ReleaseFocus(CArea* child)
+{
+    if (child == m_focusedChild && child)
+    {
+        SetFocus(nullptr);
+    }
+}
+
+bool CArea::IsCtrlDown()
+{
+    return Screen_IsCtrlDown();
+}
+
+bool CArea::IsShiftDown()
+{
+    return Screen_IsShiftDown();
+}
+
+bool CArea::IsAltDown()
+{
+    return Screen_IsAltDown();
+}
+
+void CArea::RequestQuit()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void CArea::PassDoubleClickToParent(const CPoint& point, int button)
+{
+    if (m_parent)
+    {
+        m_parent->OnDoubleClick(point + GetPosition(), button);
+    }
+}
+
+void CArea::PassMouseMoveToParent(const CPoint& point)
+{
+    if (m_parent)
+    {
+        m_parent->OnMouseMove(point + GetPosition());
+    }
+}
+
+// ---- Drawing ----
+
+const CArea* CArea::GetRoot() const
+{
+    const CArea* area = this;
+    while (area->m_parent)
+    {
+        area = area->m_parent;
+    }
+    return area;
+}
+
+void CArea::DrawTextWithFont(TTF_Font* font, const std::string& text, const CRgba& colour,
+                             const CPoint& point, int horizontalAlignment, int verticalAlignment,
+                             bool horizontal)
+{
+    Screen_DrawText(font, text, colour, ToScreen(point), horizontalAlignment, verticalAlignment, horizontal);
+}
+
+void CArea::DrawText(const std::string& text, const CPoint& point, int horizontalAlignment,
+                     int verticalAlignment, bool horizontal)
+{
+    if (text.empty())
+    {
+        return;
+    }
+    DrawTextWithFont(m_font, text, m_textColour, point, horizontalAlignment, verticalAlignment, horizontal);
+}
+
+void CArea::DrawFrame(const CRect& rect, const CRgba& colour)
+{
+    Screen_DrawRect(rect + ToScreen(CPoint(0, 0)), colour);
+}
+
+void CArea::DrawLine(const CPoint& from, const CPoint& to, const CRgba& colour)
+{
+    Screen_DrawLine(ToScreen(from), ToScreen(to), colour);
+}
+
+void CArea::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const CRgba& colour)
+{
+    DrawLine(CPoint(x1, y1), CPoint(x2, y2), colour);
+}
+
+void CArea::DrawShade(const CRect& rect, bool lines)
+{
+    Screen_FillPattern(rect + ToScreen(CPoint(0, 0)), GetRoot()->m_backgroundColour, lines);
+}
+
+void CArea::FillRect(const CRect& rect, const CRgba& colour)
+{
+    Screen_FillRect(rect + ToScreen(CPoint(0, 0)), colour);
+}
+
+void CArea::Clear(const CRgba& colour)
+{
+    FillRect(GetLocalRect(), colour);
+}
+
+void CArea::DrawImage(const CPoint& point, const CKelmarImage& image)
+{
+    if (image.IsEmpty())
+    {
+        return;
+    }
+    Screen_DrawImage(ToScreen(point), image);
+}
+
+void CArea::DrawImageAtOrigin(const CKelmarImage& image)
+{
+    DrawImage(CPoint(0, 0), image);
+}
+
+void CArea::DrawImageAtRect(const CRect& rect, const CKelmarImage& image)
+{
+    DrawImage(rect.GetPosition(), image);
+}
+
+void CArea::DrawImageScaled(const CKelmarImage& image)
+{
+    CKelmarImage scaled(GetLocalRect());
+    scaled.ScaleFrom(image, false);
+    DrawImage(CPoint(0, 0), scaled);
+}
+
+void CArea::DrawImageClipped(const CPoint& point, const CKelmarImage& image, const CRect& rect)
+{
+    CKelmarImage clipped(rect);
+    clipped.Paste(point - rect.GetPosition(), image, false);
+    DrawImage(rect.GetPosition(), clipped);
+}
+
+void CArea::BlitSurface(const CPoint& point, SDL_Surface* surface)
+{
+    Screen_BlitSurfaceAt(ToScreen(point), surface);
+}
+
+void CArea::BlitSurfaceAtRect(const CRect& rect, SDL_Surface* surface)
+{
+    BlitSurface(rect.GetPosition(), surface);
+}
+
+void CArea::GrabScreen(const CRect& rect, SDL_Surface* surface)
+{
+    Screen_CopyToSurface(rect + ToScreen(CPoint(0, 0)), surface);
+}
+
+CRect CArea::MeasureText(const std::string& text) const
+{
+    return Screen_TextRect(m_font, text);
+}
+
+void CArea::GetTextSize(const std::string& text, int& width, int& height) const
+{
+    Screen_MeasureText(m_font, text, width, height);
 }

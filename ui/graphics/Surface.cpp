@@ -195,6 +195,27 @@ void CSurface::CopyPixelsFrom(const CKelmarImage& image)
     // Within both: a surface of another size is filled as far as it goes.
     const int width = std::min<int>(image.GetWidth(), m_surface->w);
     const int height = std::min<int>(image.GetHeight(), m_surface->h);
+    const SDL_PixelFormat* format = m_surface->format;
+    if (bytes == 4 && format->Rmask == kRedMask && format->Gmask == kGreenMask &&
+        format->Bmask == kBlueMask && format->Amask == kAlphaMask && image.GetPixels())
+    {
+        // The surfaces made here: a word per pixel, so only red and blue
+        // change places. Every picture drawn goes through this, so it is
+        // worth not mapping pixel by pixel.
+        for (int y = 0; y < height; ++y)
+        {
+            const uint32_t* from = image.GetPixels() + static_cast<size_t>(y) * image.GetWidth();
+            uint8_t* to = PixelAddress(m_surface, 0, y);
+            for (int x = 0; x < width; ++x)
+            {
+                const uint32_t packed = from[x];
+                const uint32_t pixel =
+                    (packed & 0xFF00FF00u) | ((packed & 0xFFu) << 16) | ((packed >> 16) & 0xFFu);
+                std::memcpy(to + static_cast<size_t>(x) * 4, &pixel, 4);
+            }
+        }
+        return;
+    }
     for (int y = 0; y < height; ++y)
     {
         for (int x = 0; x < width; ++x)
