@@ -401,6 +401,10 @@ void ButtonIcon(CCanvas& canvas, Art::Icon icon)
 
 void FaderTrack(CCanvas& canvas, int topMargin, int bottomMargin, int grooveX)
 {
+    // Opaque, in the colour of the well the faders stand in: a fader repaints
+    // alone, track then knob, and its track must cover the knob it drew
+    // before.
+    canvas.Fill(Palette::kWell);
     const double h = canvas.Height();
     const double top = topMargin;
     const double bottom = h - bottomMargin;
@@ -546,6 +550,9 @@ void Keyboard(CCanvas& canvas, bool large)
 {
     const double w = canvas.Width();
     const double h = canvas.Height();
+    // Opaque corners: the widget fills a key-coloured backdrop under the top
+    // 93 % of the picture, which must not show around the rounded panel.
+    canvas.Fill(Rgb(6, 7, 8));
     Art::Panel(canvas, 0, 0, w, h, large ? 12 : 10, large ? 81 : 82);
     const double legend = large ? 20 : 16;
     const double word = large ? 14 : 11;

@@ -50,6 +50,7 @@ bool g_alt = false;
 bool g_capsLock = false;
 bool g_capsOverride = false;
 bool g_capsOverrideValue = false;
+bool g_shiftOverride = false;
 uint32_t g_lastPressTime = 0xFFFFFFFFu;
 CPoint g_lastPressPoint;
 bool g_skipToggle = false;
@@ -176,7 +177,14 @@ void HandleKeyDown(const SDL_KeyboardEvent& event)
             modifiers = g_capsOverrideValue ? (modifiers | KMOD_CAPS) : (modifiers & ~KMOD_CAPS);
         }
         g_capsLock = (modifiers & KMOD_CAPS) != 0;
-        int character = Screen_KeyToChar(key, g_shift, g_capsLock);
+        bool shift = g_shift;
+        // Modifier keys leave the one-shot armed for the key they modify.
+        if (g_shiftOverride && (key < SDLK_NUMLOCK || key > SDLK_COMPOSE))
+        {
+            shift = true;
+            g_shiftOverride = false;
+        }
+        int character = Screen_KeyToChar(key, shift, g_capsLock);
         if (modifiers & KMOD_NUM)
         {
             character = Screen_KeypadToChar(character);
@@ -942,6 +950,16 @@ void Screen_SetCapsOverride(bool override, bool on)
     g_capsOverrideValue = on;
 }
 
+void Screen_SetShiftOverride(bool on)
+{
+    g_shiftOverride = on;
+}
+
+bool Screen_IsShiftOverride()
+{
+    return g_shiftOverride;
+}
+
 void PushUserEvent(int code)
 {
     SDL_Event event;
@@ -1038,6 +1056,7 @@ void Screen_ResetInputState()
     g_capsLock = false;
     g_capsOverride = false;
     g_capsOverrideValue = false;
+    g_shiftOverride = false;
     g_lastPressTime = 0xFFFFFFFFu;
     g_lastPressPoint = CPoint();
     g_skipToggle = false;

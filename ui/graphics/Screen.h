@@ -150,6 +150,13 @@ bool Screen_IsAltDown();
 bool Screen_IsCapsLock();
 // While on, every key press gets caps lock forced to the value.
 void Screen_SetCapsOverride(bool override, bool on);
+// A one-shot Shift for the character of the next key press: the on-screen
+// keyboard's touched Shift reaches the key translation through it, since
+// the translation follows the Shift keys it has seen, not an event's
+// modifier. The next press of a key other than a modifier key (NumLock to
+// Compose) is translated as shifted and disarms it; off disarms it at once.
+void Screen_SetShiftOverride(bool on);
+bool Screen_IsShiftOverride();
 // An SDL user event with the code; wakes the sleeping loop.
 void PushUserEvent(int code);
 // The interface tick: pushed only when no tick waits in the queue already,
@@ -171,7 +178,7 @@ void Screen_RequestQuit();
 // restores the default.
 void Screen_SetMillisecondSource(const std::function<uint32_t()>& source);
 void Screen_SetAppStateSource(const std::function<uint8_t()>& source);
-// Clears the modifier keys, caps override, double-click memory and the skip
+// Clears the modifier keys, caps and shift overrides, double-click memory and the skip
 // toggle, which otherwise survive from one start to the next.
 void Screen_ResetInputState();
 

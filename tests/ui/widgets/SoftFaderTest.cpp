@@ -1,0 +1,399 @@
+#include "support/AreaTestSupport.h"
+#include "support/UiHarness.h"
+
+#include "ui/graphics/Screen.h"
+#include "ui/widgets/SoftFader.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct CSoftCalls
+{
+    static void Changed(void* context, CSoftFader* fader)
+    {
+        static_cast<CSoftCalls*>(context)->values.push_back(fader->GetValue());
+    }
+    static void Modifier(void* context, CSoftFader* fader)
+    {
+        ++static_cast<CSoftCalls*>(context)->modifierClicks;
+    }
+    std::vector<float> values;
+    int modifierClicks = 0;
+};
+
+// A vertical soft fader 55 x 300 at (200, 100), its calls recorded.
+struct CSoftBench
+{
+    explicit CSoftBench(CUiHarness& ui, int32_t orientation = 0) : ui(ui)
+    {
+        fader = ui.Add<CSoftFader>(orientation, false);
+        if (orientation == 0)
+        {
+            fader->SetRect(MakeRect(200, 100, 55, 300));
+        }
+        else
+        {
+            fader->SetRect(MakeRect(200, 100, 300, 55));
+        }
+        fader->SetCallback(&calls, &CSoftCalls::Changed);
+        fader->SetModifierClickCallback(&calls, &CSoftCalls::Modifier);
+    }
+    int X(int local) const { return fader->GetX() + local; }
+    int Y(int local) const { return fader->GetY() + local; }
+    CPoint Knob() const { return fader->GetKnobRect().Centre(); }
+    // Where the knob stands along the track: its rectangle is one pixel
+    // larger than the fader is thick, both corners inside.
+    int KnobPlace() const
+    {
+        const CRect knob = fader->GetKnobRect();
+        return fader->GetOrientation() == 0 ? knob.GetY() + fader->GetWidth() / 2
+                                            : knob.GetX() + fader->GetHeight() / 2;
+    }
+    int SegmentCount() const
+    {
+        const CKelmarImage& graph = fader->GetGraphImage();
+        const bool vertical = fader->GetOrientation() == 0;
+        const CKelmarImage& segment = fader->GetSegmentImage();
+        return vertical ? graph.GetHeight() / (segment.GetHeight() + 1)
+                        : graph.GetWidth() / (segment.GetWidth() + 1);
+    }
+    // Which brightness segment i (0 at the bottom, or the left) shows: 1,
+    // 0.6, 0.3 or 0.1; -1 for none of them.
+    float SegmentBrightness(int i) const
+    {
+        const CKelmarImage& graph = fader->GetGraphImage();
+        const CKelmarImage& segment = fader->GetSegmentImage();
+        const bool vertical = fader->GetOrientation() == 0;
+        const int size = (vertical ? segment.GetHeight() : segment.GetWidth()) + 1;
+        const CPoint inSegment(segment.GetWidth() / 2, segment.GetHeight() / 2);
+        const CPoint at = vertical ? CPoint(inSegment.x, graph.GetHeight() - size * (i + 1) + inSegment.y)
+                                   : CPoint(size * i + inSegment.x, inSegment.y);
+        const CRgba shown = graph.GetPixelAt(at);
+        for (float factor : {1.0f, 0.6f, 0.3f, 0.1f})
+        {
+            CKelmarImage dimmed = segment;
+            if (factor < 1.0f)
+            {
+                dimmed.ScaleBrightness(factor);
+            }
+            if (dimmed.GetPixelAt(inSegment) == shown)
+            {
+                return factor;
+            }
+        }
+        return -1.0f;
+    }
+    // The position in the range of segment i.
+    float SegmentValue(int i) const
+    {
+        return fader->GetMinimum() + (fader->GetMaximum() - fader->GetMinimum()) * static_cast<float>(i) /
+                                         static_cast<float>(SegmentCount());
+    }
+
+    CUiHarness& ui;
+    CSoftFader* fader;
+    CSoftCalls calls;
+};
+} // namespace
+
+TEST(SoftFader, AVerticalFaderIs55WideAndAHorizontalOne55High)
+{
+    CUiHarness ui;
+    CSoftFader vertical(&ui.Root(), 0, false);
+    EXPECT_EQ(55, vertical.GetWidth());
+    EXPECT_EQ("CSoftFader", vertical.GetName());
+    CSoftFader horizontal(&ui.Root(), 1, false);
+    EXPECT_EQ(55, horizontal.GetHeight());
+    // The segment lies across the track: turned for a horizontal fader.
+    EXPECT_GT(vertical.GetSegmentImage().GetWidth(), vertical.GetSegmentImage().GetHeight());
+    EXPECT_GT(horizontal.GetSegmentImage().GetHeight(), horizontal.GetSegmentImage().GetWidth());
+    // The caption colour is the text colour at 70 %.
+    CRgba dim;
+    dim.Scaled(ui.Root().GetTextColour(), 0.7f);
+    EXPECT_EQ(dim, vertical.GetTextColour());
+}
+
+TEST(SoftFader, SeveralValuesShowTheirBandWithTheKnobAndNumberOnTheHighest)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    std::vector<float> values = {0.2f, 0.2f, 0.7f};
+    bench.fader->SetValues(values);
+    EXPECT_EQ(std::vector<float>({0.2f, 0.7f}), bench.fader->GetValues());
+    EXPECT_FLOAT_EQ(0.7f, bench.fader->GetValue());
+    EXPECT_FLOAT_EQ(0.2f, bench.fader->GetLowestValue());
+    EXPECT_EQ("70", bench.fader->GetShownNumber());
+    // The knob sits at 0.7 along the track (0 at the track's end).
+    const int start = bench.fader->GetTrackStart();
+    const int span = bench.fader->GetTrackEnd() - start;
+    EXPECT_EQ(start + static_cast<int>((1.0f - 0.7f) * span), bench.KnobPlace());
+    const int count = bench.SegmentCount();
+    ASSERT_GT(count, 20);
+    for (int i = 0; i < count; ++i)
+    {
+        SCOPED_TRACE(i);
+        const float p = bench.SegmentValue(i);
+        const float expected = p < 0.2f ? 1.0f : (p < 0.7f ? 0.6f : 0.3f);
+        EXPECT_FLOAT_EQ(expected, bench.SegmentBrightness(i));
+    }
+}
+
+TEST(SoftFader, SetValuesClampsTheCallersElementsAndRepeatsRepaintNothing)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    std::vector<float> values = {1.5f, -0.5f, std::nanf("")};
+    bench.fader->SetValues(values);
+    EXPECT_EQ(std::vector<float>({1.0f, 0.0f, 0.0f}), values);
+    EXPECT_EQ(std::vector<float>({1.0f, 0.0f}), bench.fader->GetValues());
+    Screen_Update();
+    const uint32_t builds = bench.fader->GetGraphBuildCount();
+    std::vector<float> again = {1.0f, 0.0f};
+    bench.fader->SetValues(again);
+    EXPECT_FALSE(bench.fader->IsDirty());
+    bench.fader->SetValue(0.4f);
+    Screen_Update();
+    bench.fader->SetValue(0.4f);
+    EXPECT_FALSE(bench.fader->IsDirty());
+    EXPECT_EQ(builds + 1, bench.fader->GetGraphBuildCount());
+    EXPECT_TRUE(bench.calls.values.empty());
+}
+
+TEST(SoftFader, AnEmptyListShowsZeroWithTheKnobWhereZeroLies)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    EXPECT_TRUE(bench.fader->GetValues().empty());
+    EXPECT_EQ("0", bench.fader->GetShownNumber());
+    EXPECT_EQ(bench.fader->GetTrackEnd(), bench.KnobPlace());
+    for (int i = 0; i < bench.SegmentCount(); ++i)
+    {
+        EXPECT_FLOAT_EQ(0.3f, bench.SegmentBrightness(i));
+    }
+}
+
+TEST(SoftFader, ABipolarRangeLightsFromTheDefaultOutToTheValue)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    bench.fader->SetMinimum(-1.0f);
+    bench.fader->SetMaximum(1.0f);
+    bench.fader->SetValue(-0.5f);
+    const int count = bench.SegmentCount();
+    int lit = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        SCOPED_TRACE(i);
+        const float p = bench.SegmentValue(i);
+        const bool between = p > -0.5f && p <= 0.0f;
+        EXPECT_FLOAT_EQ(between ? 1.0f : 0.3f, bench.SegmentBrightness(i));
+        lit += between ? 1 : 0;
+    }
+    EXPECT_GT(lit, 5);
+    // A positive value lights from the centre upwards.
+    bench.fader->SetValue(0.5f);
+    for (int i = 0; i < count; ++i)
+    {
+        SCOPED_TRACE(i);
+        const float p = bench.SegmentValue(i);
+        EXPECT_FLOAT_EQ(p > 0.0f && p < 0.5f ? 1.0f : 0.3f, bench.SegmentBrightness(i));
+    }
+}
+
+TEST(SoftFader, APressOnTheKnobCallsBackOnceAndElsewhereJumps)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    bench.fader->SetValue(0.5f);
+    const CPoint knob = bench.Knob();
+    ui.MouseDown(bench.X(knob.x), bench.Y(knob.y + 5));
+    ASSERT_EQ(1u, bench.calls.values.size());
+    EXPECT_FLOAT_EQ(0.5f, bench.fader->GetValue());
+    EXPECT_TRUE(bench.fader->IsDragging());
+    ui.MouseUp(bench.X(knob.x), bench.Y(knob.y + 5));
+    // Off the knob: the value under the pointer.
+    const int start = bench.fader->GetTrackStart();
+    const int end = bench.fader->GetTrackEnd();
+    const int y = start + (end - start) / 4;
+    ui.MouseDown(bench.X(20), bench.Y(y));
+    ASSERT_EQ(2u, bench.calls.values.size());
+    EXPECT_NEAR(0.75f, bench.fader->GetValue(), 0.01f);
+    EXPECT_FALSE(bench.fader->IsDragging());
+    ui.MouseUp(bench.X(20), bench.Y(y));
+    // Beyond the track ends: the range's ends.
+    ui.Click(bench.X(20), bench.Y(start - 3));
+    EXPECT_FLOAT_EQ(1.0f, bench.fader->GetValue());
+    ui.Click(bench.X(20), bench.Y(end + 3));
+    EXPECT_FLOAT_EQ(0.0f, bench.fader->GetValue());
+}
+
+TEST(SoftFader, AShiftOrCtrlPressCallsOnlyTheModifierCallback)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    bench.fader->SetValue(0.5f);
+    for (SDLKey modifier : {SDLK_LSHIFT, SDLK_RCTRL})
+    {
+        SCOPED_TRACE(modifier);
+        const int before = bench.calls.modifierClicks;
+        ui.KeyDown(modifier);
+        ui.Click(bench.X(20), bench.Y(bench.fader->GetTrackStart() + 10));
+        ui.KeyUp(modifier);
+        EXPECT_EQ(before + 1, bench.calls.modifierClicks);
+        EXPECT_FLOAT_EQ(0.5f, bench.fader->GetValue());
+        EXPECT_TRUE(bench.calls.values.empty());
+        EXPECT_FALSE(bench.fader->IsPressed());
+    }
+}
+
+TEST(SoftFader, ARightClickSetsTheDefaultAndWheelStepsFollowTheModifiers)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    bench.fader->SetValue(0.8f);
+    ui.Click(bench.X(20), bench.Y(20), SDL_BUTTON_RIGHT);
+    EXPECT_FLOAT_EQ(0.0f, bench.fader->GetValue());
+    EXPECT_EQ(1u, bench.calls.values.size());
+    bench.fader->SetMinimum(0.0f);
+    bench.fader->SetMaximum(3.0f);
+    bench.fader->SetValue(1.0f);
+    ui.Wheel(bench.X(20), bench.Y(20), 1);
+    EXPECT_NEAR(1.03f, bench.fader->GetValue(), 1e-5);
+    ui.KeyDown(SDLK_LSHIFT);
+    ui.Wheel(bench.X(20), bench.Y(20), -1);
+    ui.KeyUp(SDLK_LSHIFT);
+    EXPECT_NEAR(1.029f, bench.fader->GetValue(), 1e-5);
+    ui.KeyDown(SDLK_LCTRL);
+    ui.Wheel(bench.X(20), bench.Y(20), -1);
+    ui.KeyUp(SDLK_LCTRL);
+    EXPECT_NEAR(1.028f, bench.fader->GetValue(), 1e-5);
+    EXPECT_EQ(4u, bench.calls.values.size());
+}
+
+TEST(SoftFader, IncrementAndDecrementStepAFixedHundredth)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    bench.fader->SetMaximum(255.0f);
+    bench.fader->SetValue(10.0f);
+    bench.fader->Increment();
+    EXPECT_NEAR(10.01f, bench.fader->GetValue(), 1e-4);
+    bench.fader->Decrement();
+    bench.fader->Decrement();
+    EXPECT_NEAR(9.99f, bench.fader->GetValue(), 1e-4);
+    EXPECT_EQ(3u, bench.calls.values.size());
+    bench.fader->SetEnabled(false);
+    bench.fader->Increment();
+    EXPECT_EQ(3u, bench.calls.values.size());
+}
+
+TEST(SoftFader, WithoutHighlightOnPressADragRepaintsOnlyAtTheRelease)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    bench.fader->SetHighlightOnPress(false);
+    bench.fader->SetValue(0.5f);
+    Screen_Update();
+    const CPoint knob = bench.Knob();
+    ui.MouseDown(bench.X(knob.x), bench.Y(knob.y));
+    EXPECT_FALSE(bench.fader->IsDirty());
+    ui.Move(bench.X(knob.x), bench.Y(knob.y - 30));
+    ui.Move(bench.X(knob.x), bench.Y(knob.y - 40));
+    EXPECT_FALSE(bench.fader->IsDirty());
+    EXPECT_GT(bench.fader->GetValue(), 0.6f);
+    EXPECT_EQ(3u, bench.calls.values.size());
+    ui.MouseUp(bench.X(knob.x), bench.Y(knob.y - 40));
+    EXPECT_TRUE(bench.fader->IsDirty());
+    // With it on, each step repaints.
+    bench.fader->SetHighlightOnPress(true);
+    Screen_Update();
+    ui.MouseDown(bench.X(20), bench.Y(bench.fader->GetTrackEnd() - 20));
+    EXPECT_TRUE(bench.fader->IsDirty());
+}
+
+TEST(SoftFader, ADisabledFaderDimsItsGraphAndTakesPressesButNotTheWheel)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    bench.fader->SetValue(0.5f);
+    bench.fader->SetEnabled(false);
+    for (int i = 0; i < bench.SegmentCount(); ++i)
+    {
+        EXPECT_FLOAT_EQ(0.1f, bench.SegmentBrightness(i));
+    }
+    bool consumed = false;
+    bench.fader->OnMouseDown(CPoint(20, 20), 0, consumed);
+    EXPECT_TRUE(consumed);
+    consumed = false;
+    bench.fader->OnMouseWheel(CPoint(20, 20), 1, consumed);
+    EXPECT_FALSE(consumed);
+    EXPECT_TRUE(bench.calls.values.empty());
+    EXPECT_FLOAT_EQ(0.5f, bench.fader->GetValue());
+    // No knob and no number: the knob's place shows the background.
+    const CPoint knob = bench.Knob();
+    ui.Capture();
+    EXPECT_TRUE(ColourNear(bench.fader->GetBackgroundColour(), ui.PixelAt(bench.X(2), bench.Y(knob.y))));
+    EXPECT_TRUE(ColourNear(bench.fader->GetBackgroundColour(),
+                           ui.PixelAt(bench.X(27), bench.Y(bench.fader->GetTrackStart() / 2 + 3))));
+}
+
+TEST(SoftFader, AnEmptyRangeOrTrackPutsEveryValueAtTheMinimumsPlace)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    bench.fader->SetMinimum(0.5f);
+    bench.fader->SetMaximum(0.5f);
+    bench.fader->SetValue(0.5f);
+    EXPECT_EQ(bench.fader->GetTrackEnd(), bench.KnobPlace());
+    ui.Capture();
+    // A fader too short for a graph has no track to divide by.
+    bench.fader->SetMinimum(0.0f);
+    bench.fader->SetMaximum(1.0f);
+    bench.fader->SetHeight(50);
+    EXPECT_TRUE(bench.fader->GetGraphImage().IsEmpty());
+    ui.Click(bench.X(20), bench.Y(25));
+    ui.Capture();
+    EXPECT_TRUE(std::isfinite(bench.fader->GetValue()));
+}
+
+TEST(SoftFader, AHorizontalFaderRunsLeftToRight)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui, 1);
+    std::vector<float> values = {0.25f, 0.75f};
+    bench.fader->SetValues(values);
+    const int start = bench.fader->GetTrackStart();
+    const int span = bench.fader->GetTrackEnd() - start;
+    EXPECT_EQ(start + static_cast<int>(0.75f * span), bench.KnobPlace());
+    for (int i = 0; i < bench.SegmentCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const float p = bench.SegmentValue(i);
+        EXPECT_FLOAT_EQ(p < 0.25f ? 1.0f : (p <= 0.75f ? 0.6f : 0.3f), bench.SegmentBrightness(i));
+    }
+    ui.Click(bench.X(start + span / 2), bench.Y(10));
+    EXPECT_NEAR(0.5f, bench.fader->GetValue(), 0.01f);
+    // Disabled, a horizontal graph stays at 0.3.
+    bench.fader->SetEnabled(false);
+    EXPECT_FLOAT_EQ(0.3f, bench.SegmentBrightness(0));
+}
+
+TEST(SoftFader, TheTextIsTranslatedOnlyWhenAsked)
+{
+    CUiHarness ui;
+    CSoftFader fader(&ui.Root(), 0, false);
+    fader.SetText("speed", false, true);
+    EXPECT_EQ("speed", fader.GetText());
+    fader.SetText("Close", true, true);
+    EXPECT_EQ("CLOSE", fader.GetText());
+    fader.SetValueText("1/4");
+    fader.SetValueTextOverride(true);
+    EXPECT_EQ("1/4", fader.GetShownNumber());
+}

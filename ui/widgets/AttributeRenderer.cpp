@@ -1,0 +1,394 @@
+#include "ui/widgets/AttributeRenderer.h"
+
+#include "engine/core/AttributeVocabulary.h"
+#include "engine/core/Fx.h"
+#include "engine/core/Value.h"
+#include "proxy/library/PrxGobo.h"
+#include "proxy/library/PrxGoboManager.h"
+#include "proxy/personality/PrxPersRef.h"
+#include "proxy/personality/PrxPersSlot.h"
+#include "proxy/personality/PrxPersWheel.h"
+#include "ui/graphics/FontCache.h"
+#include "ui/graphics/GlyphManager.h"
+#include "ui/graphics/Screen.h"
+#include "ui/graphics/SurfaceDraw.h"
+#include "ui/widgets/AxisImage.h"
+#include "ui/widgets/PixelMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+// Resampled smoothly into the image's own size.
+void ScaleInto(CKelmarImage& image, const CKelmarImage& source)
+{
+    image.ScaleFrom(source, true);
+}
+
+// The part of the image above a height, faded to 30 % alpha.
+void FadeRows(CKelmarImage& image, int32_t y, int32_t height)
+{
+    CRect rect;
+    rect.Set(0, y, image.GetWidth(), 0);
+    rect.SetHeight(height);
+    if (rect.GetHeight() > 0)
+    {
+        image.ScaleAlphaInRect(0.3f, rect);
+    }
+}
+
+// Scan lines in the colour's preview: the ground of both bars.
+void DrawBarGround(CKelmarImage& image)
+{
+    GetGlyphManager().GetScanlines(image);
+}
+
+void TintBar(CKelmarImage& image, const CColour16& colour)
+{
+    image.Fill(colour.GetPreviewRgba(), true);
+}
+
+bool IsLevelKind(uint32_t kind)
+{
+    switch (kind)
+    {
+    case utSpeed:
+    case utIris:
+    case utFocus:
+    case utZoom:
+    case utFrost:
+    case utStrobeLinear:
+    case utStrobePulse:
+    case utStrobeRandom:
+    case utColour1Scroll:
+    case utColour2Scroll:
+    case utColour3Scroll:
+    case utColour1Random:
+    case utColour2Random:
+    case utCtc:
+    case utGoboScroll:
+    case utGoboIndex:
+    case utPrismIndex:
+    case utFog:
+    case utFan:
+        return true;
+    default:
+        return kind >= utCustom1 && kind <= utCustom8;
+    }
+}
+
+bool IsRotationKind(uint32_t kind)
+{
+    return kind == utGobo1Rotation || kind == utGobo2Rotation || kind == utGobo3Rotation ||
+           kind == utPrismRotation;
+}
+
+bool IsColourWheelKind(uint32_t kind)
+{
+    return kind == utColourCmy || kind == utColour1 || kind == utColour2 || kind == utColour3;
+}
+
+bool IsGoboKind(uint32_t kind)
+{
+    return kind == utGobo1 || kind == utGobo2 || kind == utGobo3;
+}
+
+// The slot of the wheel serving the kind, at the value's index; none when
+// there is no wheel or the index lies beyond its slots.
+CPrxPersSlot* FindSlot(uint32_t kind, const CValue& value, const CPrxPersRef& personality)
+{
+    CPrxPersWheel* wheel = personality.FindWheel(static_cast<UnitType>(kind));
+    if (!wheel || value.GetUnsigned() >= wheel->GetCountSlot())
+    {
+        return nullptr;
+    }
+    return wheel->GetSlot(value.GetUnsigned());
+}
+
+void DrawText(const CValue& value, const CRgba& foreground, const CRgba& background, CKelmarImage& image)
+{
+    std::string text;
+    char buffer[64];
+    switch (value.GetType())
+    {
+    case vtUnsigned:
+        std::snprintf(buffer, sizeof(buffer), "%u", static_cast<unsigned>(value.GetUnsigned()));
+        text = buffer;
+        break;
+    case vtBool:
+        text = value.GetBool() ? "on" : "off";
+        break;
+    case vtFloat:
+        std::snprintf(buffer, sizeof(buffer), "%.0f%%", static_cast<double>(value.GetFloat()) * 100.0);
+        text = buffer;
+        break;
+    default:
+        break;
+    }
+    Image_DrawText(image, text, background, foreground, image.GetWidth() / 2, image.GetHeight() / 2, "Arial",
+                   10, kAlignCentre, kAlignCentre);
+}
+
+// Glyph kinds that switch between an "on" glyph and "attribute_off".
+void DrawOnOffGlyph(uint32_t kind, const CValue& value, CKelmarImage& image, CKelmarImage& work)
+{
+    CGlyphManager& glyphs = GetGlyphManager();
+    const bool on = value.GetBool();
+    switch (kind)
+    {
+    case utShutter:
+        ScaleInto(image, glyphs.GetGlyph("display", on ? "shutter_on" : "attribute_off", 32));
+        break;
+    case utLampOn:
+        glyphs.GetGlyphInto(work, "display", on ? "lamp_on" : "attribute_off", 32);
+        ScaleInto(image, work);
+        break;
+    case utLampOff:
+        work = glyphs.GetGlyph("display", on ? "lamp_off" : "attribute_off", 32);
+        ScaleInto(image, work);
+        break;
+    case utReset:
+        work = glyphs.GetGlyph("display", on ? "reset" : "attribute_off", 32);
+        ScaleInto(image, work);
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+void DrawAttributeValue(uint32_t kind, const CValue& value, const CRgba& foreground, const CRgba& background,
+                        const CPrxPersRef& personality, CKelmarImage& image, CPrxGoboManager* goboManager)
+{
+    // Text and resampling would give an empty cell a size.
+    if (image.IsEmpty())
+    {
+        return;
+    }
+    CKelmarImage work = image;
+    CKelmarImage extra;
+    const TValueType type = value.GetType();
+    CGlyphManager& glyphs = GetGlyphManager();
+
+    if (kind == utPosition)
+    {
+        if (type == vtCoordinate)
+        {
+            GetAxisImage().Render(work, value.GetCoordinate(), 0);
+            ScaleInto(image, work);
+        }
+        return;
+    }
+    if (kind == utShape || kind == utIntensityFx || kind == utIrisFx || kind == utColourMixFx)
+    {
+        const CFx fx = value.GetShape();
+        if (glyphs.GetGlyphInto(work, "shape", GetFxAlgorithmName(fx.GetAlgorithm()), image.GetWidth()))
+        {
+            ScaleInto(image, work);
+        }
+        return;
+    }
+    if (kind == utDimmer)
+    {
+        DrawLevelBar(image, value.GetFloat(), CColour16(foreground), true);
+        return;
+    }
+    if (IsLevelKind(kind))
+    {
+        DrawLevelBar(image, value.GetFloat(), CColour16(foreground), false);
+        return;
+    }
+    if (IsRotationKind(kind))
+    {
+        DrawCentreBar(image, value.GetFloat(), CColour16(foreground));
+        return;
+    }
+    if (kind == utShutter || kind == utLampOn || kind == utLampOff || kind == utReset)
+    {
+        if (type == vtBool)
+        {
+            DrawOnOffGlyph(kind, value, image, work);
+        }
+        return;
+    }
+    if (kind == utColourRgb)
+    {
+        image.Fill(value.GetColour().GetPreviewRgba());
+        return;
+    }
+    if (IsColourWheelKind(kind))
+    {
+        if (type == vtColour)
+        {
+            DrawValueColours(value, image);
+        }
+        else if (type == vtUnsigned)
+        {
+            CPrxPersSlot* slot = FindSlot(kind, value, personality);
+            if (slot)
+            {
+                DrawSlotColours(slot, image);
+            }
+        }
+        return;
+    }
+    if (IsGoboKind(kind))
+    {
+        CPrxGobo* gobo = nullptr;
+        if (type == vtUnsigned)
+        {
+            CPrxPersSlot* slot = FindSlot(kind, value, personality);
+            gobo = slot ? slot->GetGobo() : nullptr;
+        }
+        else if (type == vtString && goboManager)
+        {
+            gobo = goboManager->FindGobo(value.GetText());
+        }
+        if (gobo)
+        {
+            work.SetAspect(1.0f);
+            ScaleInto(work, gobo->GetImage());
+            ScaleInto(image, work);
+        }
+        return;
+    }
+    if (kind == utPrism)
+    {
+        uint32_t facets = value.GetUnsigned();
+        if (facets == 0)
+        {
+            facets = 1;
+        }
+        work.SetAspect(1.0f);
+        char name[32];
+        std::snprintf(name, sizeof(name), "facet_%u", static_cast<unsigned>(facets));
+        extra = glyphs.GetGlyph("prism", name, work.GetWidth());
+        ScaleInto(work, extra);
+        ScaleInto(image, work);
+        return;
+    }
+    if (kind == utFrame || kind == utParked)
+    {
+        image.Fill(background);
+        return;
+    }
+    DrawText(value, foreground, background, image);
+}
+
+void DrawLevelBar(CKelmarImage& image, float level, const CColour16& colour, bool showNumber)
+{
+    level = ClampLevel(level);
+    DrawBarGround(image);
+    const int32_t width = image.GetWidth();
+    const int32_t height = image.GetHeight();
+    if (showNumber && width > 20)
+    {
+        TTF_Font* font = GetFontCache().GetFont("Arial", width > 30 ? 12 : 10);
+        int textWidth = 0;
+        int textHeight = 0;
+        Screen_MeasureText(font, "100", textWidth, textHeight);
+        CKelmarImage text(static_cast<uint16_t>(textWidth), static_cast<uint16_t>(textHeight));
+        if (!text.IsEmpty())
+        {
+            char number[16];
+            std::snprintf(number, sizeof(number), "%u", static_cast<unsigned>(level * 100.0f));
+            Image_DrawTextWithFont(font, text, number, CRgba(0, 0, 0, 255), CRgba(colour),
+                                   text.GetWidth() / 2, text.GetHeight() / 2, kAlignCentre, kAlignCentre);
+            image.ApplyAlphaMask(width / 2 - text.GetWidth() / 2, height / 2 - text.GetHeight() / 2, text);
+        }
+    }
+    TintBar(image, colour);
+    FadeRows(image, 0, TruncatePixels(height * (1.0 - level)));
+}
+
+void DrawCentreBar(CKelmarImage& image, float value, const CColour16& colour)
+{
+    if (std::isnan(value))
+    {
+        value = 0.0f;
+    }
+    value = std::fmax(-1.0f, std::fmin(value, 1.0f));
+    DrawBarGround(image);
+    TintBar(image, colour);
+    const int32_t height = image.GetHeight();
+    const float top = value >= 0.0f ? (1.0f - value) / 2.0f : 0.5f;
+    FadeRows(image, 0, TruncatePixels(height * top));
+    const float bottom = value > 0.0f ? 0.5f : (value + 1.0f) / 2.0f;
+    const int32_t bottomHeight = TruncatePixels(height * bottom);
+    FadeRows(image, height - bottomHeight, bottomHeight);
+}
+
+void DrawSlotColours(const CPrxPersSlot* slot, CKelmarImage& image)
+{
+    if (!slot)
+    {
+        return;
+    }
+    std::vector<CRgba> colours;
+    for (uint32_t i = 0; i < slot->GetCountColour(); ++i)
+    {
+        colours.push_back(slot->GetColour(i));
+    }
+    DrawColourPie(colours, image);
+}
+
+void DrawValueColours(const CValue& value, CKelmarImage& image)
+{
+    std::vector<CRgba> colours;
+    for (int i = 0; i < value.GetColourCount(); ++i)
+    {
+        colours.push_back(CRgba(value.GetColourAt(i)));
+    }
+    DrawColourPie(colours, image);
+}
+
+void DrawColourPie(const std::vector<CRgba>& colours, CKelmarImage& image)
+{
+    const size_t count = colours.size();
+    const int32_t width = image.GetWidth();
+    const int32_t height = image.GetHeight();
+    if (count == 0)
+    {
+        return;
+    }
+    if (count == 1)
+    {
+        image.Fill(colours[0]);
+        return;
+    }
+    if (count == 2)
+    {
+        for (int32_t row = 0; row < height; ++row)
+        {
+            const CPoint split(std::max(width - row, 0), row);
+            image.DrawLine(CPoint(0, row), split, colours[0]);
+            image.DrawLine(split, CPoint(width, row), colours[1]);
+        }
+        return;
+    }
+    const int32_t sector = 360 / static_cast<int32_t>(count);
+    for (int32_t row = 0; row < height; ++row)
+    {
+        for (int32_t column = 0; column < width; ++column)
+        {
+            size_t index = static_cast<size_t>(std::floor(GetPieAngle(column, row, width, height) / sector));
+            if (index >= count)
+            {
+                index = count - 1;
+            }
+            image.SetPixel(static_cast<uint32_t>(column), static_cast<uint32_t>(row), colours[index]);
+        }
+    }
+}
+
+float GetPieAngle(int32_t column, int32_t row, int32_t width, int32_t height)
+{
+    const float dx = static_cast<float>(column) - 0.5f * static_cast<float>(width);
+    const float dy = static_cast<float>(row) - 0.5f * static_cast<float>(height);
+    return static_cast<float>(std::atan2(dx, dy) * 180.0 / kPi + 180.0);
+}
