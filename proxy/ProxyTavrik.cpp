@@ -80,6 +80,8 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     SetRoutes(m_fileManager, {36});
     m_fileBrowser = new CPrxFileBrowser(this);
     SetRoutes(m_fileBrowser, {5, 37});
+    // Fixture manager (19-21), group manager (40-42), stack-list manager
+    // (74-77) and cue-list manager (45-55).
     m_fixtureManager = new CPrxFixtureManager(this);
     SetRoutes(m_fixtureManager, {19, 20, 21});
     m_groupManager = new CPrxGroupManager(this);
@@ -92,6 +94,8 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     SetRoutes(m_universeManager, {38, 39});
     m_deviceManager = new CPrxDeviceManager(this);
     SetRoutes(m_deviceManager, {43, 44});
+    // MIDI manager (65-68), fixture selection (70, 71), programmer (56-58),
+    // sync client (72, 73) and playback manager (59, 61-63).
     m_midiManager = new CPrxMidiManager(this);
     SetRoutes(m_midiManager, {65, 66, 67, 68});
     m_selectionFixture = new CPrxSelectionFixture(this);

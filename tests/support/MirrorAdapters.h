@@ -15,19 +15,19 @@
 inline void AddMirrorAdapters(CMirrorCheck& check)
 {
     AddSystemMirrorAdapters(check);
-    AddCueMirrorAdapters(check);
-    AddPlaybackMirrorAdapters(check);
     AddPersonalityMirrorAdapters(check);
     AddPatchMirrorAdapters(check);
+    AddCueMirrorAdapters(check);
+    AddPlaybackMirrorAdapters(check);
 }
 
 inline void AddMirrorSoakSteps(CMirrorSoak& soak)
 {
     soak.AddHistorySteps();
     AddSystemSoakSteps(soak);
-    AddCueSoakSteps(soak);
-    AddPlaybackSoakSteps(soak);
     AddPersonalitySoakSteps(soak);
     AddPatchSoakSteps(soak);
+    AddCueSoakSteps(soak);
+    AddPlaybackSoakSteps(soak);
     AddClipboardSoakSteps(soak);
 }
