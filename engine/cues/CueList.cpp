@@ -1183,6 +1183,14 @@ void CCueList::HandleOwnMacro(const CMacro& macro)
     case TCmdCommand::ccGetTempoDivider:
         reply(CValue(static_cast<TempoDivision>(m_tempoDivider)));
         break;
+    case TCmdCommand::ccSetTempoDivider:
+        // A pasted list brings its divider along; only the dividers 0 to 7
+        // are taken, whatever else arrives is ignored.
+        if ((value.GetType() == vtUnsigned || value.GetType() == vtTempoDivider) && value.GetUnsigned() <= tdUnknown)
+        {
+            SetTempoDivider(value.GetUnsigned());
+        }
+        break;
     case TCmdCommand::ccDigest:
         reply(CValue(GetDigest()));
         break;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CClipboardCue;
 class CPrxCue;
 class CPrxCueListManager;
 class CPrxCueTarget;
@@ -76,6 +77,12 @@ public:
     void InsertCue(uint32_t index);
     // A new cue at the end; with record, the programmer's contents go in.
     void AddCue(bool record);
+    // One batch appending a cue with the payload's changes (their times
+    // included), settings and label; the targets it names are added when
+    // missing. The undo removes the cue.
+    // Defined with the clipboard (proxy/clipboard/ProxyPaste.cpp), whose
+    // payloads sit above this mirror.
+    void PasteCues(const CClipboardCue& payload);
     void RemoveCues(const std::vector<CPrxCue*>& cues);
     void ClearCues();
     // The offset is held to the ends of the list.

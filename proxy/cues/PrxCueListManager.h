@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CClipboardCueList;
 class CPrxCueList;
 
 // The mirror of the engine's cue-list manager (class 45): one cue-list proxy
@@ -36,6 +37,11 @@ public:
 
     // An empty label lets the engine choose one; a taken one is made unique.
     void AddCueList(const std::string& label);
+    // One batch adding a list per payload, filled by the payload; the undo
+    // removes every pasted list.
+    // Defined with the clipboard (proxy/clipboard/ProxyPaste.cpp), whose
+    // payloads sit above this mirror.
+    void PasteCueList(const std::vector<CClipboardCueList>& payloads);
     // Lists of another manager, repeats and nulls are skipped.
     void RemoveCueLists(const std::vector<CPrxCueList*>& lists);
     // The offset is held to the ends of the list, so that its undo moves the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CClipboardStackItem;
 class CPrxCueList;
 class CPrxStackItem;
 class CPrxStackList;
@@ -40,6 +41,11 @@ public:
     // An item that starts the cue list; nothing for none, or for a list an
     // item of this stack already starts (the engine adds none then).
     void AddCueList(const CPrxCueList* list);
+    // One batch appending an item for the payload's cue list, with its cue
+    // index; nothing when the stack already starts that list.
+    // Defined with the clipboard (proxy/clipboard/ProxyPaste.cpp), whose
+    // payloads sit above this mirror.
+    void AddItem(const CClipboardStackItem& payload);
     // Removed by index from the last down; the undo gives the stack back its
     // items in their order, each with its cue list, level and cue.
     void RemoveItems(const std::vector<CPrxStackItem*>& items);

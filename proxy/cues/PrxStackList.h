@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CClipboardStack;
 class CPrxStack;
 class CPrxStackListManager;
 
@@ -36,6 +37,11 @@ public:
     void ClearStacks();
     // A stack at the end; the flag travels as the Add's value.
     void AddStack(bool flag);
+    // One batch appending a stack with the payload's settings and items;
+    // the undo removes it.
+    // Defined with the clipboard (proxy/clipboard/ProxyPaste.cpp), whose
+    // payloads sit above this mirror.
+    void PasteStack(const CClipboardStack& payload);
     // A stack before stack i (at the end past the last).
     void InsertStack(uint32_t index);
     // The delta is held to the ends of the list.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CClipboardStackList;
 class CPrxStackList;
 
 // The mirror of the engine's stack-list manager (class 74): one stack-list
@@ -30,6 +31,11 @@ public:
     void ClearStackLists();
     // An empty label lets the engine choose one.
     void AddStackList(const std::string& label);
+    // One batch adding a stack list per payload with its stacks and items;
+    // the undo removes every pasted list.
+    // Defined with the clipboard (proxy/clipboard/ProxyPaste.cpp), whose
+    // payloads sit above this mirror.
+    void PasteStackList(const std::vector<CClipboardStackList>& payloads);
     // The delta is held to the ends of the list.
     void MoveStackList(CPrxStackList* list, int delta);
     // Lists of another manager, repeats and nulls are skipped.

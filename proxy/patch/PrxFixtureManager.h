@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CPrxClipboard;
 class CPrxFixture;
 class CPrxFixtureSub;
 class CPrxPersRef;
@@ -59,6 +60,12 @@ public:
     // Moves the fixture by distance places, kept within the patch so that
     // its undo finds it again.
     void MoveFixture(CPrxFixture* fixture, int distance);
+    // One batch adding a fixture for every fixture item of the clipboard,
+    // by its reference text, user flag and option letters; the undo removes
+    // them again.
+    // Defined with the clipboard (proxy/clipboard/ProxyPaste.cpp), whose
+    // payloads sit above this mirror.
+    void PasteFixtures(const CPrxClipboard& clipboard);
 
     // A personality model, mode or cell that has just become known (its
     // label or its wheels arrived): every fixture and cell whose reference

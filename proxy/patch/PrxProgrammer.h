@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+class CClipboardCueStream;
 class CPrxFixtureSub;
 class CPrxProgrammerStream;
 
@@ -55,6 +56,11 @@ public:
     // Value i for selected entry i (fanning); with the delete LED on, the
     // unit type leaves the selected fixtures instead.
     void SetValues(uint32_t unitType, const std::vector<CValue>& values);
+    // Payload i's values to entry i of the fixture selection, one batch
+    // without undo.
+    // Defined with the clipboard (proxy/clipboard/ProxyPaste.cpp), whose
+    // payloads sit above this mirror.
+    void PasteStreams(const std::vector<CClipboardCueStream>& payloads);
     void RemoveAttribute(uint32_t unitType);
     void SetDeleteMode(bool on);
     void SetButtonRecord(bool down);

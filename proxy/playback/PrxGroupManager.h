@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CClipboardGroup;
 class CPrxGroup;
 
 // The mirror of the engine's group manager (class 40): the fixture groups in
@@ -46,6 +47,11 @@ public:
     void MoveGroup(CPrxGroup* group, int delta);
     // One group at the end; an empty label lets the engine choose one.
     void AddGroup(const std::string& label);
+    // One batch adding a group per payload with its members; the undo
+    // removes every pasted group.
+    // Defined with the clipboard (proxy/clipboard/ProxyPaste.cpp), whose
+    // payloads sit above this mirror.
+    void PasteGroup(const std::vector<CClipboardGroup>& payloads);
 
     CDigest ComputeDigest() override;
 

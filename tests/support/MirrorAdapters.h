@@ -3,11 +3,12 @@
 // Every branch of the mirror registers its checker adapters and soak steps
 // here, one line each, so the whole-mirror checks know every class.
 
+#include "support/ClipboardMirrorAdapters.h"
 #include "support/CueMirrorAdapters.h"
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
-#include "support/PersonalityMirrorAdapters.h"
 #include "support/PatchMirrorAdapters.h"
+#include "support/PersonalityMirrorAdapters.h"
 #include "support/PlaybackMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
@@ -28,4 +29,5 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
     AddPatchSoakSteps(soak);
     AddCueSoakSteps(soak);
     AddPlaybackSoakSteps(soak);
+    AddClipboardSoakSteps(soak);
 }

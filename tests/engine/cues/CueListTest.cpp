@@ -327,7 +327,14 @@ TEST(CueList, SettersByMessageNotifyTheirCodes)
         {ListMacro(TCmdCommand::SetAttack, CValue(0.5f)), {66}},
         {ListMacro(TCmdCommand::SetAttack, CValue(std::nanf(""))), {}},
         {ListMacro(TCmdCommand::SetSpeed, CValue(0.3f)), {116, NOTIFY_SPEED}},
-        // No message sets the tempo divider: it follows the speed.
+        // A pasted list sets its divider: dividers 0 to 7, as a divider or
+        // an Unsigned; anything else is ignored.
+        {ListMacro(TCmdCommand::ccSetTempoDivider, CValue(1u)), {116}},
+        {ListMacro(TCmdCommand::ccSetTempoDivider, CValue(8u)), {}},
+        {ListMacro(TCmdCommand::ccSetTempoDivider, CValue(4294967295u)), {}},
+        {ListMacro(TCmdCommand::ccSetTempoDivider, CValue(std::string("2"))), {}},
+        {ListMacro(TCmdCommand::ccSetTempoDivider, CValue(2.0f)), {}},
+        {ListMacro(TCmdCommand::ccSetTempoDivider, CValue(tdEighth)), {116}},
         {ListMacro(TCmdCommand::ccSetTempoDivider, CValue(tdEighth)), {}},
         {ListMacro(TCmdCommand::ccJump, CValue(1u)), {92, NOTIFY_STATE}},
         {ListMacro(TCmdCommand::ccJump, CValue(2u)), {}},
@@ -342,7 +349,7 @@ TEST(CueList, SettersByMessageNotifyTheirCodes)
     EXPECT_FALSE(list->GetLoop());
     EXPECT_TRUE(list->GetChase());
     EXPECT_FLOAT_EQ(0.5f, list->GetAttack());
-    EXPECT_EQ(tdHalf, list->GetTempoDivider());
+    EXPECT_EQ(tdEighth, list->GetTempoDivider());
     EXPECT_EQ(1, list->GetCurrentCue());
     // The operator's release time becomes the default of lists made later.
     EXPECT_EQ(Secs(3), list->GetReleaseTime());
