@@ -67,20 +67,21 @@ TEST(ProxyTavrik, EachClassReachesTheProxyOfItsTable)
         {35, {13}},                     // a boot item
         {43, {1}},                      // device manager
         {44, {248, 319, 209, 255, 279, 114, 115}},
+        {19, {1}},                                                                     // fixture manager
+        {70, {1}},                                                                     // fixture selection
         {40, {1, 48, 48}},                                                             // group manager
         {59, {1, 264, 266}},                                                           // playback manager
         {61, {234, 13, 116, 52, 137, 139, 144, 146, 124, 126, 128, 169, 1, 246, 236}}, // a fader
         {63, {234, 13, 116, 52, 137, 139, 144, 146, 124, 126, 128, 169, 1, 246, 236}}, // a global
         {65, {2, 3, 4, 181, 182, 183, 149}},                                           // MIDI manager
         {72, {1, 306}},                                                                // sync client
-        {19, {}},  // owners that do not exist yet drop
-        {45, {1}}, // cue-list manager
-        {46, {}},  // no cue list yet
-        {51, {}},  // the global lists are never mirrored
+        {45, {1}},                                                                     // cue-list manager
+        {46, {}},                                                                      // no cue list yet
+        {51, {}}, // the global lists are never mirrored
         {55, {}},
         {74, {1}}, // stack-list manager
         {75, {}},  // no stack list yet
-        {78, {}}, // 78 and above: dropped
+        {78, {}},  // 78 and above: dropped
         {93, {}},
         {105, {}},
         {-3, {}},
@@ -186,12 +187,14 @@ TEST(ProxyTavrik, RequestAllReachesTheTopProxiesInItsOrder)
     {
         classes.push_back(static_cast<int>(list.GetMacro(0).GetClassId()));
     }
-    EXPECT_EQ((std::vector<int>{64, 60, 72, 36, 5, 0, 40, 45, 38, 59}), classes);
-    // The boot manager and the device manager learn from notices alone.
+    EXPECT_EQ((std::vector<int>{64, 60, 72, 36, 5, 0, 19, 40, 45, 38, 56, 59}), classes);
+    // The boot manager, the device manager and the fixture selection learn
+    // from notices alone.
     for (const CMacro& macro : Bench::Macros(sent))
     {
         EXPECT_NE(TCmdClass::BootManager, macro.GetClassId());
         EXPECT_NE(TCmdClass::DeviceManager, macro.GetClassId());
+        EXPECT_NE(TCmdClass::SelectionFixture, macro.GetClassId());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
 #include "support/PersonalityMirrorAdapters.h"
+#include "support/PatchMirrorAdapters.h"
 #include "support/PlaybackMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
@@ -14,6 +15,7 @@ inline void AddMirrorAdapters(CMirrorCheck& check)
 {
     AddSystemMirrorAdapters(check);
     AddPersonalityMirrorAdapters(check);
+    AddPatchMirrorAdapters(check);
     AddCueMirrorAdapters(check);
     AddPlaybackMirrorAdapters(check);
 }
@@ -23,6 +25,7 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
     soak.AddHistorySteps();
     AddSystemSoakSteps(soak);
     AddPersonalitySoakSteps(soak);
+    AddPatchSoakSteps(soak);
     AddCueSoakSteps(soak);
     AddPlaybackSoakSteps(soak);
 }
