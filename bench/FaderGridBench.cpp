@@ -1,12 +1,8 @@
 // A skinned fader dragged and a 1024-row grid scrolled on an XGA screen under
 // SDL's dummy driver: the time of one step with its paint pass and screen
 // update, and the area it records as dirty against the widget's own.
-#include "platform/Folders.h"
-#include "ui/graphics/Area.h"
-#include "ui/graphics/FontCache.h"
-#include "ui/graphics/GlyphManager.h"
+#include "bench/BenchScreen.h"
 #include "ui/graphics/Screen.h"
-#include "ui/graphics/SkinManager.h"
 #include "ui/widgets/AreaFader.h"
 #include "ui/widgets/Grid.h"
 
@@ -22,40 +18,9 @@
 
 namespace
 {
-class CWidgetScreen
+class CWidgetScreen : public CBenchScreen
 {
 public:
-    CWidgetScreen()
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_previous = ApplicationDirectory();
-        ApplicationDirectory() = TAVRIK_PROGRAM_DIR;
-        if (GetGlyphManager().GetFolder() != ApplicationDirectory() / "glyphs")
-        {
-            GetGlyphManager().Load();
-        }
-        CKelmarImage icon;
-        if (!GetSkinManager().GetImage(icon, "application_icon", 32))
-        {
-            GetSkinManager().Load();
-            GetSkinManager().SetSkin("tavrik");
-        }
-        GetFontCache().ScanFolders();
-        Screen_ResetInputState();
-        ready = Screen_Init(5, false);
-        root.reset(new CArea(nullptr));
-        root->ApplyRect(Screen_GetRect());
-        Screen_SetRootArea(root.get());
-    }
-    ~CWidgetScreen()
-    {
-        Screen_SetRootArea(nullptr);
-        root.reset();
-        Screen_Quit();
-        ApplicationDirectory() = m_previous;
-    }
-
     static void Mouse(Uint8 type, int x, int y, int button = SDL_BUTTON_LEFT)
     {
         SDL_Event event{};
@@ -73,12 +38,6 @@ public:
         }
         Screen_HandleEvent(event);
     }
-
-    bool ready = false;
-    std::unique_ptr<CArea> root;
-
-private:
-    boost::filesystem::path m_previous;
 };
 
 // What the paint pass recorded: its pixel area, and the part outside a

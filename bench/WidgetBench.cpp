@@ -1,13 +1,9 @@
 // The widget gallery (every widget of ui/widgets) on an XGA screen under
 // SDL's dummy driver: a full repaint, a button press and a tick at rest.
+#include "bench/BenchScreen.h"
 #include "tests/support/WidgetGallery.h"
 
-#include "platform/Folders.h"
-#include "ui/graphics/Area.h"
-#include "ui/graphics/FontCache.h"
-#include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
-#include "ui/graphics/SkinManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,48 +12,17 @@
 
 namespace
 {
-class CGalleryScreen
+class CGalleryScreen : public CBenchScreen
 {
 public:
     CGalleryScreen()
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_previous = ApplicationDirectory();
-        ApplicationDirectory() = TAVRIK_PROGRAM_DIR;
-        if (GetGlyphManager().GetFolder() != ApplicationDirectory() / "glyphs")
-        {
-            GetGlyphManager().Load();
-        }
-        CKelmarImage icon;
-        if (!GetSkinManager().GetImage(icon, "application_icon", 32))
-        {
-            GetSkinManager().Load();
-            GetSkinManager().SetSkin("tavrik");
-        }
-        GetFontCache().ScanFolders();
-        ready = Screen_Init(5, false);
-        root.reset(new CArea(nullptr));
-        root->ApplyRect(Screen_GetRect());
         gallery.reset(new CWidgetGallery(root.get()));
-        Screen_SetRootArea(root.get());
         Screen_Update();
     }
-    ~CGalleryScreen()
-    {
-        Screen_SetRootArea(nullptr);
-        gallery.reset();
-        root.reset();
-        Screen_Quit();
-        ApplicationDirectory() = m_previous;
-    }
+    ~CGalleryScreen() { gallery.reset(); }
 
-    bool ready = false;
-    std::unique_ptr<CArea> root;
     std::unique_ptr<CWidgetGallery> gallery;
-
-private:
-    boost::filesystem::path m_previous;
 };
 
 // Everything on the screen painted again and sent to the display: what a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AttributeVocabulary.h"
 #include "engine/core/CmdVocabulary.h"
 #include "proxy/core/PrxPendingAdditions.h"
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class CDigestBuilder;
@@ -104,6 +106,20 @@ public:
     T* InsertAt(size_t index) { return static_cast<T*>(CPrxChildListBase::InsertAt(index)); }
     // -1 when absent.
     int IndexOf(const T* child) const { return IndexOfNode(child); }
+    // The first child whose label matches, ignoring case as the engine does
+    // when it looks a name up; null when none does.
+    T* FindByLabel(const std::string& label) const
+    {
+        for (size_t i = 0; i < GetCount(); ++i)
+        {
+            T* child = Get(i);
+            if (child && IsSameNameIgnoringCase(child->GetLabel(), label))
+            {
+                return child;
+            }
+        }
+        return nullptr;
+    }
 
     CPrxChildList& Routes(std::initializer_list<TCmdClass> classes)
     {

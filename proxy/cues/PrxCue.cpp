@@ -169,14 +169,7 @@ void CPrxCue::FlushAttributes()
 
 void CPrxCue::SendSetter(TCmdCommand command, const CValue& value, const CValue& undo)
 {
-    CMacro forward = MakeMacro(command);
-    forward.SetValue(value);
-    CMacro back = MakeMacro(command);
-    back.SetValue(undo);
-    CMacroList batch;
-    batch.Add(forward);
-    batch.AddUndo(back);
-    SendGuarded(*this, batch);
+    SendGuardedSetter(*this, command, value, undo);
 }
 
 void CPrxCue::SetCondition(CueCondition condition)

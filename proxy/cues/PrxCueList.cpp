@@ -159,15 +159,7 @@ int CPrxCueList::IndexOfTarget(const CPrxCueTarget* target) const
 
 CPrxCueTarget* CPrxCueList::FindTarget(const std::string& label) const
 {
-    for (size_t i = 0; i < m_targets.GetCount(); ++i)
-    {
-        CPrxCueTarget* target = m_targets.Get(i);
-        if (IsSameNameIgnoringCase(target->GetLabel(), label))
-        {
-            return target;
-        }
-    }
-    return nullptr;
+    return m_targets.FindByLabel(label);
 }
 
 uint32_t CPrxCueList::GetAttribute(uint32_t index) const
@@ -289,11 +281,7 @@ void CPrxCueList::AddTarget(const std::string& label)
     add.SetValue(CValue(label));
     CMacro remove = MakeMacro(TCmdCommand::RemoveTarget);
     remove.SetValue(CValue(label));
-    CMacroList batch;
-    batch.Add(add);
-    batch.AddUndo(remove);
-    SendStructural(batch, GuardPath(*this, {m_pendingTargets.Expect(1)}));
-    m_pendingTargets.Record(1);
+    SendAddition(*this, m_pendingTargets, add, remove);
 }
 
 void CPrxCueList::RemoveTargets(const std::vector<CPrxCueTarget*>& targets)
@@ -357,11 +345,7 @@ void CPrxCueList::InsertCue(uint32_t index)
     add.SetValue(CValue(false));
     CMacro remove = MakeMacro(TCmdCommand::Remove);
     remove.SetValue(CValue(at));
-    CMacroList batch;
-    batch.Add(add);
-    batch.AddUndo(remove);
-    SendStructural(batch, GuardPath(*this, {m_pendingCues.Expect(1)}));
-    m_pendingCues.Record(1);
+    SendAddition(*this, m_pendingCues, add, remove);
 }
 
 void CPrxCueList::AddCue(bool record)
@@ -371,11 +355,7 @@ void CPrxCueList::AddCue(bool record)
     add.SetValue(CValue(record));
     CMacro remove = MakeMacro(TCmdCommand::Remove);
     remove.SetValue(CValue(at));
-    CMacroList batch;
-    batch.Add(add);
-    batch.AddUndo(remove);
-    SendStructural(batch, GuardPath(*this, {m_pendingCues.Expect(1)}));
-    m_pendingCues.Record(1);
+    SendAddition(*this, m_pendingCues, add, remove);
 }
 
 void CPrxCueList::RemoveCues(const std::vector<CPrxCue*>& cues)
@@ -427,13 +407,8 @@ void CPrxCueList::MoveCue(CPrxCue* cue, int offset)
     }
     const int places = ClampMoveOffset(index, offset, GetCountCue());
     CMacro move = MakeCueMacro(TCmdCommand::Move, index);
-    move.SetValue(CValue(static_cast<float>(places)));
     CMacro back = MakeCueMacro(TCmdCommand::Move, index + places);
-    back.SetValue(CValue(static_cast<float>(-places)));
-    CMacroList batch;
-    batch.Add(move);
-    batch.AddUndo(back);
-    SendStructural(batch, GuardPath(*this, {m_pendingCues.Expect(0)}));
+    SendMove(*this, m_pendingCues, move, back, places);
 }
 
 void CPrxCueList::AppendRestore(CMacroList& list) const

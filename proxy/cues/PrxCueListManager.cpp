@@ -71,15 +71,7 @@ int CPrxCueListManager::IndexOfCueList(const CPrxCueList* list) const
 
 CPrxCueList* CPrxCueListManager::FindCueList(const std::string& label) const
 {
-    for (size_t i = 0; i < m_lists.GetCount(); ++i)
-    {
-        CPrxCueList* list = m_lists.Get(i);
-        if (IsSameNameIgnoringCase(list->GetLabel(), label))
-        {
-            return list;
-        }
-    }
-    return nullptr;
+    return m_lists.FindByLabel(label);
 }
 
 void CPrxCueListManager::AppendStackRestore(CMacroList& batch, const std::vector<std::string>& labels,
@@ -133,11 +125,7 @@ void CPrxCueListManager::AddCueList(const std::string& label)
     add.SetValue(CValue(label));
     CMacro remove = MakeMacro(TCmdCommand::Remove);
     remove.SetValue(CValue(index));
-    CMacroList list;
-    list.Add(add);
-    list.AddUndo(remove);
-    SendStructural(list, GuardPath(*this, {m_pending.Expect(1)}));
-    m_pending.Record(1);
+    SendAddition(*this, m_pending, add, remove);
 }
 
 void CPrxCueListManager::RemoveCueLists(const std::vector<CPrxCueList*>& lists)
@@ -183,14 +171,9 @@ void CPrxCueListManager::MoveCueList(CPrxCueList* list, int offset)
     const int places = ClampMoveOffset(index, offset, GetCountCueList());
     CMacro move = MakeMacro(TCmdCommand::Move);
     move.SetIndex(0, index);
-    move.SetValue(CValue(static_cast<float>(places)));
     CMacro back = MakeMacro(TCmdCommand::Move);
     back.SetIndex(0, index + places);
-    back.SetValue(CValue(static_cast<float>(-places)));
-    CMacroList batch;
-    batch.Add(move);
-    batch.AddUndo(back);
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(0)}));
+    SendMove(*this, m_pending, move, back, places);
 }
 
 void CPrxCueListManager::ClearCueLists()

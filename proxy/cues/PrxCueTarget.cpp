@@ -25,14 +25,7 @@ void CPrxCueTarget::TakeAnswer(const CMacro& answer)
 
 void CPrxCueTarget::SetLabel(const std::string& label)
 {
-    CMacro forward = MakeMacro(TCmdCommand::SetLabel);
-    forward.SetValue(CValue(label));
-    CMacro back = MakeMacro(TCmdCommand::SetLabel);
-    back.SetValue(CValue(m_label));
-    CMacroList batch;
-    batch.Add(forward);
-    batch.AddUndo(back);
-    SendGuarded(*this, batch);
+    SendGuardedSetter(*this, TCmdCommand::SetLabel, CValue(label), CValue(m_label));
 }
 
 CDigest CPrxCueTarget::ComputeDigest()

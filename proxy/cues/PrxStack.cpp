@@ -79,14 +79,7 @@ int CPrxStack::IndexOfItem(const CPrxStackItem* item) const
 
 void CPrxStack::SetLabel(const std::string& label)
 {
-    CMacro forward = MakeMacro(TCmdCommand::SetLabel);
-    forward.SetValue(CValue(label));
-    CMacro back = MakeMacro(TCmdCommand::SetLabel);
-    back.SetValue(CValue(m_label));
-    CMacroList batch;
-    batch.Add(forward);
-    batch.AddUndo(back);
-    SendGuarded(*this, batch);
+    SendGuardedSetter(*this, TCmdCommand::SetLabel, CValue(label), CValue(m_label));
 }
 
 void CPrxStack::SetCondition(uint32_t condition)
@@ -95,14 +88,8 @@ void CPrxStack::SetCondition(uint32_t condition)
     {
         return;
     }
-    CMacro forward = MakeMacro(TCmdCommand::SetCondition);
-    forward.SetValue(CValue(static_cast<CueCondition>(condition)));
-    CMacro back = MakeMacro(TCmdCommand::SetCondition);
-    back.SetValue(CValue(static_cast<CueCondition>(m_condition)));
-    CMacroList batch;
-    batch.Add(forward);
-    batch.AddUndo(back);
-    SendGuarded(*this, batch);
+    SendGuardedSetter(*this, TCmdCommand::SetCondition, CValue(static_cast<CueCondition>(condition)),
+                      CValue(static_cast<CueCondition>(m_condition)));
 }
 
 void CPrxStack::SetDelay(const CTimeValue& delay)
@@ -111,14 +98,7 @@ void CPrxStack::SetDelay(const CTimeValue& delay)
     {
         return;
     }
-    CMacro forward = MakeMacro(TCmdCommand::SetDelay);
-    forward.SetValue(CValue(delay));
-    CMacro back = MakeMacro(TCmdCommand::SetDelay);
-    back.SetValue(CValue(m_delay));
-    CMacroList batch;
-    batch.Add(forward);
-    batch.AddUndo(back);
-    SendGuarded(*this, batch);
+    SendGuardedSetter(*this, TCmdCommand::SetDelay, CValue(delay), CValue(m_delay));
 }
 
 void CPrxStack::AddCueList(const CPrxCueList* list)
@@ -130,23 +110,16 @@ void CPrxStack::AddCueList(const CPrxCueList* list)
     const std::string label = list->GetLabel();
     // The engine starts a cue list once per stack and adds no second item;
     // the undo would then remove another one.
-    for (size_t i = 0; i < m_items.GetCount(); ++i)
+    if (m_items.FindByLabel(label))
     {
-        if (IsSameNameIgnoringCase(m_items.Get(i)->GetLabel(), label))
-        {
-            return;
-        }
+        return;
     }
     const uint32_t index = m_pending.GetNextIndex();
     CMacro add = MakeMacro(TCmdCommand::Add);
     add.SetValue(CValue(label));
     CMacro remove = MakeMacro(TCmdCommand::Remove);
     remove.SetValue(CValue(index));
-    CMacroList batch;
-    batch.Add(add);
-    batch.AddUndo(remove);
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(1)}));
-    m_pending.Record(1);
+    SendAddition(*this, m_pending, add, remove);
 }
 
 void CPrxStack::RemoveItems(const std::vector<CPrxStackItem*>& items)

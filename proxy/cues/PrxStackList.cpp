@@ -85,14 +85,7 @@ CMacro CPrxStackList::MakeStackMacro(TCmdCommand command, int32_t stack) const
 
 void CPrxStackList::SetLabel(const std::string& label)
 {
-    CMacro forward = MakeMacro(TCmdCommand::SetLabel);
-    forward.SetValue(CValue(label));
-    CMacro back = MakeMacro(TCmdCommand::SetLabel);
-    back.SetValue(CValue(m_label));
-    CMacroList batch;
-    batch.Add(forward);
-    batch.AddUndo(back);
-    SendGuarded(*this, batch);
+    SendGuardedSetter(*this, TCmdCommand::SetLabel, CValue(label), CValue(m_label));
 }
 
 void CPrxStackList::SetLoop(bool loop)
@@ -101,14 +94,7 @@ void CPrxStackList::SetLoop(bool loop)
     {
         return;
     }
-    CMacro forward = MakeMacro(TCmdCommand::ccSetLoop);
-    forward.SetValue(CValue(loop));
-    CMacro back = MakeMacro(TCmdCommand::ccSetLoop);
-    back.SetValue(CValue(m_loop));
-    CMacroList batch;
-    batch.Add(forward);
-    batch.AddUndo(back);
-    SendGuarded(*this, batch);
+    SendGuardedSetter(*this, TCmdCommand::ccSetLoop, CValue(loop), CValue(m_loop));
 }
 
 void CPrxStackList::Jump(uint32_t stack)
@@ -140,11 +126,7 @@ void CPrxStackList::AddStack(bool flag)
     add.SetValue(CValue(flag));
     CMacro remove = MakeStackMacro(TCmdCommand::Remove, static_cast<int32_t>(index));
     remove.SetValue(CValue(index));
-    CMacroList batch;
-    batch.Add(add);
-    batch.AddUndo(remove);
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(1)}));
-    m_pending.Record(1);
+    SendAddition(*this, m_pending, add, remove);
 }
 
 void CPrxStackList::InsertStack(uint32_t index)
@@ -154,11 +136,7 @@ void CPrxStackList::InsertStack(uint32_t index)
     add.SetValue(CValue(false));
     CMacro remove = MakeStackMacro(TCmdCommand::Remove, static_cast<int32_t>(at));
     remove.SetValue(CValue(at));
-    CMacroList batch;
-    batch.Add(add);
-    batch.AddUndo(remove);
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(1)}));
-    m_pending.Record(1);
+    SendAddition(*this, m_pending, add, remove);
 }
 
 void CPrxStackList::MoveStack(CPrxStack* stack, int delta)
@@ -170,13 +148,8 @@ void CPrxStackList::MoveStack(CPrxStack* stack, int delta)
     }
     const int places = ClampMoveOffset(index, delta, GetCountStack());
     CMacro move = MakeStackMacro(TCmdCommand::Move, index);
-    move.SetValue(CValue(static_cast<float>(places)));
     CMacro back = MakeStackMacro(TCmdCommand::Move, index + places);
-    back.SetValue(CValue(static_cast<float>(-places)));
-    CMacroList batch;
-    batch.Add(move);
-    batch.AddUndo(back);
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(0)}));
+    SendMove(*this, m_pending, move, back, places);
 }
 
 void CPrxStackList::RemoveStacks(const std::vector<CPrxStack*>& stacks)

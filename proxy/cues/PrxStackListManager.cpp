@@ -49,15 +49,7 @@ int CPrxStackListManager::IndexOfStackList(const CPrxStackList* list) const
 
 CPrxStackList* CPrxStackListManager::FindStackList(const std::string& label) const
 {
-    for (size_t i = 0; i < m_lists.GetCount(); ++i)
-    {
-        CPrxStackList* list = m_lists.Get(i);
-        if (IsSameNameIgnoringCase(list->GetLabel(), label))
-        {
-            return list;
-        }
-    }
-    return nullptr;
+    return m_lists.FindByLabel(label);
 }
 
 void CPrxStackListManager::ClearStackLists()
@@ -83,11 +75,7 @@ void CPrxStackListManager::AddStackList(const std::string& label)
     add.SetValue(CValue(label));
     CMacro remove = MakeMacro(TCmdCommand::Remove);
     remove.SetValue(CValue(index));
-    CMacroList batch;
-    batch.Add(add);
-    batch.AddUndo(remove);
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(1)}));
-    m_pending.Record(1);
+    SendAddition(*this, m_pending, add, remove);
 }
 
 void CPrxStackListManager::MoveStackList(CPrxStackList* list, int delta)
@@ -100,14 +88,9 @@ void CPrxStackListManager::MoveStackList(CPrxStackList* list, int delta)
     const int places = ClampMoveOffset(index, delta, GetCountStackList());
     CMacro move = MakeMacro(TCmdCommand::Move);
     move.SetIndex(0, index);
-    move.SetValue(CValue(static_cast<float>(places)));
     CMacro back = MakeMacro(TCmdCommand::Move);
     back.SetIndex(0, index + places);
-    back.SetValue(CValue(static_cast<float>(-places)));
-    CMacroList batch;
-    batch.Add(move);
-    batch.AddUndo(back);
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(0)}));
+    SendMove(*this, m_pending, move, back, places);
 }
 
 void CPrxStackListManager::RemoveStackLists(const std::vector<CPrxStackList*>& lists)

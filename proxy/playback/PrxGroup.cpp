@@ -79,15 +79,7 @@ int CPrxGroup::IndexOfMember(const CPrxGroupMember* member) const
 
 CPrxGroupMember* CPrxGroup::FindMember(const std::string& label) const
 {
-    for (size_t i = 0; i < m_members.GetCount(); ++i)
-    {
-        CPrxGroupMember* member = m_members.Get(i);
-        if (IsSameNameIgnoringCase(member->GetLabel(), label))
-        {
-            return member;
-        }
-    }
-    return nullptr;
+    return m_members.FindByLabel(label);
 }
 
 // ---------------------------------------------------------------------------
@@ -95,16 +87,9 @@ CPrxGroupMember* CPrxGroup::FindMember(const std::string& label) const
 
 void CPrxGroup::SetLabel(const std::string& label)
 {
-    CMacro forward = MakeMacro(TCmdCommand::SetLabel);
-    forward.SetValue(CValue(label));
-    CMacro back = MakeMacro(TCmdCommand::SetLabel);
-    back.SetValue(CValue(m_label));
-    CMacroList list;
-    list.Add(forward);
-    list.AddUndo(back);
     // Addressed by the group's index: guarded against groups added or
     // removed behind the history's back.
-    SendGuarded(*this, list);
+    SendGuardedSetter(*this, TCmdCommand::SetLabel, CValue(label), CValue(m_label));
 }
 
 void CPrxGroup::AddMembers(const std::vector<std::string>& labels)

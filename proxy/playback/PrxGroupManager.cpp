@@ -106,15 +106,7 @@ int CPrxGroupManager::IndexOfGroup(const CPrxGroup* group) const
 
 CPrxGroup* CPrxGroupManager::FindGroup(const std::string& label) const
 {
-    for (size_t i = 0; i < m_groups.GetCount(); ++i)
-    {
-        CPrxGroup* group = m_groups.Get(i);
-        if (IsSameNameIgnoringCase(group->GetLabel(), label))
-        {
-            return group;
-        }
-    }
-    return nullptr;
+    return m_groups.FindByLabel(label);
 }
 
 void CPrxGroupManager::AppendPlaybackRestore(CMacroList& list, const std::vector<CPrxGroup*>& groups) const

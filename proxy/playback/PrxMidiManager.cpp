@@ -11,19 +11,6 @@
 
 namespace
 {
-template <typename T> T* FindByLabel(const CPrxChildList<T>& list, const std::string& label)
-{
-    for (size_t i = 0; i < list.GetCount(); ++i)
-    {
-        T* entry = list.Get(i);
-        if (entry && IsSameNameIgnoringCase(entry->GetLabel(), label))
-        {
-            return entry;
-        }
-    }
-    return nullptr;
-}
-
 template <typename T> void Refill(const CPrxChildList<T>& list, CObserver* observer, CObservedSet<T>* set)
 {
     if (!set)
@@ -107,7 +94,7 @@ CPrxMidiInput* CPrxMidiManager::GetInput(uint32_t index) const
 
 CPrxMidiInput* CPrxMidiManager::FindInput(const std::string& name) const
 {
-    return FindByLabel(m_inputs, name);
+    return m_inputs.FindByLabel(name);
 }
 
 int CPrxMidiManager::IndexOfInput(const CPrxMidiInput* input) const
@@ -127,7 +114,7 @@ CPrxMidiOutput* CPrxMidiManager::GetOutput(uint32_t index) const
 
 CPrxMidiOutput* CPrxMidiManager::FindOutput(const std::string& name) const
 {
-    return FindByLabel(m_outputs, name);
+    return m_outputs.FindByLabel(name);
 }
 
 int CPrxMidiManager::IndexOfOutput(const CPrxMidiOutput* output) const
@@ -147,7 +134,7 @@ CPrxMidiMap* CPrxMidiManager::GetMap(uint32_t index) const
 
 CPrxMidiMap* CPrxMidiManager::FindMap(const std::string& label) const
 {
-    return FindByLabel(m_maps, label);
+    return m_maps.FindByLabel(label);
 }
 
 int CPrxMidiManager::IndexOfMap(const CPrxMidiMap* map) const

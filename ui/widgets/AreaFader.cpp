@@ -236,15 +236,8 @@ void CAreaFader::OnMouseDown(const CPoint& point, int button, bool& consumed)
     }
     if (button == 0)
     {
-        m_pressed = true;
-        if (m_knobRect.Contains(point))
+        if (!m_drag.Press(point, m_knobRect))
         {
-            m_dragging = true;
-            m_dragOffset = point - m_knobRect.Centre();
-        }
-        else
-        {
-            m_dragging = false;
             SetValueFromPoint(point);
             Invalidate();
             CallBack();
@@ -259,18 +252,10 @@ void CAreaFader::OnMouseDown(const CPoint& point, int button, bool& consumed)
 
 void CAreaFader::OnMouseMove(const CPoint& point)
 {
-    if (!m_pressed)
+    CPoint target;
+    if (m_drag.Move(point, m_knobRect, target))
     {
-        return;
-    }
-    if (!m_dragging && m_knobRect.Contains(point))
-    {
-        m_dragging = true;
-        m_dragOffset = point - m_knobRect.Centre();
-    }
-    if (m_dragging)
-    {
-        SetValueFromPoint(point - m_dragOffset);
+        SetValueFromPoint(target);
         Invalidate();
         CallBack();
     }
@@ -278,8 +263,7 @@ void CAreaFader::OnMouseMove(const CPoint& point)
 
 void CAreaFader::OnMouseUp(const CPoint& point, bool& consumed)
 {
-    m_pressed = false;
-    m_dragging = false;
+    m_drag.Release();
     consumed = true;
 }
 

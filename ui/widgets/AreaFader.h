@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/graphics/Area.h"
+#include "ui/widgets/KnobDrag.h"
 #include "util/KelmarImage.h"
 #include "util/Point.h"
 #include "util/Rect.h"
@@ -73,8 +74,8 @@ public:
     int32_t GetTrackX() const { return m_trackX; }
     const CKelmarImage& GetTrackImage() const { return m_trackImage; }
     const CKelmarImage& GetKnobImage() const { return m_knobImage; }
-    bool IsPressed() const { return m_pressed; }
-    bool IsDragging() const { return m_dragging; }
+    bool IsPressed() const { return m_drag.IsPressed(); }
+    bool IsDragging() const { return m_drag.IsDragging(); }
 
     void Draw() override;
     void OnMouseDown(const CPoint& point, int button, bool& consumed) override;
@@ -91,13 +92,11 @@ private:
     void* m_context = nullptr;
     std::string m_text;
     CRect m_knobRect;
-    CPoint m_dragOffset;
+    CKnobDrag m_drag;
     float m_minimum = 0.0f;
     float m_maximum = 1.0f;
     float m_value = 0.5f;
     float m_defaultValue = 0.5f;
-    bool m_pressed = false;
-    bool m_dragging = false;
     int32_t m_valueDisplay = 2;
     int32_t m_style = 7;
     CKelmarImage m_trackImage;

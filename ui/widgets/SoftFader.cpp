@@ -464,7 +464,7 @@ void CSoftFader::Draw()
     {
         return;
     }
-    const CKelmarImage& knob = m_dragging ? m_pressedKnobImage : m_knobImage;
+    const CKelmarImage& knob = m_drag.IsDragging() ? m_pressedKnobImage : m_knobImage;
     const int32_t offset = m_trackStart + GetKnobOffset();
     if (IsVertical())
     {
@@ -494,21 +494,12 @@ void CSoftFader::OnMouseDown(const CPoint& point, int button, bool& consumed)
     }
     if (button == 0)
     {
-        m_pressed = true;
-        if (m_knobRect.Contains(point))
+        if (!m_drag.Press(point, m_knobRect))
         {
-            m_dragging = true;
-            Repaint();
-            m_dragOffset = point - m_knobRect.Centre();
-            CallValue();
-        }
-        else
-        {
-            m_dragging = false;
             SetValueFromPoint(point);
-            Repaint();
-            CallValue();
         }
+        Repaint();
+        CallValue();
     }
     else if (button == 1)
     {
@@ -519,18 +510,10 @@ void CSoftFader::OnMouseDown(const CPoint& point, int button, bool& consumed)
 
 void CSoftFader::OnMouseMove(const CPoint& point)
 {
-    if (!m_pressed)
+    CPoint target;
+    if (m_drag.Move(point, m_knobRect, target))
     {
-        return;
-    }
-    if (!m_dragging && m_knobRect.Contains(point))
-    {
-        m_dragging = true;
-        m_dragOffset = point - m_knobRect.Centre();
-    }
-    if (m_dragging)
-    {
-        SetValueFromPoint(point - m_dragOffset);
+        SetValueFromPoint(target);
         Repaint();
         CallValue();
     }
@@ -538,8 +521,7 @@ void CSoftFader::OnMouseMove(const CPoint& point)
 
 void CSoftFader::OnMouseUp(const CPoint& point, bool& consumed)
 {
-    m_pressed = false;
-    m_dragging = false;
+    m_drag.Release();
     Invalidate();
     consumed = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/graphics/Area.h"
+#include "ui/widgets/KnobDrag.h"
 #include "util/KelmarImage.h"
 #include "util/Point.h"
 #include "util/Rect.h"
@@ -76,8 +77,8 @@ public:
     void Increment();
     int32_t GetOrientation() const { return m_orientation; }
     bool IsSplit() const { return m_split; }
-    bool IsPressed() const { return m_pressed; }
-    bool IsDragging() const { return m_dragging; }
+    bool IsPressed() const { return m_drag.IsPressed(); }
+    bool IsDragging() const { return m_drag.IsDragging(); }
 
     // For tests and derived views: the prepared pictures and places.
     const CRect& GetKnobRect() const { return m_knobRect; }
@@ -119,13 +120,11 @@ private:
     float m_minimum = 0.0f;
     float m_maximum = 1.0f;
     float m_defaultValue = 0.0f;
-    bool m_pressed = false;
-    bool m_dragging = false;
     bool m_split;
     bool m_highlightOnPress = true;
     std::string m_text;
     CRect m_knobRect;
-    CPoint m_dragOffset;
+    CKnobDrag m_drag;
     int32_t m_trackStart = 0;
     int32_t m_trackEnd = 0;
     CRgba m_valueColour;
