@@ -41,7 +41,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -489,30 +488,69 @@ private:
 
     ::testing::AssertionResult StartDisplay()
     {
-        // A display number nobody uses: no lock file and no socket.
-        for (m_display = 180; m_display < 400; ++m_display)
+        // Xvfb picks a display number nobody uses and writes it to the pipe:
+        // guessing a free number from the lock files let two tests running at
+        // once start on the same display, and the loser's program then talked
+        // to the other test's server until that one went away.
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0)
         {
-            struct stat info;
-            if (stat(("/tmp/.X" + std::to_string(m_display) + "-lock").c_str(), &info) != 0 &&
-                stat(("/tmp/.X11-unix/X" + std::to_string(m_display)).c_str(), &info) != 0)
-            {
-                break;
-            }
+            return ::testing::AssertionFailure() << "no pipe for the display number";
         }
+        fcntl(numberPipe[0], F_SETFD, FD_CLOEXEC);
         const std::string screen =
             std::to_string(m_setup.width) + "x" + std::to_string(m_setup.height) + "x24";
-        m_server = Spawn({"Xvfb", Display(), "-screen", "0", screen, "-nolisten", "tcp"}, Environment(),
-                         (Home() / "xvfb.txt").string());
-        if (m_server <= 0)
+        m_server = Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", screen,
+                          "-nolisten", "tcp"},
+                         Environment(), (Home() / "xvfb.txt").string());
+        close(numberPipe[1]);
+        const int number = ReadDisplayNumber(numberPipe[0], 20000);
+        close(numberPipe[0]);
+        if (m_server <= 0 || number < 0)
         {
-            return ::testing::AssertionFailure() << "Xvfb did not start";
+            return ::testing::AssertionFailure() << "Xvfb did not start: " << ReadFile(Home() / "xvfb.txt");
         }
+        m_display = number;
         if (!WaitFor([this]() { return Run("xdotool getdisplaygeometry") == 0; }, 20000))
         {
             return ::testing::AssertionFailure()
                    << "Xvfb " << Display() << " did not answer: " << ReadFile(Home() / "xvfb.txt");
         }
         return ::testing::AssertionSuccess();
+    }
+
+    // The number Xvfb writes when it is ready, ended by a new line; -1 when
+    // the pipe closes first or nothing comes within the time.
+    static int ReadDisplayNumber(int fd, int timeoutMs)
+    {
+        std::string text;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < until && text.size() < 16)
+        {
+            pollfd entry = {fd, POLLIN, 0};
+            const int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+                    .count());
+            if (poll(&entry, 1, left > 0 ? left : 0) <= 0)
+            {
+                continue;
+            }
+            char c = 0;
+            if (read(fd, &c, 1) != 1)
+            {
+                return -1;
+            }
+            if (c == '\n')
+            {
+                return text.empty() ? -1 : std::atoi(text.c_str());
+            }
+            if (c < '0' || c > '9')
+            {
+                return -1;
+            }
+            text += c;
+        }
+        return -1;
     }
 
     void StopDisplay()
