@@ -835,6 +835,10 @@ void CEngine::OnCueListNotify(CCueList* list, uint32_t code)
     default:
         break;
     }
+    if (code == NOTIFY_LABEL && m_stackListManager)
+    {
+        m_stackListManager->OnCueListRenamed(list);
+    }
     if (m_playbackManager)
     {
         m_playbackManager->RefreshCueList(list);

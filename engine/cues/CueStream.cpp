@@ -340,9 +340,18 @@ void CCueStream::WriteXml(TiXmlElement* element)
     }
     // Saved in kind order, and kept in it: after a save the change indexes
     // follow the kinds.
+    const std::vector<CCueChange*> before = m_changes;
     std::stable_sort(m_changes.begin(), m_changes.end(),
                      [](const CCueChange* a, const CCueChange* b)
                      { return a->GetAttribute() < b->GetAttribute(); });
+    if (m_changes != before)
+    {
+        // The kinds' order of first use follows, and whoever mirrors the
+        // changes by index must hear that they moved.
+        UpdateAttributes();
+        Invalidate();
+        Notify(NOTIFY_LIST);
+    }
     for (CCueChange* change : m_changes)
     {
         TiXmlElement* child = new TiXmlElement("change");

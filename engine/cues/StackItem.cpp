@@ -12,12 +12,19 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace
 {
 const char* const kSource = "StackList";
 // Change codes of an item that have no name of their own.
+const uint32_t kNotifyCue = 92;
 const uint32_t kNotifyLevel = 300;
+// Sets the item's cue: an Unsigned index, 4294967295 for the list's next
+// cue. The interface sends it to give a re-created or pasted item its cue.
+constexpr TCmdCommand kCommandSetCue = static_cast<TCmdCommand>(375);
+const uint32_t kNextCue = 4294967295u;
 } // namespace
 
 CStackItem::CStackItem(CStack* stack, CCueListManager* cueLists, CCueList* cueList)
@@ -101,6 +108,38 @@ void CStackItem::Resolve(bool silent)
     if (!silent)
     {
         Notify(NOTIFY_LABEL);
+        SetModified(true);
+    }
+}
+
+void CStackItem::OnCueListRenamed()
+{
+    if (!m_cueList)
+    {
+        return;
+    }
+    m_label = m_cueList->GetLabel();
+    Invalidate();
+    Notify(NOTIFY_LABEL);
+    SetModified(true);
+}
+
+void CStackItem::SetCue(int32_t cue, bool silent)
+{
+    if (cue < -1)
+    {
+        LogMessage(kSource, "A stack item ignored a cue below -1");
+        return;
+    }
+    if (cue == m_cue)
+    {
+        return;
+    }
+    m_cue = cue;
+    Invalidate();
+    if (!silent)
+    {
+        Notify(kNotifyCue);
         SetModified(true);
     }
 }
@@ -233,6 +272,23 @@ void CStackItem::HandleOwnMacro(const CMacro& macro)
         reply(CValue(GetDigest()));
         break;
     default:
+        // Only the Unsigned form: a String or a Float names no cue.
+        if (macro.GetCommand() == kCommandSetCue && value.GetType() == vtUnsigned)
+        {
+            const uint32_t cue = value.GetUnsigned();
+            if (cue == kNextCue)
+            {
+                SetCue(-1, false);
+            }
+            else if (cue <= static_cast<uint32_t>(INT32_MAX))
+            {
+                SetCue(static_cast<int32_t>(cue), false);
+            }
+            else
+            {
+                LogMessage(kSource, "A stack item ignored the cue " + std::to_string(cue));
+            }
+        }
         break;
     }
     if (answers.GetCount() > 0)

@@ -34,9 +34,14 @@ public:
     // Finds the cue list by the stored label when there is none yet, and
     // takes over the list's own spelling.
     void Resolve(bool silent);
+    // The cue list's label changed: the item's label is the list's, so the
+    // item announces it (and its digest covers it).
+    void OnCueListRenamed();
     CCueList* GetCueList() const { return m_cueList; }
     // The cue the list is started at; -1 for its next cue.
     int32_t GetCue() const { return m_cue; }
+    // Below -1 is refused.
+    void SetCue(int32_t cue, bool silent);
     float GetLevel() const { return m_level; }
     // Not clamped here: the cue list clamps what it is given. A number that
     // is not finite is refused.

@@ -4,6 +4,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/NotifyCode.h"
 #include "engine/cues/CueListManager.h"
+#include "engine/cues/StackItem.h"
 #include "engine/cues/StackList.h"
 #include "util/ItemList.h"
 #include "util/Log.h"
@@ -199,6 +200,33 @@ void CStackListManager::OnCueListDeleted(const CCueList* list)
     }
     // Firing or storing the buffer must never reach a list that is gone.
     m_stackBuffer.RemoveCueList(list);
+}
+
+void CStackListManager::OnCueListRenamed(const CCueList* list)
+{
+    if (!list)
+    {
+        return;
+    }
+    std::vector<const CStack*> stacks = {&m_stackBuffer};
+    for (const CStackList* stackList : m_stackLists)
+    {
+        for (uint32_t s = 0; s < stackList->GetCountStack(); ++s)
+        {
+            stacks.push_back(stackList->GetStack(static_cast<int>(s)));
+        }
+    }
+    for (const CStack* stack : stacks)
+    {
+        for (uint32_t i = 0; i < stack->GetCountItem(); ++i)
+        {
+            CStackItem* item = stack->GetItem(static_cast<int>(i));
+            if (item->GetCueList() == list)
+            {
+                item->OnCueListRenamed();
+            }
+        }
+    }
 }
 
 bool CStackListManager::IsCueListInUse(const CCueList* cueList, const CStackList* asking) const

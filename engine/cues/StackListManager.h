@@ -59,6 +59,9 @@ public:
     // items that start it.
     virtual void RemoveCueList(CCueList* list);
     void OnCueListDeleted(const CCueList* list);
+    // A cue list took a new label: every item that starts it, the stack
+    // buffer's included, now reads and writes the new one.
+    void OnCueListRenamed(const CCueList* list);
     // Whether a list other than the asking one is running with the cue list
     // in its current stack.
     bool IsCueListInUse(const CCueList* cueList, const CStackList* asking) const;

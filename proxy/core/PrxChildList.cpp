@@ -32,7 +32,7 @@ void LogCountAboveLimit(TCmdClass childClass, uint32_t count)
 } // namespace
 
 CPrxChildListBase::CPrxChildListBase(CPrxNode* owner, TCmdClass childClass, TCmdCommand countCommand)
-    : m_owner(owner), m_childClass(childClass), m_countCommand(countCommand)
+    : m_owner(owner), m_childClass(childClass), m_countCommand(countCommand), m_pending(*this)
 {
 }
 
@@ -107,7 +107,7 @@ bool CPrxChildListBase::Grow(size_t count)
     return changed;
 }
 
-void CPrxChildListBase::Reconcile(uint32_t count)
+void CPrxChildListBase::Reconcile(uint32_t count, bool refreshAll)
 {
     if (count > kMaxCount)
     {
@@ -121,7 +121,7 @@ void CPrxChildListBase::Reconcile(uint32_t count)
     for (size_t i = 0; i < m_nodes.size(); ++i)
     {
         CPrxNode* child = m_nodes[i];
-        if (m_localRefresh)
+        if (m_localRefresh || refreshAll)
         {
             child->RefreshMirror();
         }

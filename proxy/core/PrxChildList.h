@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CmdVocabulary.h"
+#include "proxy/core/PrxPendingAdditions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
 
     CPrxNode* GetOwner() const { return m_owner; }
     TCmdClass GetChildClass() const { return m_childClass; }
+    // The children asked for whose count has not come back yet.
+    CPrxPendingAdditions& GetPending() const { return m_pending; }
     TCmdCommand GetCountCommand() const { return m_countCommand; }
     int GetListCode() const { return m_listCode; }
     bool IsLocalRefresh() const { return m_localRefresh; }
@@ -51,8 +54,11 @@ public:
 
     // A count answer: surplus children are deleted from the back, missing
     // ones appended; every child is then asked for its state, and the owner
-    // announces the list code when the number changed.
-    void Reconcile(uint32_t count);
+    // announces the list code when the number changed. With refreshAll each
+    // child asks for everything this once, as with a local refresh (for an
+    // owner that has just found it may mirror another object: its children
+    // then do too, including what their digests do not cover).
+    void Reconcile(uint32_t count, bool refreshAll = false);
     // Brings the list to the count without asking or announcing anything:
     // for children that exist for the owner's whole life.
     void Resize(size_t count);
@@ -81,6 +87,7 @@ private:
     std::vector<TCmdClass> m_routes;
     int m_listCode = 3;
     bool m_localRefresh = false;
+    mutable CPrxPendingAdditions m_pending;
 };
 
 // A child list of one proxy class.

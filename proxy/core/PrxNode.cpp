@@ -298,13 +298,9 @@ void CPrxNode::SendStructural(const CMacroList& list, const std::vector<SPrxCoun
 
 SPrxCountExpectation CPrxNode::ExpectCount(const CPrxChildListBase& list, int64_t delta) const
 {
-    SPrxCountExpectation expectation;
-    expectation.container = MakeMacro(TCmdCommand::Unknown);
-    expectation.childClass = list.GetChildClass();
-    expectation.before = static_cast<uint32_t>(list.GetCount());
-    const int64_t after = static_cast<int64_t>(list.GetCount()) + delta;
-    expectation.after = static_cast<uint32_t>(after < 0 ? 0 : after);
-    return expectation;
+    // From the count the list will have once the additions still on their
+    // way have landed.
+    return list.GetPending().Expect(delta);
 }
 
 void CPrxNode::Request(TCmdCommand command)

@@ -44,6 +44,8 @@ public:
     void OnAnswer(const CMacro& answer);
     // Interface time, for requests that are never answered.
     void Advance(float seconds);
+    // The interface time advanced so far, in seconds.
+    double GetNow() const { return m_now; }
     size_t GetCountOutstanding() const { return m_outstanding.size(); }
     // How many requests were merged away since construction.
     uint32_t GetCountMerged() const { return m_merged; }

@@ -6,6 +6,10 @@
 #include "proxy/core/PrxOptions.h"
 #include "proxy/library/PrxColourManager.h"
 #include "proxy/personality/PrxPersManager.h"
+#include "proxy/cues/PrxCueListManager.h"
+#include "proxy/cues/PrxSelectionCueList.h"
+#include "proxy/cues/PrxSelectionStackItem.h"
+#include "proxy/cues/PrxStackListManager.h"
 #include "proxy/system/PrxBootItem.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
@@ -63,9 +67,19 @@ TEST(ProxyTavrik, EachClassReachesTheProxyOfItsTable)
         {35, {13}},                     // a boot item
         {43, {1}},                      // device manager
         {44, {248, 319, 209, 255, 279, 114, 115}},
-        {19, {}}, // owners that do not exist yet drop
-        {45, {}},
-        {61, {}},
+        {40, {1, 48, 48}},                                                             // group manager
+        {59, {1, 264, 266}},                                                           // playback manager
+        {61, {234, 13, 116, 52, 137, 139, 144, 146, 124, 126, 128, 169, 1, 246, 236}}, // a fader
+        {63, {234, 13, 116, 52, 137, 139, 144, 146, 124, 126, 128, 169, 1, 246, 236}}, // a global
+        {65, {2, 3, 4, 181, 182, 183, 149}},                                           // MIDI manager
+        {72, {1, 306}},                                                                // sync client
+        {19, {}},  // owners that do not exist yet drop
+        {45, {1}}, // cue-list manager
+        {46, {}},  // no cue list yet
+        {51, {}},  // the global lists are never mirrored
+        {55, {}},
+        {74, {1}}, // stack-list manager
+        {75, {}},  // no stack list yet
         {78, {}}, // 78 and above: dropped
         {93, {}},
         {105, {}},
@@ -173,6 +187,7 @@ TEST(ProxyTavrik, RequestAllReachesTheTopProxiesInItsOrder)
         classes.push_back(static_cast<int>(list.GetMacro(0).GetClassId()));
     }
     EXPECT_EQ((std::vector<int>{64, 60, 36, 5, 0, 38}), classes);
+    EXPECT_EQ((std::vector<int>{64, 60, 72, 36, 5, 40, 45, 38, 59}), classes);
     // The boot manager and the device manager learn from notices alone.
     for (const CMacro& macro : Bench::Macros(sent))
     {
@@ -204,12 +219,18 @@ TEST(ProxyTavrik, TheRootTakesItsProxiesDownInItsOrder)
             CSubject* subject;
             std::string name;
         };
-        const std::vector<SWatched> watched = {
+        std::vector<SWatched> watched = {
             {root.GetBootManager(), "boot"},         {root.GetFileManager(), "file manager"},
             {root.GetFileBrowser(), "file browser"}, {root.GetUniverseManager(), "universes"},
             {root.GetDeviceManager(), "devices"},    {root.GetBeatSynthesiser(), "beat"},
             {root.GetOptions(), "options"},          {g_clipboard, "clipboard"},
             {root.GetPersManager(), "personality"},  {root.GetColourManager(), "colours"}};
+            {root.GetOptions(), "options"},          {g_clipboard, "clipboard"}};
+        const std::vector<SWatched> cueBranch = {{root.GetStackListManager(), "stack lists"},
+                                                 {root.GetCueListManager(), "cue lists"},
+                                                 {root.GetSelectionCueList(), "cue-list selection"},
+                                                 {root.GetSelectionStackItem(), "item selection"}};
+        watched.insert(watched.end(), cueBranch.begin(), cueBranch.end());
         recorder.dropOnRelease = true;
         recorder.onUpdate = [&order, watched](CSubject* subject, int code)
         {
@@ -232,6 +253,9 @@ TEST(ProxyTavrik, TheRootTakesItsProxiesDownInItsOrder)
     }
     EXPECT_EQ((std::vector<std::string>{"beat", "devices", "universes", "clipboard", "file manager",
                                         "file browser", "boot", "options", "personality", "colours"}),
+    EXPECT_EQ((std::vector<std::string>{"cue-list selection", "item selection", "beat", "stack lists",
+                                        "cue lists", "devices", "universes", "clipboard", "file manager",
+                                        "file browser", "boot", "options"}),
               order);
     EXPECT_EQ(nullptr, g_clipboard);
 }

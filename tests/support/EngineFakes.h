@@ -98,7 +98,10 @@ private:
 class CRecordingCell : public CFixtureSub
 {
 public:
-    CRecordingCell(CFixture* owner, CEngineServices* engine, CallLog& log) : CFixtureSub(owner, engine), m_log(log) {}
+    CRecordingCell(CFixture* owner, CEngineServices* engine, CallLog& log)
+        : CFixtureSub(owner, engine), m_log(log)
+    {
+    }
     void RenderAttribute(uint32_t unitType) override
     {
         m_log.push_back({"Cell.RenderAttribute", this, unitType});

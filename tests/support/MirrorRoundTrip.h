@@ -61,7 +61,10 @@ public:
 
     std::string Snapshot(CMirrorBench& bench) const
     {
-        return ShowXml(bench.engine) + m_check.EngineState(bench.root, bench.engine);
+        // The show first: writing it may reorder what the digests cover (a
+        // cue stream keeps its changes in kind order once saved).
+        const std::string show = ShowXml(bench.engine);
+        return show + m_check.EngineState(bench.root, bench.engine);
     }
 
     ::testing::AssertionResult Run(CMirrorBench& bench, const SMirrorRoundTripCase& row) const

@@ -30,7 +30,8 @@ public:
         namespace fs = boost::filesystem;
         const fs::path factory = temp.Path() / "Personalities" / "Factory";
         fs::create_directories(factory);
-        fs::copy_file(fs::path(TAVRIK_SOURCE_DIR) / "data" / "personalities" / "Generic.xml", factory / "Generic.xml");
+        fs::copy_file(fs::path(TAVRIK_SOURCE_DIR) / "data" / "personalities" / "Generic.xml",
+                      factory / "Generic.xml");
         std::ofstream file((factory / "Test.xml").string(), std::ios::binary);
         file << "<?xml version=\"1.0\" ?>\n<personalities>\n<manufacturer label=\"Test\">\n"
              << Pack("Pack 1", 1, false) << Pack("Pack 4", 4, false) << Pack("Pack 16", 16, false)
@@ -46,7 +47,8 @@ public:
 
     static std::string Pack(const std::string& label, int channels, bool fine)
     {
-        std::string text = "<model label=\"" + label + "\" class=\"Dimmer\" alias=\"Pack\"><part attribute=\"Dimmer\">";
+        std::string text =
+            "<model label=\"" + label + "\" class=\"Dimmer\" alias=\"Pack\"><part attribute=\"Dimmer\">";
         text += "<range function=\"Control\" offset=\"0\">0,255</range>";
         if (fine)
         {

@@ -50,6 +50,10 @@ public:
         : m_previous(DataDirectory()), engine((DataDirectory() = data.Path(), CEngine::Stepped())),
           root(&engine)
     {
+        // What building the root asks for (the global playbacks ask at
+        // once), kept apart so each test starts from a quiet root.
+        startup = Sent();
+        ForgetRequests();
     }
     ~CProxyRootBench() { DataDirectory() = m_previous; }
     CProxyRootBench(const CProxyRootBench&) = delete;
@@ -122,4 +126,6 @@ private:
 public:
     CEngine engine;
     CProxyTavrik root;
+    // The batches the root's construction sent.
+    std::vector<CMacroList> startup;
 };

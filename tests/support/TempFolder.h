@@ -13,7 +13,8 @@ class CTempFolder
 public:
     CTempFolder()
     {
-        m_path = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("tavrik-%%%%-%%%%-%%%%");
+        m_path = boost::filesystem::temp_directory_path() /
+                 boost::filesystem::unique_path("tavrik-%%%%-%%%%-%%%%");
         boost::filesystem::create_directories(m_path);
     }
     ~CTempFolder()

@@ -350,3 +350,30 @@ TEST(CueStream, AnEmptyStreamOfTheFirstCueMakesItsDefaultsOncePerRun)
     bench.Tick(first);
     EXPECT_EQ(1u, stream->GetCountTemporary());
 }
+
+// Writing reorders the changes; whoever mirrors them by index hears it, and
+// the kinds' order of first use follows.
+TEST(CueStream, WritingThatReordersAnnouncesTheListAndRenewsTheKinds)
+{
+    CCueBench bench;
+    bench.list->AddTarget("A", true);
+    CCue* cue = bench.AddCue();
+    CCueStream* stream = cue->GetStream(0);
+    stream->GetChange(utIris, true)->SetArgument(CValue(0.5f));
+    stream->GetChange(utDimmer, true)->SetArgument(CValue(1.0f));
+    ASSERT_EQ(utIris, bench.list->GetAttribute(0));
+    const CDigest before = stream->GetDigest();
+    bench.Outgoing();
+    TiXmlElement element("stream");
+    stream->WriteXml(&element);
+    EXPECT_EQ(utDimmer, stream->GetAttribute(0));
+    EXPECT_EQ(utDimmer, cue->GetAttribute(0));
+    EXPECT_EQ(utDimmer, bench.list->GetAttribute(0));
+    EXPECT_NE(before.ToText(), stream->GetDigest().ToText()) << "the digest is not kept stale";
+    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_LIST}),
+              CCueBench::Codes(bench.Notifications(TCmdClass::CueStream)));
+    // Written again in the same order: nothing to announce.
+    TiXmlElement again("stream");
+    stream->WriteXml(&again);
+    EXPECT_TRUE(bench.Notifications(TCmdClass::CueStream).empty());
+}

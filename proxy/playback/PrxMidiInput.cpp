@@ -1,0 +1,3 @@
+#include "proxy/playback/PrxMidiInput.h"
+
+CPrxMidiInput::CPrxMidiInput(CPrxMidiManager* manager) : CPrxMidiEntry(manager, TCmdClass::MidiInput) {}
