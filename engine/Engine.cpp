@@ -719,6 +719,8 @@ void CEngine::OnFixtureNotify(CFixtureSub* fixture, uint32_t code)
             m_cueListManager->RefreshFixture(fixture);
         if (m_selectionFixture)
             m_selectionFixture->RefreshFixture(fixture);
+        if (m_programmer)
+            m_programmer->RefreshFixture(fixture);
     }
 }
 

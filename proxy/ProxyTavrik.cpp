@@ -6,8 +6,11 @@
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/core/PrxNode.h"
 #include "proxy/core/PrxOptions.h"
-#include "proxy/personality/PrxPersManager.h"
 #include "proxy/core/Selection.h"
+#include "proxy/patch/PrxFixtureManager.h"
+#include "proxy/patch/PrxProgrammer.h"
+#include "proxy/patch/PrxSelectionFixture.h"
+#include "proxy/personality/PrxPersManager.h"
 #include "proxy/cues/PrxCueListManager.h"
 #include "proxy/cues/PrxSelectionCue.h"
 #include "proxy/cues/PrxSelectionCueList.h"
@@ -26,6 +29,12 @@
 #include "proxy/playback/PrxSelectionGroupMember.h"
 #include "proxy/playback/PrxSelectionPlayback.h"
 #include "proxy/playback/PrxSyncClient.h"
+#include "proxy/personality/PrxPersManufacturer.h"
+#include "proxy/personality/PrxPersMode.h"
+#include "proxy/personality/PrxPersModel.h"
+#include "proxy/personality/PrxSelectionPersManufacturer.h"
+#include "proxy/personality/PrxSelectionPersMode.h"
+#include "proxy/personality/PrxSelectionPersModel.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
 #include "proxy/system/PrxFileBrowser.h"
@@ -71,8 +80,8 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     SetRoutes(m_fileManager, {36});
     m_fileBrowser = new CPrxFileBrowser(this);
     SetRoutes(m_fileBrowser, {5, 37});
-    // Fixture manager (19-21), group manager (40-42), stack-list manager
-    // (74-77) and cue-list manager (45-55): their branches build them here.
+    m_fixtureManager = new CPrxFixtureManager(this);
+    SetRoutes(m_fixtureManager, {19, 20, 21});
     m_groupManager = new CPrxGroupManager(this);
     SetRoutes(m_groupManager, {40, 41, 42});
     m_stackListManager = new CPrxStackListManager(this);
@@ -83,10 +92,12 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     SetRoutes(m_universeManager, {38, 39});
     m_deviceManager = new CPrxDeviceManager(this);
     SetRoutes(m_deviceManager, {43, 44});
-    // MIDI manager (65-68), fixture selection (70, 71), programmer (56-58),
-    // sync client (72, 73) and playback manager (59, 61-63) follow here.
     m_midiManager = new CPrxMidiManager(this);
     SetRoutes(m_midiManager, {65, 66, 67, 68});
+    m_selectionFixture = new CPrxSelectionFixture(this);
+    SetRoutes(m_selectionFixture, {70, 71});
+    m_programmer = new CPrxProgrammer(this);
+    SetRoutes(m_programmer, {56, 57, 58});
     m_syncClient = new CPrxSyncClient(this);
     SetRoutes(m_syncClient, {72, 73});
     m_playbackManager = new CPrxPlaybackManager(this);
@@ -112,6 +123,12 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     RemoveOnRelease(GetCleaner(), *m_selectionStack);
     m_selectionStackItem = new CPrxSelectionStackItem();
     RemoveOnRelease(GetCleaner(), *m_selectionStackItem);
+    m_selectionPersManufacturer = new CPrxSelectionPersManufacturer();
+    RemoveOnRelease(GetCleaner(), *m_selectionPersManufacturer);
+    m_selectionPersModel = new CPrxSelectionPersModel();
+    RemoveOnRelease(GetCleaner(), *m_selectionPersModel);
+    m_selectionPersMode = new CPrxSelectionPersMode();
+    RemoveOnRelease(GetCleaner(), *m_selectionPersMode);
     m_selectionPlayback = new CPrxSelectionPlayback(this);
     RemoveOnRelease(GetCleaner(), *m_selectionPlayback);
 }
@@ -131,6 +148,11 @@ CProxyTavrik::~CProxyTavrik()
     DeleteSelection(m_selectionStackItem);
     DeleteSelection(m_selectionGroup);
     DeleteSelection(m_selectionGroupMember);
+    RemoveRoutes(m_selectionFixture);
+    DestroyTop(m_selectionFixture);
+    DeleteSelection(m_selectionPersMode);
+    DeleteSelection(m_selectionPersModel);
+    DeleteSelection(m_selectionPersManufacturer);
     DeleteSelection(m_selectionPlayback);
     delete m_beatSynthesiser;
     m_beatSynthesiser = nullptr;
@@ -140,12 +162,16 @@ CProxyTavrik::~CProxyTavrik()
     DestroyTop(m_playbackManager);
     RemoveRoutes(m_syncClient);
     DestroyTop(m_syncClient);
+    RemoveRoutes(m_programmer);
+    DestroyTop(m_programmer);
     RemoveRoutes(m_stackListManager);
     DestroyTop(m_stackListManager);
     RemoveRoutes(m_cueListManager);
     DestroyTop(m_cueListManager);
     RemoveRoutes(m_groupManager);
     DestroyTop(m_groupManager);
+    RemoveRoutes(m_fixtureManager);
+    DestroyTop(m_fixtureManager);
     RemoveRoutes(m_deviceManager);
     DestroyTop(m_deviceManager);
     RemoveRoutes(m_midiManager);

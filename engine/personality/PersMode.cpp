@@ -79,8 +79,21 @@ int CPersMode::GetIndex() const
 
 CPersSub* CPersMode::AddSub(TCmdClass classId, int position, bool silent)
 {
+    // Fixtures of the model are built with one cell per cell of their mode:
+    // an edit lets go of them and binds them again, as a removal does, so
+    // that they are built anew with the new cell. A silent add (reading a
+    // file, copying) has no fixture to tell.
+    const CPersModel* model = silent ? nullptr : CPersModel::ModelOf(this);
+    if (model)
+    {
+        model->ReleaseUsers();
+    }
     CPersSub* sub = new CPersSub(this, m_colourManager, m_goboManager, classId);
     InsertItemAt(m_subs, sub, position);
+    if (model)
+    {
+        model->RefreshUsers();
+    }
     MarkChannelsStale();
     if (silent)
     {

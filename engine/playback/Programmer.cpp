@@ -368,6 +368,14 @@ void CProgrammer::RemoveFixture(CFixtureSub* fixture)
     }
 }
 
+void CProgrammer::RefreshFixture(const CFixtureSub* fixture)
+{
+    if (CProgrammerStream* stream = fixture ? FindStreamBySub(fixture) : nullptr)
+    {
+        stream->Notify(NOTIFY_FIXTURE);
+    }
+}
+
 void CProgrammer::ClearAll()
 {
     if (m_streams.empty())

@@ -66,6 +66,9 @@ public:
     void RemoveStream(CProgrammerStream* stream, bool silent);
     // Removes every stream of the object, every stream when none is given.
     virtual void RemoveFixture(CFixtureSub* fixture);
+    // A fixture or cell got a new label: its stream, which is known by that
+    // name, announces it.
+    void RefreshFixture(const CFixtureSub* fixture);
     void ClearAll();
     void Clear();
     void ClearSelected();

@@ -637,6 +637,12 @@ void CSelectionFixture::OnFixtureRenamed(const CFixtureSub* fixture)
     {
         m_main[static_cast<size_t>(main)]->Notify(NOTIFY_LABEL);
     }
+    // An entry a group brought in names the fixture as well.
+    const int entry = fixture ? FindGroupEntry(fixture) : -1;
+    if (entry >= 0)
+    {
+        m_groupEntries[static_cast<size_t>(entry)]->Notify(NOTIFY_LABEL);
+    }
 }
 
 // Highlight and wiggle ---------------------------------------------------------

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/core/Observer.h"
+#include "proxy/core/Proxy.h"
+#include "proxy/core/PrxCleaner.h"
+#include "proxy/core/PrxNode.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +18,30 @@ public:
 
     // A maximum of 0 means no limit.
     explicit CObservedSet(size_t maximumCount = kMaxObserved) : m_maximumCount(maximumCount) {}
+    CObservedSet(const CObservedSet&) = delete;
+    CObservedSet& operator=(const CObservedSet&) = delete;
+
+    // From now on a member that is being destroyed leaves the set at once,
+    // so the set never holds a dead pointer until its next refill. Its
+    // observer still hears the member's code 6 (the member's end detaches
+    // it). The fillers call this with their source's cleaner; a second call
+    // with the same cleaner changes nothing.
+    void FollowReleases(CPrxCleaner& cleaner)
+    {
+        if (m_releases.GetCleaner() == &cleaner)
+        {
+            return;
+        }
+        m_releases = CPrxCleanerLink(cleaner,
+                                     [this](CPrxNode* node)
+                                     {
+                                         if (TSubject* subject = dynamic_cast<TSubject*>(node))
+                                         {
+                                             Forget(subject);
+                                         }
+                                     });
+    }
+    bool FollowsReleases() const { return m_releases.GetCleaner() != nullptr; }
 
     // Adds the subject and observes it; false when the set is full or
     // already holds it.
@@ -86,6 +113,18 @@ public:
         }
     }
 
+    // Takes the subject out without touching its observation.
+    bool Forget(const TSubject* subject)
+    {
+        const auto it = std::find(m_subjects.begin(), m_subjects.end(), subject);
+        if (it == m_subjects.end())
+        {
+            return false;
+        }
+        m_subjects.erase(it);
+        return true;
+    }
+
     size_t GetCount() const { return m_subjects.size(); }
     TSubject* Get(size_t index) const { return index < m_subjects.size() ? m_subjects[index] : nullptr; }
     size_t GetMaximumCount() const { return m_maximumCount; }
@@ -93,4 +132,25 @@ public:
 private:
     std::vector<TSubject*> m_subjects;
     size_t m_maximumCount;
+    CPrxCleanerLink m_releases;
 };
+
+// What every filler does once it has walked its source's children: the set
+// follows the releases of the source's mirror from then on, stops observing
+// its members, empties, and observes the walked children in walk order, up
+// to its maximum. A missing set does nothing; a missing observer leaves the
+// set empty.
+template <typename TSubject>
+void RefillObservedSet(CObserver* observer, CObservedSet<TSubject>* set, const CPrxNode* source,
+                       const std::vector<TSubject*>& walked)
+{
+    if (!set)
+    {
+        return;
+    }
+    if (source && source->GetRoot())
+    {
+        set->FollowReleases(source->GetRoot()->GetCleaner());
+    }
+    set->Fill(walked, observer);
+}

@@ -1,6 +1,9 @@
 #include "proxy/core/PrxCleaner.h"
 
 #include <algorithm>
+#include <utility>
+
+CPrxCleaner::CPrxCleaner() : m_self(std::make_shared<CPrxCleaner*>(this)) {}
 
 int CPrxCleaner::Add(const Hook& hook)
 {
@@ -42,4 +45,52 @@ void CPrxCleaner::OnReleased(CPrxNode* node)
             entry.hook(node);
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+
+CPrxCleanerLink::CPrxCleanerLink(CPrxCleaner& cleaner, const CPrxCleaner::Hook& hook)
+    : m_cleaner(cleaner.GetLiveness()), m_id(cleaner.Add(hook))
+{
+}
+
+CPrxCleanerLink::~CPrxCleanerLink()
+{
+    Reset();
+}
+
+CPrxCleanerLink::CPrxCleanerLink(CPrxCleanerLink&& other) noexcept
+    : m_cleaner(std::move(other.m_cleaner)), m_id(other.m_id)
+{
+    other.m_cleaner.reset();
+    other.m_id = 0;
+}
+
+CPrxCleanerLink& CPrxCleanerLink::operator=(CPrxCleanerLink&& other) noexcept
+{
+    if (this != &other)
+    {
+        Reset();
+        m_cleaner = std::move(other.m_cleaner);
+        m_id = other.m_id;
+        other.m_cleaner.reset();
+        other.m_id = 0;
+    }
+    return *this;
+}
+
+void CPrxCleanerLink::Reset()
+{
+    if (CPrxCleaner* cleaner = GetCleaner())
+    {
+        cleaner->Remove(m_id);
+    }
+    m_cleaner.reset();
+    m_id = 0;
+}
+
+CPrxCleaner* CPrxCleanerLink::GetCleaner() const
+{
+    const std::shared_ptr<CPrxCleaner*> alive = m_cleaner.lock();
+    return alive && m_id != 0 ? *alive : nullptr;
 }

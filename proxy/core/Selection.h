@@ -31,6 +31,45 @@ public:
     CSelection(const CSelection&) = delete;
     CSelection& operator=(const CSelection&) = delete;
 
+    // From now on, for as long as the selection lives, a selected proxy that
+    // is being destroyed is removed (code 0, as Remove does). For selections
+    // that may go before the root: a dialog's own.
+    void FollowReleases(CPrxCleaner& cleaner)
+    {
+        if (m_releases.GetCleaner() == &cleaner)
+        {
+            return;
+        }
+        m_releases = CPrxCleanerLink(cleaner,
+                                     [this](CPrxNode* node)
+                                     {
+                                         if (T* item = dynamic_cast<T*>(node))
+                                         {
+                                             DropReleased(item);
+                                         }
+                                     });
+    }
+
+    // A proxy that is being destroyed: removed when selected (code 0, as
+    // Remove does), and never left behind among the changed items, which a
+    // view may read later.
+    void DropReleased(T* item)
+    {
+        if (!item)
+        {
+            return;
+        }
+        if (IsSelected(item))
+        {
+            Remove(item);
+        }
+        const auto it = std::find(m_changed.begin(), m_changed.end(), item);
+        if (it != m_changed.end())
+        {
+            m_changed.erase(it);
+        }
+    }
+
     virtual void Clear(bool silent = false)
     {
         if (m_items.empty())
@@ -240,6 +279,7 @@ private:
 
     std::vector<T*> m_items;
     std::vector<T*> m_changed;
+    CPrxCleanerLink m_releases;
 };
 
 // Lets the cleaner take a proxy that is being destroyed out of the selection;
@@ -252,7 +292,7 @@ template <typename T> int RemoveOnRelease(CPrxCleaner& cleaner, CSelection<T>& s
         {
             if (T* item = dynamic_cast<T*>(node))
             {
-                target->Remove(item);
+                target->DropReleased(item);
             }
         });
 }

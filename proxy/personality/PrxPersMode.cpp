@@ -80,7 +80,15 @@ void CPrxPersMode::HandleMacro(const CMacro& macro)
 {
     if (macro.GetCommand() == TCmdCommand::GetCountSub)
     {
-        ReconcileList(m_cells, macro.GetValue().GetUnsigned());
+        // Fixtures build one cell per cell of their personality: a model or
+        // mode whose cells changed is offered again, so that they count.
+        if (ReconcileList(m_cells, macro.GetValue().GetUnsigned()))
+        {
+            if (CPrxPersManager* manager = GetPersManager())
+            {
+                manager->OfferCreated(this);
+            }
+        }
         return;
     }
     CPrxPersSub::HandleMacro(macro);

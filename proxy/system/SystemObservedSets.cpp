@@ -18,7 +18,7 @@ void ObserveBootItems(CObserver* observer, CObservedSet<CPrxBootItem>* set, CPrx
     {
         items.push_back(manager->GetItem(i));
     }
-    set->Fill(items, observer);
+    RefillObservedSet(observer, set, manager, items);
 }
 
 void ObserveFiles(CObserver* observer, CObservedSet<CPrxFile>* set, CPrxFileBrowser* browser)
@@ -32,5 +32,5 @@ void ObserveFiles(CObserver* observer, CObservedSet<CPrxFile>* set, CPrxFileBrow
     {
         files.push_back(browser->GetFile(i));
     }
-    set->Fill(files, observer);
+    RefillObservedSet(observer, set, browser, files);
 }

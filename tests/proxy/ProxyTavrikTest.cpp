@@ -73,14 +73,15 @@ TEST(ProxyTavrik, EachClassReachesTheProxyOfItsTable)
         {63, {234, 13, 116, 52, 137, 139, 144, 146, 124, 126, 128, 169, 1, 246, 236}}, // a global
         {65, {2, 3, 4, 181, 182, 183, 149}},                                           // MIDI manager
         {72, {1, 306}},                                                                // sync client
-        {19, {}},  // owners that do not exist yet drop
-        {45, {1}}, // cue-list manager
-        {46, {}},  // no cue list yet
-        {51, {}},  // the global lists are never mirrored
+        {19, {1}},                                                                     // fixture manager
+        {70, {1}},                                                                     // fixture selection
+        {45, {1}},                                                                     // cue-list manager
+        {46, {}},                                                                      // no cue list yet
+        {51, {}}, // the global lists are never mirrored
         {55, {}},
         {74, {1}}, // stack-list manager
         {75, {}},  // no stack list yet
-        {78, {}}, // 78 and above: dropped
+        {78, {}},  // 78 and above: dropped
         {93, {}},
         {105, {}},
         {-3, {}},
@@ -186,13 +187,14 @@ TEST(ProxyTavrik, RequestAllReachesTheTopProxiesInItsOrder)
     {
         classes.push_back(static_cast<int>(list.GetMacro(0).GetClassId()));
     }
-    EXPECT_EQ((std::vector<int>{64, 60, 36, 5, 0, 38}), classes);
-    EXPECT_EQ((std::vector<int>{64, 60, 72, 36, 5, 40, 45, 38, 59}), classes);
-    // The boot manager and the device manager learn from notices alone.
+    EXPECT_EQ((std::vector<int>{64, 60, 72, 36, 5, 0, 19, 40, 45, 38, 56, 59}), classes);
+    // The boot manager, the device manager and the fixture selection learn
+    // from notices alone.
     for (const CMacro& macro : Bench::Macros(sent))
     {
         EXPECT_NE(TCmdClass::BootManager, macro.GetClassId());
         EXPECT_NE(TCmdClass::DeviceManager, macro.GetClassId());
+        EXPECT_NE(TCmdClass::SelectionFixture, macro.GetClassId());
     }
 }
 
@@ -225,7 +227,6 @@ TEST(ProxyTavrik, TheRootTakesItsProxiesDownInItsOrder)
             {root.GetDeviceManager(), "devices"},    {root.GetBeatSynthesiser(), "beat"},
             {root.GetOptions(), "options"},          {g_clipboard, "clipboard"},
             {root.GetPersManager(), "personality"},  {root.GetColourManager(), "colours"}};
-            {root.GetOptions(), "options"},          {g_clipboard, "clipboard"}};
         const std::vector<SWatched> cueBranch = {{root.GetStackListManager(), "stack lists"},
                                                  {root.GetCueListManager(), "cue lists"},
                                                  {root.GetSelectionCueList(), "cue-list selection"},
@@ -251,11 +252,9 @@ TEST(ProxyTavrik, TheRootTakesItsProxiesDownInItsOrder)
             recorder.Observe(entry.subject);
         }
     }
-    EXPECT_EQ((std::vector<std::string>{"beat", "devices", "universes", "clipboard", "file manager",
-                                        "file browser", "boot", "options", "personality", "colours"}),
     EXPECT_EQ((std::vector<std::string>{"cue-list selection", "item selection", "beat", "stack lists",
                                         "cue lists", "devices", "universes", "clipboard", "file manager",
-                                        "file browser", "boot", "options"}),
+                                        "file browser", "boot", "options", "personality", "colours"}),
               order);
     EXPECT_EQ(nullptr, g_clipboard);
 }

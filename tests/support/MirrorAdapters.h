@@ -8,6 +8,7 @@
 #include "support/MirrorSoak.h"
 #include "support/PersonalityMirrorAdapters.h"
 #include "support/PlaybackMirrorAdapters.h"
+#include "support/PatchMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
 inline void AddMirrorAdapters(CMirrorCheck& check)
@@ -16,6 +17,7 @@ inline void AddMirrorAdapters(CMirrorCheck& check)
     AddPersonalityMirrorAdapters(check);
     AddCueMirrorAdapters(check);
     AddPlaybackMirrorAdapters(check);
+    AddPatchMirrorAdapters(check);
 }
 
 inline void AddMirrorSoakSteps(CMirrorSoak& soak)
@@ -25,4 +27,5 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
     AddPersonalitySoakSteps(soak);
     AddCueSoakSteps(soak);
     AddPlaybackSoakSteps(soak);
+    AddPatchSoakSteps(soak);
 }

@@ -42,6 +42,13 @@ public:
         std::function<std::string(CPrxNode*, size_t)> proxy;
         std::function<std::string(void*, size_t)> engine;
     };
+    // A check of several mirrored fields at once: an empty text when the
+    // proxy agrees with the engine, else what differs.
+    struct SComparison
+    {
+        std::string name;
+        std::function<std::string(CPrxNode*, void*)> compare;
+    };
     struct SAdapter
     {
         TCmdClass classId = TCmdClass::Unknown;
@@ -53,6 +60,7 @@ public:
         std::function<CDigest(void*)> digest;
         std::string notDigested;
         std::vector<SProperty> properties;
+        std::vector<SComparison> comparisons;
         // Engine fields outside the show file that a round trip compares.
         std::vector<std::pair<std::string, std::function<std::string(void*)>>> unsaved;
     };
@@ -109,6 +117,14 @@ public:
             m_adapter.properties.push_back(SProperty{
                 name, count, [proxy](CPrxNode* p, size_t i) { return proxy(*static_cast<P*>(p), i); },
                 [engine](void* e, size_t i) { return engine(*static_cast<E*>(e), i); }});
+            return *this;
+        }
+        CAdapter& Compare(const std::string& name, std::function<std::string(P&, E&)> compare)
+        {
+            m_adapter.comparisons.push_back(SComparison{name, [compare](CPrxNode* p, void* e) {
+                                                            return compare(*static_cast<P*>(p),
+                                                                           *static_cast<E*>(e));
+                                                        }});
             return *this;
         }
         CAdapter& Unsaved(const std::string& name, std::function<std::string(E&)> field)
@@ -267,6 +283,14 @@ private:
                         property.count == 0 ? property.name : property.name + " " + std::to_string(i);
                     return path + ": " + name + " is " + mirrored + ", engine " + original;
                 }
+            }
+        }
+        for (const SComparison& comparison : adapter->comparisons)
+        {
+            const std::string difference = comparison.compare(proxy, object);
+            if (!difference.empty())
+            {
+                return path + ": " + comparison.name + " " + difference;
             }
         }
         // Every child list of the proxy must be one the adapter checks.

@@ -1,0 +1,7 @@
+#include "proxy/personality/PrxSelectionPersMode.h"
+
+#include "proxy/personality/PrxPersMode.h"
+
+CPrxSelectionPersMode::CPrxSelectionPersMode() = default;
+
+CPrxSelectionPersMode::~CPrxSelectionPersMode() = default;
