@@ -19,6 +19,7 @@
 #include "proxy/cues/PrxSelectionStackItem.h"
 #include "proxy/cues/PrxSelectionStackList.h"
 #include "proxy/cues/PrxStackListManager.h"
+#include "proxy/personality/PrxPersManager.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
 #include "proxy/playback/PrxGroupMember.h"

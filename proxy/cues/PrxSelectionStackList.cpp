@@ -12,7 +12,7 @@ using SContainer = SelectionStepping::SContainer<
 } // namespace
 
 CPrxSelectionStackList::CPrxSelectionStackList(CProxy* root)
-    : m_manager(root ? root->GetStackListManager() : nullptr), m_root(root)
+    : m_manager(root ? root->GetStackListManager() : nullptr)
 {
 }
 

@@ -21,5 +21,4 @@ public:
 
 private:
     CPrxStackListManager* m_manager;
-    CProxy* m_root;
 };

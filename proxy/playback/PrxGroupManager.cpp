@@ -142,12 +142,29 @@ void CPrxGroupManager::AppendPlaybackRestore(CMacroList& list, const std::vector
             {
                 continue;
             }
+            // A fader drives its group only when its level changes, and the
+            // group that comes back starts dark: its level goes to 0 while
+            // the fader is still unbound (nothing is released or started),
+            // and back once bound, as a show load hands a group its level.
+            const bool drives = playback->GetKind() == CPrxPlayback::kFader && playback->GetLevelPri() > 0.0f;
+            if (drives)
+            {
+                CMacro dark = playback->MakeMacro(TCmdCommand::ccSetLevelPri);
+                dark.SetValue(CValue(0.0f));
+                list.AddUndo(dark);
+            }
             CMacro function = playback->MakeMacro(TCmdCommand::SetFunction);
             function.SetValue(CValue(playback->GetFunction()));
             list.AddUndo(function);
             CMacro label = playback->MakeMacro(TCmdCommand::SetLabel);
             label.SetValue(CValue(playback->GetLabel()));
             list.AddUndo(label);
+            if (drives)
+            {
+                CMacro level = playback->MakeMacro(TCmdCommand::ccSetLevelPri);
+                level.SetValue(CValue(playback->GetLevelPri()));
+                list.AddUndo(level);
+            }
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "support/ProgramNamespaceSupport.h"
+#include "support/ProgramRunSupport.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <boost/filesystem.hpp>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +100,19 @@ TEST(PlaybackStartup, ABackgroundButtonPlaysItsChaseFromTheStart)
     const std::set<std::pair<int, int>> seen = SeenLevels(spaces.Desk(), spaces.Show(), home, 30000);
     EXPECT_EQ(1u, seen.count(std::make_pair(255, 0))) << "the chase's first step";
     EXPECT_EQ(1u, seen.count(std::make_pair(0, 255))) << "and its second";
+    // The mirror followed the running chase without a complaint.
+    const std::string logs = ReadLogs(home.Path() / "Documents" / "Kelmar Devices" / "Tavrik");
+    EXPECT_NE(std::string::npos, logs.find("[Logger] Close")) << logs;
+    std::istringstream lines(logs);
+    for (std::string line; std::getline(lines, line);)
+    {
+        // Its one line at the end counts the macros it received.
+        if (line.find("[Proxy]") != std::string::npos &&
+            line.find("[Proxy] Proxy received ") == std::string::npos)
+        {
+            ADD_FAILURE() << line;
+        }
+    }
 }
 
 TEST(PlaybackStartup, WithoutTheBackgroundFlagTheChaseWaitsForItsButton)

@@ -87,10 +87,11 @@ void CAreaButtonLed::Draw()
 {
     const std::string name = GetFaceName();
     const std::string skin = GetSkinManager().GetSkin();
-    if (name != m_faceName || skin != m_faceSkin || m_face.IsEmpty())
+    if (name != m_faceName || skin != m_faceSkin || m_skinStyle != m_faceStyle || m_face.IsEmpty())
     {
         m_faceName = name;
         m_faceSkin = skin;
+        m_faceStyle = m_skinStyle;
         CKelmarImage face;
         GetSkinManager().GetImage(face, name, kSkinSize);
         if (m_skinStyle == 3)

@@ -24,9 +24,11 @@ public:
 
 private:
     CRgba m_ledColour;
-    // The face last drawn, by skin and name: a button repaints far more
-    // often than it changes state, and the XGA+ face is resampled.
+    // The face last drawn, by skin, style and name: a button repaints far
+    // more often than it changes state, and the XGA+ face is resampled (styles
+    // 2 and 3 share names, so the style is part of the key).
     std::string m_faceSkin;
+    int32_t m_faceStyle = -1;
     std::string m_faceName;
     CKelmarImage m_face;
 };

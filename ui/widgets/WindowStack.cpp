@@ -43,6 +43,13 @@ void CWindowStack::Reset(int32_t window)
         return;
     }
     m_stack.clear();
+    if (window == kHome)
+    {
+        // Push adds nothing for home on an empty stack, yet the top changed:
+        // the host must show the home view.
+        ShowWindow();
+        return;
+    }
     Push(window);
 }
 

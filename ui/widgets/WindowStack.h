@@ -30,7 +30,8 @@ public:
     void Push(int32_t window);
     // Nothing on an empty stack.
     void Pop();
-    // Forgets the way here: the stack holds the id alone.
+    // Forgets the way here: the stack holds the id alone (home: nothing),
+    // and the host shows it once.
     void Reset(int32_t window);
     // Back for the target 13, else on to the target.
     void Navigate(CWindow* window);

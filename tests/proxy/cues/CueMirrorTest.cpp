@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -481,6 +482,38 @@ TEST_F(CueMirror, RoundTripsOfTheCueAndStackOperations)
         ASSERT_TRUE(Start(bench)) << row;
         EXPECT_TRUE(runner.Run(bench, row)) << row;
     }
+}
+
+// Adding a target the list already has, in other letters: nothing reaches
+// the engine and the history keeps the step before it, so that step's undo
+// still works and the target keeps its values in every cue.
+TEST_F(CueMirror, AddingATargetTheListHasLeavesTheShowAndTheHistoryAlone)
+{
+    CMirrorBench bench(CueMirrorIdleShow());
+    ASSERT_TRUE(Start(bench));
+    CPrxCueList* list = Lists(bench)->GetCueList(0);
+    list->SetLabel("Renamed");
+    ASSERT_TRUE(bench.Settle());
+    const std::string before = CMirrorRoundTrip::ShowXml(bench.engine);
+    const std::string label = list->GetTarget(1)->GetLabel();
+    std::string other = label;
+    for (char& c : other)
+    {
+        c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c)
+                                                                          : std::tolower(c));
+    }
+    ASSERT_NE(label, other);
+    list->AddTarget(other);
+    ASSERT_TRUE(bench.Settle());
+    EXPECT_EQ(before, CMirrorRoundTrip::ShowXml(bench.engine));
+    EXPECT_EQ(4u, list->GetCountTarget());
+    bench.root.Undo();
+    ASSERT_TRUE(bench.Settle());
+    EXPECT_EQ("A", list->GetLabel()) << "the undo is the relabel's";
+    ASSERT_EQ(4u, list->GetCountTarget());
+    EXPECT_EQ(label, list->GetTarget(1)->GetLabel());
+    EXPECT_TRUE(check.Check(bench.root, bench.engine));
+    EXPECT_FALSE(bench.root.CanUndo());
 }
 
 namespace

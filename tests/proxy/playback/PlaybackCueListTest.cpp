@@ -190,13 +190,14 @@ TEST_F(PlaybackCueList, RoundTripsOfCueListPlaybacks)
         {"assign a stack list", [this](CMirrorBench&) { Playback(1, 7)->AssignStackList(StackList("set")); },
          [used](CMirrorBench&) { used(1, 7); }},
         {"give a cue-list fader another list",
-         [this](CMirrorBench&) { Playback(0, 1)->AssignCueList(CueList("Song")); }},
+         [this](CMirrorBench&) { Playback(0, 1)->AssignCueList(CueList("Song")); },
+         {}},
         {"swap cue-list faders",
          [this](CMirrorBench& b)
          { b.root.GetPlaybackManager()->SwapPlaybacks(false, Playback(0, 1), Playback(0, 6)); },
          [assign](CMirrorBench&) { assign(0, 6, "Chorus"); }},
-        {"clear a cue-list fader", [this](CMirrorBench&) { Playback(0, 6)->ClearTarget(); }},
-        {"a cue-list fader's function", [this](CMirrorBench&) { Playback(0, 1)->SetFunction(3); }},
+        {"clear a cue-list fader", [this](CMirrorBench&) { Playback(0, 6)->ClearTarget(); }, {}},
+        {"a cue-list fader's function", [this](CMirrorBench&) { Playback(0, 1)->SetFunction(3); }, {}},
     };
     for (const SMirrorRoundTripCase& row : rows)
     {

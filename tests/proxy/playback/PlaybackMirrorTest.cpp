@@ -111,13 +111,14 @@ protected:
 
 // Messages of the mirror's own protocol: the DMX-driven channel and
 // attribute notices (universes, fixtures and cells, interfaces) counted
-// apart, and the beat synthesiser's, which runs on the clock whatever the
-// operator does.
+// apart, and those that run on a clock whatever the operator does: the beat
+// synthesiser's and the personality library's resync questions.
 uint64_t ProtocolMessages(const SMirrorCounters& spent)
 {
     uint64_t total = spent.Total();
-    for (TCmdClass classId : {TCmdClass::Universe, TCmdClass::UniverseManager, TCmdClass::Fixture,
-                              TCmdClass::FixtureSub, TCmdClass::Device, TCmdClass::BeatSynthesiser})
+    for (TCmdClass classId :
+         {TCmdClass::Universe, TCmdClass::UniverseManager, TCmdClass::Fixture, TCmdClass::FixtureSub,
+          TCmdClass::Device, TCmdClass::BeatSynthesiser, TCmdClass::PersManager, TCmdClass::PersManufacturer})
     {
         total -= spent.in.Macros(classId) + spent.out.Macros(classId);
     }
@@ -310,39 +311,52 @@ const SMirrorRoundTripCase kRoundTrips[] = {
     {"remove groups 2 and 0",
      [](CMirrorBench& b) {
          b.root.GetGroupManager()->RemoveGroups({GroupAt(b, 2), GroupAt(b, 0)});
-     }},
-    {"remove group 0", [](CMirrorBench& b) { b.root.GetGroupManager()->RemoveGroups({GroupAt(b, 0)}); }},
-    {"clear groups", [](CMirrorBench& b) { b.root.GetGroupManager()->ClearGroups(); }},
-    {"add a group", [](CMirrorBench& b) { b.root.GetGroupManager()->AddGroup("pars"); }},
-    {"move group 3 up by 2", [](CMirrorBench& b) { b.root.GetGroupManager()->MoveGroup(GroupAt(b, 3), -2); }},
+     },
+     {}},
+    {"remove group 0", [](CMirrorBench& b) { b.root.GetGroupManager()->RemoveGroups({GroupAt(b, 0)}); }, {}},
+    {"clear groups", [](CMirrorBench& b) { b.root.GetGroupManager()->ClearGroups(); }, {}},
+    {"add a group", [](CMirrorBench& b) { b.root.GetGroupManager()->AddGroup("pars"); }, {}},
+    {"move group 3 up by 2",
+     [](CMirrorBench& b) { b.root.GetGroupManager()->MoveGroup(GroupAt(b, 3), -2); },
+     {}},
     {"move group 1 past the end",
-     [](CMirrorBench& b) { b.root.GetGroupManager()->MoveGroup(GroupAt(b, 1), 9); }},
-    {"rename a group held by a fader", [](CMirrorBench& b) { GroupAt(b, 1)->SetLabel("Washes"); }},
+     [](CMirrorBench& b) { b.root.GetGroupManager()->MoveGroup(GroupAt(b, 1), 9); },
+     {}},
+    {"rename a group held by a fader", [](CMirrorBench& b) { GroupAt(b, 1)->SetLabel("Washes"); }, {}},
     {"add members, one of them already there",
      [](CMirrorBench& b) {
          GroupAt(b, 0)->AddMembers({"DIMMER01", "Par04"});
-     }},
+     },
+     {}},
     {"remove members 2 and 0",
      [](CMirrorBench& b) {
          GroupAt(b, 0)->RemoveMembers({GroupAt(b, 0)->GetMember(2), GroupAt(b, 0)->GetMember(0)});
-     }},
-    {"move a member", [](CMirrorBench& b) { GroupAt(b, 0)->MoveMember(GroupAt(b, 0)->GetMember(0), 2); }},
-    {"clear members", [](CMirrorBench& b) { GroupAt(b, 2)->ClearMembers(); }},
-    {"swap faders", [](CMirrorBench& b)
-     { b.root.GetPlaybackManager()->SwapPlaybacks(false, PlaybackAt(b, 0, 0), PlaybackAt(b, 0, 5)); }},
+     },
+     // With the group's fader down: the engine hands a member put back the
+     // group's level only at the fader's next move, as any added member.
+     [](CMirrorBench& b) { PlaybackAt(b, 0, 0)->SetLevelPri(0.0f); }},
+    {"move a member", [](CMirrorBench& b) { GroupAt(b, 0)->MoveMember(GroupAt(b, 0)->GetMember(0), 2); }, {}},
+    {"clear members", [](CMirrorBench& b) { GroupAt(b, 2)->ClearMembers(); }, {}},
+    {"swap faders",
+     [](CMirrorBench& b)
+     { b.root.GetPlaybackManager()->SwapPlaybacks(false, PlaybackAt(b, 0, 0), PlaybackAt(b, 0, 5)); },
+     {}},
     {"clear playbacks",
      [](CMirrorBench& b) {
          b.root.GetPlaybackManager()->ClearPlaybacks({PlaybackAt(b, 0, 0), PlaybackAt(b, 1, 2)});
-     }},
-    {"clear every button", [](CMirrorBench& b) { b.root.GetPlaybackManager()->ClearAll(true); }},
-    {"bank safe", [](CMirrorBench& b) { b.root.GetPlaybackManager()->MakeBankSafe(PlaybackAt(b, 0, 13)); }},
-    {"clear a target", [](CMirrorBench& b) { PlaybackAt(b, 1, 2)->ClearTarget(); }},
-    {"bundle", [](CMirrorBench& b) { PlaybackAt(b, 0, 1)->SetBundle(3); }},
-    {"fader start", [](CMirrorBench& b) { PlaybackAt(b, 0, 3)->SetFaderStart(false); }},
-    {"background", [](CMirrorBench& b) { PlaybackAt(b, 0, 1)->SetBackground(true); }},
-    {"function", [](CMirrorBench& b) { PlaybackAt(b, 0, 0)->SetFunction(0); }},
-    {"label", [](CMirrorBench& b) { PlaybackAt(b, 0, 13)->SetLabel("spots"); }},
-    {"assign a group", [](CMirrorBench& b) { PlaybackAt(b, 1, 9)->AssignGroup(GroupAt(b, 3)); }},
+     },
+     {}},
+    {"clear every button", [](CMirrorBench& b) { b.root.GetPlaybackManager()->ClearAll(true); }, {}},
+    {"bank safe",
+     [](CMirrorBench& b) { b.root.GetPlaybackManager()->MakeBankSafe(PlaybackAt(b, 0, 13)); },
+     {}},
+    {"clear a target", [](CMirrorBench& b) { PlaybackAt(b, 1, 2)->ClearTarget(); }, {}},
+    {"bundle", [](CMirrorBench& b) { PlaybackAt(b, 0, 1)->SetBundle(3); }, {}},
+    {"fader start", [](CMirrorBench& b) { PlaybackAt(b, 0, 3)->SetFaderStart(false); }, {}},
+    {"background", [](CMirrorBench& b) { PlaybackAt(b, 0, 1)->SetBackground(true); }, {}},
+    {"function", [](CMirrorBench& b) { PlaybackAt(b, 0, 0)->SetFunction(0); }, {}},
+    {"label", [](CMirrorBench& b) { PlaybackAt(b, 0, 13)->SetLabel("spots"); }, {}},
+    {"assign a group", [](CMirrorBench& b) { PlaybackAt(b, 1, 9)->AssignGroup(GroupAt(b, 3)); }, {}},
 };
 
 class PlaybackRoundTrip : public ::testing::TestWithParam<SMirrorRoundTripCase>

@@ -135,3 +135,31 @@ TEST(AreaButtonLed, StyleThreeDrawsTheEnlargedFace)
     EXPECT_EQ(MakeRect(100, 100, button->GetWidth(), button->GetHeight()), Screen_GetDirtyRect(0));
     Screen_Update();
 }
+
+TEST(AreaButtonLed, ChangingBetweenStylesTwoAndThreeChangesTheDrawnFace)
+{
+    // Both styles show the pictures named "..._xga"; only style 3 enlarges
+    // them, so the face kept from the last paint must not serve the other.
+    CUiHarness ui;
+    CAreaButtonLed* button = ui.Add<CAreaButtonLed>(2, 0);
+    button->SetTextVisible(false);
+    button->SetX(100);
+    button->SetY(100);
+    Screen_Update();
+    CKelmarImage face;
+    ASSERT_TRUE(GetSkinManager().GetImage(face, "button_off_up_xga", 32));
+    const int small = face.GetWidth();
+    button->SetSkin(3);
+    ASSERT_EQ(static_cast<int>(small * 1.1125), button->GetWidth());
+    button->Invalidate();
+    ui.Root().Paint();
+    ASSERT_EQ(1, Screen_GetDirtyCount());
+    EXPECT_EQ(button->GetWidth(), Screen_GetDirtyRect(0).GetWidth());
+    Screen_Update();
+    button->SetSkin(2);
+    button->Invalidate();
+    ui.Root().Paint();
+    ASSERT_EQ(1, Screen_GetDirtyCount());
+    EXPECT_EQ(small, Screen_GetDirtyRect(0).GetWidth());
+    Screen_Update();
+}

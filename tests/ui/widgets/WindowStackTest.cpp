@@ -38,9 +38,17 @@ TEST(WindowStack, PushPopAndResetShowOncePerChange)
         std::vector<int> shown;
     };
     const std::vector<Case> cases = {
-        {"the same id twice", {5, 5}, 5, 1, {5}},         {"back", {5, 9, 0}, 5, 1, {5, 9, 5}},
-        {"deeper repeats", {5, 9, 5}, 5, 3, {5, 9, 5}},   {"reset", {5, 9, -8}, 8, 1, {5, 9, 8}},
-        {"reset again", {5, 9, -8, -8}, 8, 1, {5, 9, 8}}, {"back to home", {5, 0}, 13, 0, {5, 13}},
+        {"the same id twice", {5, 5}, 5, 1, {5}},
+        {"back", {5, 9, 0}, 5, 1, {5, 9, 5}},
+        {"deeper repeats", {5, 9, 5}, 5, 3, {5, 9, 5}},
+        {"reset", {5, 9, -8}, 8, 1, {5, 9, 8}},
+        {"reset again", {5, 9, -8, -8}, 8, 1, {5, 9, 8}},
+        {"back to home", {5, 0}, 13, 0, {5, 13}},
+        // Home as the reset target empties the stack; the host is told, or
+        // it would go on showing the view that was on top.
+        {"reset to home", {5, 9, -13}, 13, 0, {5, 9, 13}},
+        {"reset to home again", {5, -13, -13}, 13, 0, {5, 13}},
+        {"reset home on an empty stack", {-13}, 13, 0, {}},
     };
     for (const Case& c : cases)
     {
