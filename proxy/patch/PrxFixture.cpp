@@ -101,9 +101,15 @@ void CPrxFixture::ResolveNames()
 
 void CPrxFixture::OnPersonalityChanged()
 {
+    // The reference came to know its model, mode or cell: the personality
+    // the engine serves is the same, only new cells have values to ask for.
+    RebuildCells(false);
+}
+
+void CPrxFixture::RebuildCells(bool anotherPersonality)
+{
     Notify(NOTIFY_PERSONALITY);
-    // Another personality serves other attributes.
-    RequestAttributes();
+    const uint32_t before = GetCountSub();
     ResizeSubs(m_persRef.GetCountSub());
     for (uint32_t i = 0; i < GetCountSub(); ++i)
     {
@@ -111,9 +117,12 @@ void CPrxFixture::OnPersonalityChanged()
         reference.SetSubIndex(static_cast<int>(i));
         CPrxFixtureSub* cell = m_cells.Get(i);
         cell->SetPersRef(reference);
-        // A cell of another personality serves other attributes: it asks
-        // for them all again.
-        cell->RefreshMirror();
+        // A new cell, or a cell of another personality, serves other
+        // attributes: it asks for them all.
+        if (anotherPersonality || i >= before)
+        {
+            cell->RefreshMirror();
+        }
     }
     Notify(NOTIFY_PERSONALITY);
 }
@@ -325,8 +334,17 @@ void CPrxFixture::TakePersonality(const CMacro& answer)
         return;
     }
     const uint32_t footprint = m_persRef.GetFootprint();
+    // The first answer follows the full request, which asked for the
+    // attributes already; after that, another personality serves other
+    // attributes.
+    const bool another = m_personalityKnown;
+    m_personalityKnown = true;
     m_persRef = reference;
-    OnPersonalityChanged();
+    if (another)
+    {
+        RequestAttributes();
+    }
+    RebuildCells(another);
     if (m_persRef.GetFootprint() != footprint)
     {
         MarkOccupancyStale();
@@ -342,13 +360,18 @@ void CPrxFixture::TakeAnswer(const CMacro& answer)
     case static_cast<int32_t>(TCmdCommand::GetLabel):
         if (value.GetText() != m_label)
         {
-            m_label = value.GetText();
-            NotifyWithCells(NOTIFY_LABEL);
             // Labels are unique: another label mostly means that this proxy
             // now mirrors another fixture (the patch's count shrinks and
             // grows from the back), whose attributes lie outside the digest
-            // that matched.
-            RequestAttributes();
+            // that matched. The first label follows the full request, which
+            // asked for them already.
+            const bool another = !m_label.empty();
+            m_label = value.GetText();
+            NotifyWithCells(NOTIFY_LABEL);
+            if (another)
+            {
+                RequestAttributes();
+            }
             ResolveNames();
         }
         break;
@@ -374,6 +397,11 @@ void CPrxFixture::TakeAnswer(const CMacro& answer)
         Take(m_swapPanTilt, value.GetBool(), kCodePanTilt);
         break;
     case static_cast<int32_t>(kCommandGetVirtualDimmer):
+    {
+        // The first answer follows the full request, which asked for the
+        // attributes already.
+        const bool known = m_virtualDimmerKnown;
+        m_virtualDimmerKnown = true;
         if (value.GetBool() != m_virtualDimmer)
         {
             m_virtualDimmer = value.GetBool();
@@ -381,13 +409,17 @@ void CPrxFixture::TakeAnswer(const CMacro& answer)
             // The flag decides whether a fixture dimmed through its colour
             // mix offers Dimmer at all: the fixture and its cells ask for
             // their attributes again.
-            RequestAttributes();
-            for (uint32_t i = 0; i < GetCountSub(); ++i)
+            if (known)
             {
-                m_cells.Get(i)->RefreshMirror();
+                RequestAttributes();
+                for (uint32_t i = 0; i < GetCountSub(); ++i)
+                {
+                    m_cells.Get(i)->RefreshMirror();
+                }
             }
         }
         break;
+    }
     case static_cast<int32_t>(TCmdCommand::ccGetPersonality):
         TakePersonality(answer);
         break;

@@ -37,8 +37,8 @@ public:
     std::string GetLabel() const override { return m_label; }
     // The fixture or any of its cells can dim through its colour mix.
     bool CanVirtualDim() const override;
-    // Announces the change, rebuilds the cells from the reference and hands
-    // each its cell of it.
+    // The reference was bound to the library's objects: announces it,
+    // rebuilds the cells from the reference and hands each its cell of it.
     void OnPersonalityChanged() override;
     bool HasVirtualDimmer() const override { return m_virtualDimmer; }
 
@@ -67,6 +67,10 @@ protected:
 
 private:
     void ResizeSubs(uint32_t count);
+    // Announces the personality, sizes the cells after the reference and
+    // hands each its cell of it; new cells, or all of them for another
+    // personality, ask for their attributes.
+    void RebuildCells(bool anotherPersonality);
     void SendSetting(TCmdCommand command, const CValue& value, const CValue& previous);
     void TakePersonality(const CMacro& answer);
     // Notifies the fixture, then each cell.
@@ -84,6 +88,9 @@ private:
     bool m_invertTilt = false;
     bool m_swapPanTilt = false;
     bool m_virtualDimmer = true;
+    // Whether the engine has answered the personality, the flag, once.
+    bool m_personalityKnown = false;
+    bool m_virtualDimmerKnown = false;
     // No message changes it; the engine's is the same.
     float m_lens = 15.0f;
     std::string m_label;

@@ -256,6 +256,39 @@ TEST_F(PrxFixture, ADigestThatDiffersAsksForEverything)
     EXPECT_TRUE(SentNow().empty());
 }
 
+// The full request asked for the attributes with everything else: the
+// first label, personality and virtual-dimmer answers ask for nothing more.
+// A later change of any of them means other attributes, asked for once.
+TEST_F(PrxFixture, OnlyALaterLabelPersonalityOrDimmerChangeAsksTheAttributesAgain)
+{
+    Patch(1);
+    Answer(TCmdCommand::ccDigest, CValue(CDigest()));
+    ASSERT_EQ(8u, SentNow().size());
+    Answer(TCmdCommand::ccGetPersonality, CValue("\"Acme\" \"Spot\" \"16ch\""));
+    Answer(TCmdCommand::GetLabel, CValue("Spot 1"));
+    Answer(static_cast<TCmdCommand>(261), CValue(false));
+    EXPECT_TRUE(SentNow().empty()) << "the answers to the full request";
+
+    struct SCase
+    {
+        const char* what;
+        TCmdCommand command;
+        CValue value;
+    };
+    const SCase cases[] = {
+        {"another label", TCmdCommand::GetLabel, CValue("Spot 2")},
+        {"another personality", TCmdCommand::ccGetPersonality, CValue("\"Acme\" \"Wash\" \"8ch\"")},
+        {"the dimmer back on", static_cast<TCmdCommand>(261), CValue(true)},
+    };
+    for (const SCase& c : cases)
+    {
+        Answer(c.command, c.value);
+        EXPECT_EQ(std::vector<int>{157}, Commands(SentNow())) << c.what;
+        Answer(c.command, c.value);
+        EXPECT_TRUE(SentNow().empty()) << c.what << ", answered again";
+    }
+}
+
 TEST_F(PrxFixture, SettersSendOnlyAChangeAndItsUndo)
 {
     Patch(2);
