@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 CGrid::CGrid(CArea* parent, bool showSelection) : CArea(parent, 400, 250), m_showSelection(showSelection)
 {
@@ -544,10 +545,27 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
 
     // The cell is composed in a surface of its own size and drawn in one
     // blit: a scrolled table composes every visible cell, so no picture
-    // makes a round trip between image and surface here.
-    CSurface cell(static_cast<uint32_t>(rect.GetWidth()),
-                  static_cast<uint32_t>(std::max(rect.GetHeight(), 1)));
-    SDL_Surface* surface = cell.Get();
+    // makes a round trip between image and surface here. An opaque cell is
+    // composed in the screen's own pixel format, so that its blit is a plain
+    // copy instead of a conversion of every pixel (24-bit screens).
+    const bool opaque = background.GetAlpha() == 255 && colour.GetAlpha() == 255;
+    const int cellWidth = std::min(rect.GetWidth(), 4096);
+    const int cellHeight = std::min(std::max(rect.GetHeight(), 1), 4096);
+    SDL_Surface* screen = Screen_GetSurface();
+    SDL_Surface* created = nullptr;
+    if (opaque && screen && screen->format->BytesPerPixel >= 3)
+    {
+        const SDL_PixelFormat* format = screen->format;
+        created = SDL_CreateRGBSurface(SDL_SWSURFACE, cellWidth, cellHeight, format->BitsPerPixel,
+                                       format->Rmask, format->Gmask, format->Bmask, 0);
+    }
+    else
+    {
+        created = SDL_CreateRGBSurface(SDL_SWSURFACE, cellWidth, cellHeight, 32, CSurface::kRedMask,
+                                       CSurface::kGreenMask, CSurface::kBlueMask, CSurface::kAlphaMask);
+    }
+    const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> cell(created, &SDL_FreeSurface);
+    SDL_Surface* surface = cell.get();
     if (!surface)
     {
         return;
@@ -628,7 +646,7 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
             }
         }
     }
-    if (background.GetAlpha() == 255 && colour.GetAlpha() == 255)
+    if (opaque && surface->format->Amask)
     {
         // Every pixel is opaque: a plain copy shows the same.
         SDL_SetAlpha(surface, 0, 255);
@@ -638,8 +656,26 @@ void CGrid::DrawCell(uint32_t column, uint32_t row)
 
 void CGrid::SwapColours(SDL_Surface* surface, const CRgba& a, const CRgba& b, const CRect& rect)
 {
-    if (!surface || !surface->pixels || surface->format->BytesPerPixel != 4)
+    if (!surface || !surface->pixels)
     {
+        return;
+    }
+    if (surface->format->BytesPerPixel != 4)
+    {
+        // Other formats pixel by pixel: the bar is a few rows only.
+        const Uint32 first =
+            SDL_MapRGBA(surface->format, a.GetRed(), a.GetGreen(), a.GetBlue(), a.GetAlpha());
+        const Uint32 second =
+            SDL_MapRGBA(surface->format, b.GetRed(), b.GetGreen(), b.GetBlue(), b.GetAlpha());
+        for (int32_t y = std::max(rect.GetY(), 0); y < std::min(rect.Bottom(), surface->h); ++y)
+        {
+            for (int32_t x = std::max(rect.GetX(), 0); x < std::min(rect.Right(), surface->w); ++x)
+            {
+                const CPoint at(x, y);
+                Surface_SetRawPixel(surface, at,
+                                    Surface_GetRawPixelValue(surface, at) == first ? second : first);
+            }
+        }
         return;
     }
     const Uint32 first = SDL_MapRGBA(surface->format, a.GetRed(), a.GetGreen(), a.GetBlue(), a.GetAlpha());
