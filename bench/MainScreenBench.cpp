@@ -46,7 +46,8 @@ public:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         m_previousApplication = ApplicationDirectory();
         m_previousData = DataDirectory();
-        m_folder = boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("tavrik-bench-%%%%%%");
+        m_folder =
+            boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("tavrik-bench-%%%%%%");
         boost::filesystem::create_directories(m_folder);
         ApplicationDirectory() = TAVRIK_PROGRAM_DIR;
         DataDirectory() = m_folder;

@@ -33,7 +33,8 @@ TEST(BlackBoxRunner, TheProgramRunsOnAVirtualDisplay)
     // painted.
     CKelmarImage top;
     ASSERT_TRUE(top.LoadFromFile(
-        (boost::filesystem::path(TAVRIK_EXE).parent_path() / "skin" / "background_top_xga-1024.png").string()));
+        (boost::filesystem::path(TAVRIK_EXE).parent_path() / "skin" / "background_top_xga-1024.png")
+            .string()));
     EXPECT_TRUE(box.WaitForPixel(10, 10, CRgba(top.GetPixel(10, 10)), 20000, "self-test"))
         << "pixel (10, 10) never showed the top background";
     const CKelmarImage shot = box.Screenshot("self-test");

@@ -90,8 +90,9 @@ TEST(MainScreenBlackBox, HoldingPowerTwoSecondsEndsTheProgram)
 
 TEST(MainScreenBlackBox, BelowTheMinimumSizeTheMessageShowsAndReturnEndsTheProgram)
 {
-    CBlackBox box(CBlackBox::Setup().Screen(1000, 700).Options(CBlackBox::OptionsXml(
-        "<screen_size>FULL-SCREEN</screen_size><check_updates>off</check_updates><check_data>off</check_data>")));
+    CBlackBox box(CBlackBox::Setup().Screen(1000, 700).Options(
+        CBlackBox::OptionsXml("<screen_size>FULL-SCREEN</screen_size><check_updates>off</"
+                              "check_updates><check_data>off</check_data>")));
     TAVRIK_SKIP_UNLESS_READY(box);
     ASSERT_TRUE(box.Start());
     // The message box (650 x 200) stands centred over the dimmed screen:

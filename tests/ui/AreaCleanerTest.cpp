@@ -55,11 +55,12 @@ TEST(AreaCleaner, ADestroyedSelectedCueLeavesItsSelectionAndItsSet)
     ASSERT_EQ(4u, mirror->GetCountCue());
     EXPECT_EQ(1u, screen.Cleaner().GetCueLists().GetCount());
     EXPECT_EQ(4u, screen.Cleaner().GetCues().GetCount());
-    CPrxCue* cue = mirror->GetCue(1);
+    // The mirror lets the proxies at the back go when a list gets shorter.
+    CPrxCue* cue = mirror->GetCue(3);
     screen.Proxy().GetSelectionCue()->Select(cue);
     CCodeRecorder recorder;
     recorder.Observe(screen.Proxy().GetSelectionCue());
-    list->RemoveCue(list->GetCue(1));
+    list->RemoveCue(list->GetCue(3));
     ASSERT_TRUE(screen.ui.Settle());
     EXPECT_EQ(0u, screen.Proxy().GetSelectionCue()->GetCount());
     EXPECT_EQ(3u, screen.Cleaner().GetCues().GetCount());

@@ -6,6 +6,8 @@
 #include "ui/AreaLive.h"
 #include "ui/AreaSegment.h"
 #include "ui/AreaViewProgrammer.h"
+#include "ui/Digit.h"
+#include "ui/widgets/AreaButton.h"
 #include "ui/DisplayBeat.h"
 #include "ui/DisplayClock.h"
 #include "ui/graphics/SkinGeometry.h"

@@ -3,6 +3,8 @@
 #include "support/AreaTestSupport.h"
 #include "support/MainScreenSupport.h"
 #include "proxy/core/PrxOptions.h"
+#include "proxy/playback/PrxPlaybackManager.h"
+#include "proxy/playback/PrxSelectionPlayback.h"
 #include "ui/AreaDisplay.h"
 #include "ui/AreaExtra.h"
 #include "ui/AreaLive.h"
@@ -309,9 +311,29 @@ TEST(AreaTavrik, TheKeyboardComesOnceAndGoes)
     EXPECT_FALSE(KeyboardShown);
 }
 
-TEST(AreaTavrik, PlaybacksAreObservedAndDeletedOnesLeaveTheSelection)
+TEST(AreaTavrik, APlaybackManagerRefreshEmptiesTheSelectionAndObservesEveryPlaybackAgain)
 {
     SMainScreen screen;
     const CAreaTavrik& root = *screen.root;
     EXPECT_EQ(128u, root.GetObservedPlaybacks().GetCount());
+    CPrxPlaybackManager* manager = screen.bench.root.GetPlaybackManager();
+    CPrxSelectionPlayback* selection = screen.bench.root.GetSelectionPlayback();
+    selection->Select(manager->GetPlayback(0, 3));
+    ASSERT_EQ(1u, selection->GetCount());
+    manager->Notify(0);
+    EXPECT_EQ(0u, selection->GetCount());
+    EXPECT_EQ(128u, root.GetObservedPlaybacks().GetCount());
+}
+
+TEST(AreaTavrik, OpeningThePlaybackSettingsSelectsThePlaybackAlone)
+{
+    SMainScreen screen;
+    CPrxPlaybackManager* manager = screen.bench.root.GetPlaybackManager();
+    CPrxSelectionPlayback* selection = screen.bench.root.GetSelectionPlayback();
+    CAreaTavrik::OpenPlaybackSettings(screen.root, nullptr, nullptr);
+    EXPECT_NE(11, screen.root->GetDisplay()->GetCurrent());
+    CAreaTavrik::OpenPlaybackSettings(screen.root, nullptr, manager->GetPlayback(1, 2));
+    EXPECT_EQ(11, screen.root->GetDisplay()->GetCurrent());
+    ASSERT_EQ(1u, selection->GetCount());
+    EXPECT_EQ(manager->GetPlayback(1, 2), selection->GetItem(0));
 }

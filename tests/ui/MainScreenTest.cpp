@@ -54,7 +54,7 @@ TEST(MainScreen, XgaAfterTheBootMatchesItsGolden)
     EXPECT_TRUE(MatchesGolden("main-screen-xga", screen.ui.Capture(), options));
 }
 
-TEST(MainScreen, AtRestATickRepaintsNothing)
+TEST(MainScreen, AtRestATickRepaintsOnlyForTheBeat)
 {
     SBootedScreen screen;
     ASSERT_TRUE(screen.ui.Start());
@@ -64,7 +64,27 @@ TEST(MainScreen, AtRestATickRepaintsNothing)
     }
     ASSERT_TRUE(screen.ui.Settle());
     screen.ui.Ticks(5);
-    const uint64_t mark = screen.ui.DirtyMark();
-    screen.ui.Ticks(20);
-    EXPECT_EQ(0u, screen.ui.DirtySince(mark));
+    // The frozen clock never moves; the beat display's step does with the
+    // tempo. A tick that changed neither records no dirty rectangle.
+    const CDisplayBeat* beat = screen.root->GetLive()->GetBeatDisplay();
+    int quietTicks = 0;
+    int beatTicks = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        const int step = beat->GetStep();
+        const uint32_t bpm = beat->GetBpm();
+        const uint64_t mark = screen.ui.DirtyMark();
+        screen.ui.Ticks(1);
+        if (beat->GetStep() == step && beat->GetBpm() == bpm)
+        {
+            ++quietTicks;
+            EXPECT_EQ(0u, screen.ui.DirtySince(mark)) << "tick " << i;
+        }
+        else
+        {
+            ++beatTicks;
+        }
+    }
+    EXPECT_GT(quietTicks, 20);
+    RecordProperty("beat_ticks", beatTicks);
 }
