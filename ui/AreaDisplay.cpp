@@ -445,5 +445,5 @@ void CAreaDisplay::Layout()
 
 void CAreaDisplay::Draw()
 {
-    DrawImage(CPoint(0, 0), m_background);
+    m_background.Draw(*this, CPoint(0, 0));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Picture.h"
 #include "ui/widgets/WindowStack.h"
 #include "util/KelmarImage.h"
 
@@ -87,7 +88,7 @@ public:
     CDialogPower* GetPowerPanel() const { return m_powerPanel; }
     // The central window of an id (2 to 11 and 13); null for the others.
     CArea* GetWindow(int id) const;
-    const CKelmarImage& GetBackground() const { return m_background; }
+    const CKelmarImage& GetBackground() const { return m_background.Image(); }
 
     void ShowWindow() override;
     void Update(CSubject* subject, int code) override;
@@ -126,7 +127,7 @@ private:
     CAreaViewOptions* m_optionsView = nullptr;
     CAreaViewBoot* m_bootView = nullptr;
     CDialogPower* m_powerPanel = nullptr;
-    CKelmarImage m_background;
+    CPicture m_background;
     bool m_bootFinished = false;
     float m_bootTimer = 0.0f;
     void* m_context = nullptr;

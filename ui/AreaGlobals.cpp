@@ -200,7 +200,7 @@ void CAreaGlobals::Layout()
 
 void CAreaGlobals::Draw()
 {
-    DrawImage(CPoint(0, 0), m_background);
+    m_background.Draw(*this, CPoint(0, 0));
 }
 
 CAreaButtonLed* CAreaGlobals::ButtonOfKey(int key) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Picture.h"
 #include "ui/graphics/Area.h"
 #include "util/KelmarImage.h"
 
@@ -46,6 +47,6 @@ private:
     CAreaButtonLed* m_buttons[3] = {};
     CPrxPlayback* m_playbacks[3] = {};
     int m_screenSize = 15;
-    CKelmarImage m_background;
+    CPicture m_background;
     CLabel* m_caption = nullptr;
 };

@@ -335,7 +335,7 @@ void CAreaLive::Layout()
 
 void CAreaLive::Draw()
 {
-    DrawImage(CPoint(0, 0), m_background);
+    m_background.Draw(*this, CPoint(0, 0));
 }
 
 CAreaButton* CAreaLive::ButtonOfKey(int key) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Picture.h"
 #include "ui/graphics/Area.h"
 #include "util/KelmarImage.h"
 #include "util/Point.h"
@@ -67,6 +68,6 @@ private:
     CPrxSelectionFixture* m_selection = nullptr;
     CPrxBeatSynthesiser* m_beatSynthesiser = nullptr;
     int m_screenSize = 15;
-    CKelmarImage m_background;
+    CPicture m_background;
     CPoint m_faderOrigin;
 };

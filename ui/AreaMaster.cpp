@@ -106,7 +106,7 @@ void CAreaMaster::Layout()
 
 void CAreaMaster::Draw()
 {
-    DrawImage(CPoint(0, 0), m_background);
+    m_background.Draw(*this, CPoint(0, 0));
 }
 
 void CAreaMaster::OnFaderChanged(void* context, CAreaFader* fader)

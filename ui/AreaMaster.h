@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Picture.h"
 #include "ui/graphics/Area.h"
 #include "util/KelmarImage.h"
 
@@ -43,5 +44,5 @@ private:
     CAreaButtonLed* m_blackout = nullptr;
     CPrxGroupManager* m_groupManager = nullptr;
     int m_screenSize = 15;
-    CKelmarImage m_background;
+    CPicture m_background;
 };

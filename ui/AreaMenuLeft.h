@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Picture.h"
 #include "ui/graphics/Area.h"
 #include "util/KelmarImage.h"
 #include "util/Rect.h"
@@ -68,4 +69,7 @@ private:
     int m_window = 0;
     CWindowStack* m_display;
     CKelmarImage m_background;
+    // The face last drawn and its name: a face is loaded once per change.
+    CPicture m_face;
+    std::string m_faceName;
 };

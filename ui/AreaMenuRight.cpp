@@ -212,15 +212,23 @@ std::string CAreaMenuRight::GetFaceName() const
 
 void CAreaMenuRight::Draw()
 {
-    if (!IsLedVariant())
+    if (IsLedVariant())
+    {
+        DrawImageAtOrigin(m_background);
+        return;
+    }
+    const std::string face = GetFaceName() + (m_screenSize == 6 ? "+" : "");
+    if (face != m_faceName)
     {
         GetSkinManager().GetImage(m_background, GetFaceName(), 32);
         if (m_screenSize == 6)
         {
             m_background = SkinPictures::ScaledBy(m_background, SkinPictures::kXgaPlusFactor);
         }
+        m_face = m_background;
+        m_faceName = face;
     }
-    DrawImageAtOrigin(m_background);
+    m_face.Draw(*this, CPoint(0, 0));
 }
 
 void CAreaMenuRight::OnMouseDown(const CPoint& point, int button, bool& consumed)

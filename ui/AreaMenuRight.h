@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Picture.h"
 #include "ui/graphics/Area.h"
 #include "util/KelmarImage.h"
 #include "util/Rect.h"
@@ -59,6 +60,9 @@ private:
     std::string m_pressSound = "menu_down";
     int m_screenSize = 15;
     CKelmarImage m_background;
+    // The face last drawn and its name: a face is loaded once per change.
+    CPicture m_face;
+    std::string m_faceName;
     CWindowStack* m_display;
     int m_window = 0;
 };

@@ -145,12 +145,18 @@ void CAreaMenuTop::SetVisible(bool visible)
 
 void CAreaMenuTop::Draw()
 {
-    CKelmarImage face = SkinPictures::Load(GetFaceName());
-    if (m_screenSize == 6)
+    const std::string name = GetFaceName() + (m_screenSize == 6 ? "+" : "");
+    if (name != m_faceName)
     {
-        face = SkinPictures::ScaledBy(face, SkinPictures::kXgaPlusFactor);
+        CKelmarImage face = SkinPictures::Load(GetFaceName());
+        if (m_screenSize == 6)
+        {
+            face = SkinPictures::ScaledBy(face, SkinPictures::kXgaPlusFactor);
+        }
+        m_face = face;
+        m_faceName = name;
     }
-    DrawImageAtOrigin(face);
+    m_face.Draw(*this, CPoint(0, 0));
 }
 
 void CAreaMenuTop::OnMouseDown(const CPoint& point, int button, bool& consumed)

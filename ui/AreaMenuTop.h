@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Picture.h"
 #include "ui/graphics/Area.h"
 #include "util/Rect.h"
 
@@ -56,4 +57,7 @@ private:
     std::string m_pressSound = "menu_down";
     CWindowStack* m_display;
     int m_screenSize = 15;
+    // The face last drawn and its name: a face is loaded once per change.
+    CPicture m_face;
+    std::string m_faceName;
 };

@@ -68,5 +68,5 @@ void CAreaProgrammer::Layout()
 
 void CAreaProgrammer::Draw()
 {
-    DrawImage(CPoint(0, 0), m_background);
+    m_background.Draw(*this, CPoint(0, 0));
 }

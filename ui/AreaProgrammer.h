@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Picture.h"
 #include "ui/graphics/Area.h"
 #include "util/KelmarImage.h"
 
@@ -31,7 +32,7 @@ public:
 private:
     CProxyTavrik* m_root;
     CAreaViewProgrammer* m_view = nullptr;
-    CKelmarImage m_background;
+    CPicture m_background;
     int m_screenSize = 15;
     int m_backgroundLoads = 0;
 };

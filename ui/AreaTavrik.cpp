@@ -565,7 +565,7 @@ void CAreaTavrik::Draw()
     const int32_t h = r.GetHeight();
     if ((w == 1280 && h == 800) || (w == 1024 && h == 600))
     {
-        DrawImage(p, m_middle);
+        m_middle.Draw(*this, p);
     }
     else if ((w == 1024 || w == 1366) && h == 768)
     {
@@ -573,14 +573,14 @@ void CAreaTavrik::Draw()
         {
             p = CPoint(GetWidth() / 2 - 512, p.y);
         }
-        DrawImage(p, m_top);
-        DrawImage(CPoint(p.x, p.y + m_top.GetHeight()), m_middle);
+        m_top.Draw(*this, p);
+        m_middle.Draw(*this, CPoint(p.x, p.y + m_top.GetHeight()));
     }
     else if ((w == 1280 && h == 1024) || (w == 1152 && h == 864))
     {
-        DrawImage(p, m_top);
-        DrawImage(CPoint(p.x, p.y + m_top.GetHeight()), m_middle);
-        DrawImage(CPoint(p.x, p.y + m_top.GetHeight() + m_middle.GetHeight()), m_bottom);
+        m_top.Draw(*this, p);
+        m_middle.Draw(*this, CPoint(p.x, p.y + m_top.GetHeight()));
+        m_bottom.Draw(*this, CPoint(p.x, p.y + m_top.GetHeight() + m_middle.GetHeight()));
     }
 }
 

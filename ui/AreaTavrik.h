@@ -1,6 +1,7 @@
 #pragma once
 
 #include "proxy/core/ObservedSet.h"
+#include "ui/Picture.h"
 #include "ui/graphics/Area.h"
 #include "util/KelmarImage.h"
 #include "util/Point.h"
@@ -68,9 +69,9 @@ public:
     CKeyboard* GetKeyboard() const { return m_keyboard; }
     CDialogMessage* GetMinimumSizeMessage() const { return m_message; }
     bool IsQuitRequested() const { return m_quitRequested; }
-    const CKelmarImage& GetTopBackground() const { return m_top; }
-    const CKelmarImage& GetMiddleBackground() const { return m_middle; }
-    const CKelmarImage& GetBottomBackground() const { return m_bottom; }
+    const CKelmarImage& GetTopBackground() const { return m_top.Image(); }
+    const CKelmarImage& GetMiddleBackground() const { return m_middle.Image(); }
+    const CKelmarImage& GetBottomBackground() const { return m_bottom.Image(); }
     const CObservedSet<CPrxPlayback>& GetObservedPlaybacks() const { return m_playbacks; }
 
     void Update(CSubject* subject, int code) override;
@@ -117,9 +118,9 @@ private:
     CAreaLive* m_live = nullptr;
     CAreaExtra* m_extra = nullptr;
     CAreaButtonLed* m_modeButtons[kModeButtons] = {};
-    CKelmarImage m_top;
-    CKelmarImage m_middle;
-    CKelmarImage m_bottom;
+    CPicture m_top;
+    CPicture m_middle;
+    CPicture m_bottom;
     int m_screenSize = 15;
     CPrxSelectionFixture* m_selectionFixture = nullptr;
     CObservedSet<CPrxPlayback> m_playbacks;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
+
 #include <set>
 #include <string>
 
@@ -61,6 +63,41 @@ TEST(MainScreenBlackBox, BlackoutByMouseClosesTheShutterAndOpensItAgain)
         << "the wash never stood at rest";
     const std::vector<uint8_t> baseline = {127, 255, 127, 255, 0, 0, 8, 0};
     EXPECT_EQ(baseline, std::vector<uint8_t>(levels.begin(), levels.begin() + 8));
+    // The blackout flag lives in the show: wait until the boot view has gone
+    // (its brightest pixel no longer shows), so the show is loaded.
+    CKelmarImage boot;
+    ASSERT_TRUE(boot.LoadFromFile(
+        (boost::filesystem::path(TAVRIK_EXE).parent_path() / "skin" / "boot-320.png").string()));
+    int bootX = 0;
+    int bootY = 0;
+    int brightest = -1;
+    for (int by = 0; by < boot.GetHeight(); ++by)
+    {
+        for (int bx = 0; bx < boot.GetWidth(); ++bx)
+        {
+            const CRgba pixel(boot.GetPixel(bx, by));
+            const int sum = pixel.GetRed() + pixel.GetGreen() + pixel.GetBlue();
+            if (pixel.GetAlpha() == 255 && sum > brightest)
+            {
+                brightest = sum;
+                bootX = bx;
+                bootY = by;
+            }
+        }
+    }
+    const SkinGeometry::Box content = SkinGeometry::ContentBox(Xga());
+    const int screenX = content.x + 50 + bootX;
+    const int screenY = content.y + 50 + bootY;
+    const CRgba lit(boot.GetPixel(bootX, bootY));
+    const auto bootShows = [&]()
+    {
+        const CRgba shown(box.Screenshot("boot").GetPixel(screenX, screenY));
+        return shown.GetRed() == lit.GetRed() && shown.GetGreen() == lit.GetGreen() &&
+               shown.GetBlue() == lit.GetBlue();
+    };
+    // First painted (it may have gone already on a fast machine), then gone.
+    CBlackBox::WaitFor(bootShows, 5000);
+    EXPECT_TRUE(CBlackBox::WaitFor([&]() { return !bootShows(); }, 30000)) << "the boot view never went";
     int x = 0;
     int y = 0;
     BlackoutCentre(x, y);
