@@ -7,10 +7,6 @@
 #include "proxy/core/PrxNode.h"
 #include "proxy/core/PrxOptions.h"
 #include "proxy/core/Selection.h"
-#include "proxy/patch/PrxFixtureManager.h"
-#include "proxy/patch/PrxProgrammer.h"
-#include "proxy/patch/PrxSelectionFixture.h"
-#include "proxy/personality/PrxPersManager.h"
 #include "proxy/cues/PrxCueListManager.h"
 #include "proxy/cues/PrxSelectionCue.h"
 #include "proxy/cues/PrxSelectionCueList.h"
@@ -19,7 +15,16 @@
 #include "proxy/cues/PrxSelectionStackItem.h"
 #include "proxy/cues/PrxSelectionStackList.h"
 #include "proxy/cues/PrxStackListManager.h"
+#include "proxy/patch/PrxFixtureManager.h"
+#include "proxy/patch/PrxProgrammer.h"
+#include "proxy/patch/PrxSelectionFixture.h"
 #include "proxy/personality/PrxPersManager.h"
+#include "proxy/personality/PrxPersManufacturer.h"
+#include "proxy/personality/PrxPersMode.h"
+#include "proxy/personality/PrxPersModel.h"
+#include "proxy/personality/PrxSelectionPersManufacturer.h"
+#include "proxy/personality/PrxSelectionPersMode.h"
+#include "proxy/personality/PrxSelectionPersModel.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
 #include "proxy/playback/PrxGroupMember.h"
@@ -30,12 +35,6 @@
 #include "proxy/playback/PrxSelectionGroupMember.h"
 #include "proxy/playback/PrxSelectionPlayback.h"
 #include "proxy/playback/PrxSyncClient.h"
-#include "proxy/personality/PrxPersManufacturer.h"
-#include "proxy/personality/PrxPersMode.h"
-#include "proxy/personality/PrxPersModel.h"
-#include "proxy/personality/PrxSelectionPersManufacturer.h"
-#include "proxy/personality/PrxSelectionPersMode.h"
-#include "proxy/personality/PrxSelectionPersModel.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
 #include "proxy/system/PrxFileBrowser.h"
@@ -81,6 +80,8 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     SetRoutes(m_fileManager, {36});
     m_fileBrowser = new CPrxFileBrowser(this);
     SetRoutes(m_fileBrowser, {5, 37});
+    // Fixture manager (19-21), group manager (40-42), stack-list manager
+    // (74-77) and cue-list manager (45-55).
     m_fixtureManager = new CPrxFixtureManager(this);
     SetRoutes(m_fixtureManager, {19, 20, 21});
     m_groupManager = new CPrxGroupManager(this);
@@ -93,6 +94,8 @@ CProxyTavrik::CProxyTavrik(CEngine* engine) : CProxyPersonality(engine)
     SetRoutes(m_universeManager, {38, 39});
     m_deviceManager = new CPrxDeviceManager(this);
     SetRoutes(m_deviceManager, {43, 44});
+    // MIDI manager (65-68), fixture selection (70, 71), programmer (56-58),
+    // sync client (72, 73) and playback manager (59, 61-63).
     m_midiManager = new CPrxMidiManager(this);
     SetRoutes(m_midiManager, {65, 66, 67, 68});
     m_selectionFixture = new CPrxSelectionFixture(this);

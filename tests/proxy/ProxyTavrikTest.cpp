@@ -4,12 +4,12 @@
 #include "proxy/clipboard/PrxClipboard.h"
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/core/PrxOptions.h"
-#include "proxy/library/PrxColourManager.h"
-#include "proxy/personality/PrxPersManager.h"
 #include "proxy/cues/PrxCueListManager.h"
 #include "proxy/cues/PrxSelectionCueList.h"
 #include "proxy/cues/PrxSelectionStackItem.h"
 #include "proxy/cues/PrxStackListManager.h"
+#include "proxy/library/PrxColourManager.h"
+#include "proxy/personality/PrxPersManager.h"
 #include "proxy/system/PrxBootItem.h"
 #include "proxy/system/PrxBootManager.h"
 #include "proxy/system/PrxDeviceManager.h"
@@ -67,14 +67,14 @@ TEST(ProxyTavrik, EachClassReachesTheProxyOfItsTable)
         {35, {13}},                     // a boot item
         {43, {1}},                      // device manager
         {44, {248, 319, 209, 255, 279, 114, 115}},
+        {19, {1}},                                                                     // fixture manager
+        {70, {1}},                                                                     // fixture selection
         {40, {1, 48, 48}},                                                             // group manager
         {59, {1, 264, 266}},                                                           // playback manager
         {61, {234, 13, 116, 52, 137, 139, 144, 146, 124, 126, 128, 169, 1, 246, 236}}, // a fader
         {63, {234, 13, 116, 52, 137, 139, 144, 146, 124, 126, 128, 169, 1, 246, 236}}, // a global
         {65, {2, 3, 4, 181, 182, 183, 149}},                                           // MIDI manager
         {72, {1, 306}},                                                                // sync client
-        {19, {1}},                                                                     // fixture manager
-        {70, {1}},                                                                     // fixture selection
         {45, {1}},                                                                     // cue-list manager
         {46, {}},                                                                      // no cue list yet
         {51, {}}, // the global lists are never mirrored

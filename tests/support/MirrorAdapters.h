@@ -7,17 +7,17 @@
 #include "support/MirrorCheck.h"
 #include "support/MirrorSoak.h"
 #include "support/PersonalityMirrorAdapters.h"
-#include "support/PlaybackMirrorAdapters.h"
 #include "support/PatchMirrorAdapters.h"
+#include "support/PlaybackMirrorAdapters.h"
 #include "support/SystemMirrorAdapters.h"
 
 inline void AddMirrorAdapters(CMirrorCheck& check)
 {
     AddSystemMirrorAdapters(check);
     AddPersonalityMirrorAdapters(check);
+    AddPatchMirrorAdapters(check);
     AddCueMirrorAdapters(check);
     AddPlaybackMirrorAdapters(check);
-    AddPatchMirrorAdapters(check);
 }
 
 inline void AddMirrorSoakSteps(CMirrorSoak& soak)
@@ -25,7 +25,7 @@ inline void AddMirrorSoakSteps(CMirrorSoak& soak)
     soak.AddHistorySteps();
     AddSystemSoakSteps(soak);
     AddPersonalitySoakSteps(soak);
+    AddPatchSoakSteps(soak);
     AddCueSoakSteps(soak);
     AddPlaybackSoakSteps(soak);
-    AddPatchSoakSteps(soak);
 }
