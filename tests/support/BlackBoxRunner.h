@@ -495,7 +495,10 @@ private:
         // Xvfb picks a display number nobody uses and writes it to the pipe:
         // guessing a free number from the lock files let two tests running at
         // once start on the same display, and the loser's program then talked
-        // to the other test's server until that one went away.
+        // to the other test's server until that one went away. It must not
+        // reset when its last client leaves: the readiness check below is
+        // such a client, and SDL opens the display twice on start; a server
+        // in the middle of a reset refuses the program's connection.
         int numberPipe[2];
         if (pipe(numberPipe) != 0)
         {
@@ -505,7 +508,7 @@ private:
         const std::string screen =
             std::to_string(m_setup.width) + "x" + std::to_string(m_setup.height) + "x24";
         m_server = Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", screen,
-                          "-nolisten", "tcp"},
+                          "-nolisten", "tcp", "-noreset"},
                          Environment(), (Home() / "xvfb.txt").string());
         close(numberPipe[1]);
         const int number = ReadDisplayNumber(numberPipe[0], 20000);
