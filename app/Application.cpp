@@ -9,7 +9,9 @@
 #include "engine/core/Options.h"
 #include "engine/library/LanguageManager.h"
 #include "proxy/ProxyTavrik.h"
+#include "ui/AreaDisplay.h"
 #include "ui/AreaTavrik.h"
+#include "ui/DialogMessage.h"
 #include "ui/graphics/AudioManager.h"
 #include "ui/graphics/Screen.h"
 
@@ -53,6 +55,10 @@ CApplication::CApplication(int argc, char** argv)
     m_languageFollower = new CLanguageFollower(proxy->GetOptions());
     m_soundsFollower = new CSoundsFollower(proxy->GetOptions());
     g_joyManager = new CJoyManager();
+    // The display's joystick LED and the message box's links reach the
+    // application through these two hooks.
+    CAreaDisplay::SetJoystick(g_joyManager, []() { return g_joyManager && g_joyManager->HasJoystick(); });
+    CDialogMessage::SetLinkOpener([this](const std::string& address) { OpenUrl(address); });
     m_rootArea = new CAreaTavrik(nullptr, proxy);
 }
 
@@ -64,6 +70,8 @@ CApplication::~CApplication()
     }
     delete m_rootArea;
     m_rootArea = nullptr;
+    CAreaDisplay::SetJoystick(nullptr, nullptr);
+    CDialogMessage::SetLinkOpener(nullptr);
     delete m_languageFollower;
     m_languageFollower = nullptr;
     delete m_soundsFollower;

@@ -1,6 +1,9 @@
 #include "support/BlackBoxRunner.h"
 
+#include "util/KelmarImage.h"
 #include "util/Rgba.h"
+
+#include <boost/filesystem.hpp>
 
 #include <gtest/gtest.h>
 
@@ -26,9 +29,14 @@ TEST(BlackBoxRunner, TheProgramRunsOnAVirtualDisplay)
     EXPECT_EQ(1024, width);
     EXPECT_EQ(768, height);
 
-    // The root's fill shows once the first frames are painted.
-    EXPECT_TRUE(box.WaitForPixel(10, 10, CRgba(0x20, 0x20, 0x28, 0xFF), 20000, "self-test"))
-        << "pixel (10, 10) never showed the root's fill";
+    // The main screen's top background shows once the first frames are
+    // painted.
+    CKelmarImage top;
+    ASSERT_TRUE(top.LoadFromFile(
+        (boost::filesystem::path(TAVRIK_EXE).parent_path() / "skin" / "background_top_xga-1024.png")
+            .string()));
+    EXPECT_TRUE(box.WaitForPixel(10, 10, CRgba(top.GetPixel(10, 10)), 20000, "self-test"))
+        << "pixel (10, 10) never showed the top background";
     const CKelmarImage shot = box.Screenshot("self-test");
     EXPECT_EQ(1024, shot.GetWidth());
     EXPECT_EQ(768, shot.GetHeight());

@@ -35,12 +35,14 @@ TEST(ScreenLoop, SleepsUntilEventsArriveAndEndsOnAStopRequest)
     // Ticks pushed from another thread wake the sleeping loop (waiting ticks
     // are dropped, so there may be only one); the first asks for the stop,
     // which wakes it once more.
-    std::thread pusher([]() {
-        for (int i = 0; i < 3; ++i)
+    std::thread pusher(
+        []()
         {
-            PushUserEvent(ueTimerTick);
-        }
-    });
+            for (int i = 0; i < 3; ++i)
+            {
+                PushUserEvent(ueTimerTick);
+            }
+        });
     const int result = Screen_RunEventLoop();
     pusher.join();
     Screen_SetHost(nullptr);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/graphics/Area.h"
+#include "util/Point.h"
+
+class CAreaButton;
+class CAreaGlobals;
+class CAreaSegment;
+class CDisplayClock;
+class CLabel;
+class CProxyTavrik;
+class CPrxOptions;
+class CPrxPlayback;
+class CPrxPlaybackManager;
+
+// The strip of the go buttons: the button bank switch with its bank
+// display, the clock and the globals area. The eight playback buttons and
+// the row of playback tiles join it with their own widgets.
+class CAreaExtra : public CArea
+{
+public:
+    typedef void (*PlaybackCallback)(void* context, CArea* sender, CPrxPlayback* playback);
+
+    CAreaExtra(CArea* parent, CProxyTavrik* root);
+    ~CAreaExtra() override;
+
+    void SetCallback(void* context, PlaybackCallback function);
+    void SetScreenSize(int index);
+    int GetScreenSize() const { return m_screenSize; }
+    void Refresh();
+    CAreaSegment* GetBankSegment() const { return m_segment; }
+    CDisplayClock* GetClock() const { return m_clock; }
+    CAreaGlobals* GetGlobals() const { return m_globals; }
+    CAreaButton* GetUpButton() const { return m_up; }
+    CAreaButton* GetDownButton() const { return m_down; }
+    CPoint GetButtonOrigin() const { return m_buttonOrigin; }
+    int GetButtonSpacing() const { return m_buttonSpacing; }
+
+    void Update(CSubject* subject, int code) override;
+    void Layout() override;
+    void Draw() override {}
+    void OnKeyDown(int key, bool& consumed) override;
+    void OnKeyUp(int key, bool& consumed) override;
+
+private:
+    static void OnClick(void* context, CAreaButton* button);
+    static void OnClockClick(void* context, CDisplayClock* clock);
+    CAreaButton* ButtonOfKey(int key) const;
+
+    CProxyTavrik* m_root;
+    CPrxOptions* m_options = nullptr;
+    CPrxPlaybackManager* m_playbackManager = nullptr;
+    CAreaButton* m_up = nullptr;
+    CAreaButton* m_down = nullptr;
+    CAreaSegment* m_segment = nullptr;
+    CDisplayClock* m_clock = nullptr;
+    CAreaGlobals* m_globals = nullptr;
+    CLabel* m_bankLabel = nullptr;
+    void* m_context = nullptr;
+    PlaybackCallback m_function = nullptr;
+    int m_screenSize = 15;
+    CPoint m_buttonOrigin;
+    int m_buttonSpacing = 28;
+};

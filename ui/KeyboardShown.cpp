@@ -1,0 +1,3 @@
+#include "ui/KeyboardShown.h"
+
+bool KeyboardShown = false;
