@@ -219,9 +219,13 @@ public:
         const boost::filesystem::path file = Home() / ("run-" + std::to_string(m_runs++) + ".txt");
         const pid_t pid = Spawn({"/bin/sh", "-c", command}, ToolEnvironment(), file.string());
         int status = -1;
-        if (pid > 0)
+        // A tool that hangs on a stuck display is killed after 30 s, so the
+        // test fails with its reason instead of running into CTest's limit.
+        if (pid > 0 && !WaitFor([&]() { return waitpid(pid, &status, WNOHANG) == pid; }, 30000))
         {
+            kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
+            status = -1;
         }
         if (output)
         {
