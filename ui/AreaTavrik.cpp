@@ -584,39 +584,61 @@ void CAreaTavrik::Draw()
     }
 }
 
-CAreaButtonLed* CAreaTavrik::ModeButtonOfKey(int key) const
+int CAreaTavrik::ModeButtonOfKey(int key) const
 {
     switch (key)
     {
     case kKeyBackspace:
-        return m_modeButtons[kRelease];
+        return kRelease;
     case kKeyInsert:
-        return m_modeButtons[kRecord];
+        return kRecord;
     case kKeyDelete:
-        return m_modeButtons[kDelete];
+        return kDelete;
     case kKeyS:
-        return IsCtrlDown() ? m_modeButtons[kStack] : nullptr;
+        return IsCtrlDown() ? kStack : -1;
     case kKeyL:
-        return IsCtrlDown() ? m_modeButtons[kLoad] : nullptr;
+        return IsCtrlDown() ? kLoad : -1;
     default:
-        return nullptr;
+        return -1;
+    }
+}
+
+void CAreaTavrik::PressModeButtonByKey(int button)
+{
+    if (!m_heldByKey[button])
+    {
+        m_heldByKey[button] = true;
+        m_modeButtons[button]->Press();
     }
 }
 
 void CAreaTavrik::OnKeyDown(int key, bool& consumed)
 {
-    if (CAreaButtonLed* button = ModeButtonOfKey(key))
+    const int button = ModeButtonOfKey(key);
+    if (button >= 0)
     {
-        button->Press();
+        PressModeButtonByKey(button);
         consumed = true;
     }
 }
 
 void CAreaTavrik::OnKeyUp(int key, bool& consumed)
 {
-    if (CAreaButtonLed* button = ModeButtonOfKey(key))
+    int button = ModeButtonOfKey(key);
+    // A release carries the key without Ctrl's translation, and Ctrl may be
+    // up already: the button that key holds is let go all the same.
+    if (key == kKeyS && m_heldByKey[kStack])
     {
-        button->Release();
+        button = kStack;
+    }
+    else if (key == kKeyL && m_heldByKey[kLoad])
+    {
+        button = kLoad;
+    }
+    if (button >= 0)
+    {
+        m_heldByKey[button] = false;
+        m_modeButtons[button]->Release();
         consumed = true;
     }
 }
@@ -676,6 +698,17 @@ void CAreaTavrik::OnCommand(int code, bool& consumed)
         {
             m_selectionFixture->SelectAll();
         }
+        break;
+    case ueSave:
+        // Ctrl+S reaches the tree only as this command (the key itself is
+        // taken as a shortcut), and nothing here saves: it is the stack
+        // button's key, held until the "s" key is released. Keys do not
+        // reach the main screen under a modal dialog, so neither does this.
+        if (GetModalChild())
+        {
+            return;
+        }
+        PressModeButtonByKey(kStack);
         break;
     default:
         return;

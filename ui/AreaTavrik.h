@@ -88,7 +88,9 @@ private:
     static void OnModeButtonPressed(void* context, CAreaButton* button, int mouseButton);
     static void OnModeButtonReleased(void* context, CAreaButton* button);
     void SendModeButton(CAreaButton* button, bool down);
-    CAreaButtonLed* ModeButtonOfKey(int key) const;
+    // The mode button a key presses (-1 for none).
+    int ModeButtonOfKey(int key) const;
+    void PressModeButtonByKey(int button);
 
     void LayoutSxga(const CRect& r);
     void LayoutDefault(const CRect& r);
@@ -118,6 +120,10 @@ private:
     CAreaLive* m_live = nullptr;
     CAreaExtra* m_extra = nullptr;
     CAreaButtonLed* m_modeButtons[kModeButtons] = {};
+    // The mode buttons a key holds down: their release follows that key's
+    // release even when Ctrl was let go first, and a repeated key does not
+    // press them again.
+    bool m_heldByKey[kModeButtons] = {};
     CPicture m_top;
     CPicture m_middle;
     CPicture m_bottom;

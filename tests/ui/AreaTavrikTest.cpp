@@ -246,6 +246,51 @@ TEST(AreaTavrik, KeysPressAndReleaseTheModeButtons)
               ProgrammerButtons(screen.bench));
 }
 
+// Ctrl+S as SDL delivers it: the press carries the Ctrl modifier, so the
+// screen core takes it as the save shortcut and only the command reaches the
+// tree; the release carries plain "s", often after Ctrl is up already.
+TEST(AreaTavrik, CtrlSPressesTheStackButtonThroughTheSaveShortcut)
+{
+    SMainScreen screen;
+    CUiHarness& ui = screen.ui;
+    const int load = 360;
+    const int stack = 364;
+    CAreaButtonLed* button = screen.root->GetModeButton(CAreaTavrik::kStack);
+    ui.KeyDown(SDLK_LCTRL, KMOD_LCTRL);
+    ui.KeyDown(SDLK_s, KMOD_LCTRL);
+    EXPECT_TRUE(button->IsPressed());
+    // A repeated press while held does not press (toggle) again.
+    ui.KeyDown(SDLK_s, KMOD_LCTRL);
+    EXPECT_EQ((std::vector<std::pair<int, bool>>{{stack, true}}), ProgrammerButtons(screen.bench));
+    ui.KeyUp(SDLK_LCTRL);
+    ui.KeyUp(SDLK_s);
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ((std::vector<std::pair<int, bool>>{{stack, false}}), ProgrammerButtons(screen.bench));
+    // Ctrl+L let go in the same order: load is released too.
+    ui.KeyDown(SDLK_LCTRL, KMOD_LCTRL);
+    ui.KeyDown(SDLK_l, KMOD_LCTRL);
+    ui.KeyUp(SDLK_LCTRL);
+    ui.KeyUp(SDLK_l);
+    EXPECT_FALSE(screen.root->GetModeButton(CAreaTavrik::kLoad)->IsPressed());
+    EXPECT_EQ((std::vector<std::pair<int, bool>>{{load, true}, {load, false}}),
+              ProgrammerButtons(screen.bench));
+    // A plain "s" release with nothing held does nothing.
+    ui.KeyUp(SDLK_s);
+    EXPECT_TRUE(ProgrammerButtons(screen.bench).empty());
+}
+
+TEST(AreaTavrik, CtrlSUnderAModalDialogLeavesTheStackButton)
+{
+    SMainScreen screen;
+    CAreaTavrik& root = *screen.root;
+    root.ApplyRect(MakeRect(0, 0, 1025, 599));
+    ASSERT_NE(nullptr, root.GetMinimumSizeMessage());
+    screen.ui.KeyDown(SDLK_LCTRL, KMOD_LCTRL);
+    screen.ui.Key(SDLK_s, KMOD_LCTRL);
+    EXPECT_FALSE(root.GetModeButton(CAreaTavrik::kStack)->IsPressed());
+    EXPECT_TRUE(ProgrammerButtons(screen.bench).empty());
+}
+
 TEST(AreaTavrik, TheLedsFollowTheProgrammer)
 {
     SMainScreen screen;

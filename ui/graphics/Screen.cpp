@@ -1148,8 +1148,11 @@ void Screen_BlitSurfaceAt(const CPoint& point, SDL_Surface* surface)
     {
         return;
     }
-    SDL_Rect target = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
-    SDL_UpperBlit(surface, nullptr, g_screen, &target);
+    if (!Surface_BlendOnto24(surface, g_screen, point))
+    {
+        SDL_Rect target = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
+        SDL_UpperBlit(surface, nullptr, g_screen, &target);
+    }
     CRect covered;
     covered.Set(point.x, point.y, surface->w, surface->h);
     Screen_AddDirtyRect(covered);

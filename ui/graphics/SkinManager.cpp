@@ -15,6 +15,9 @@ void CSkinManager::Load()
 void CSkinManager::LoadFolder(const boost::filesystem::path& folder)
 {
     LogResource("SkinManager", "Loading from \"" + folder.string() + "\"");
+    // Loading again starts afresh: a second base page could never be found
+    // and would only hold a second copy of every picture.
+    m_skins.clear();
     std::unique_ptr<CGlyphPage> base(new CGlyphPage(folder));
     base->Load();
     m_skins.push_back(std::move(base));

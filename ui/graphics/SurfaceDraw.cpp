@@ -6,6 +6,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -357,4 +358,87 @@ void Image_DrawTextWithFont(TTF_Font* font, CKelmarImage& image, const std::stri
     Surface_DrawTextFit(font, surface.Get(), text, colour, CPoint(x, y), horizontalAlignment,
                         verticalAlignment, true, image.GetWidth(), image.GetHeight());
     Surface_ToImage(surface.Get(), image);
+}
+
+namespace
+{
+// SDL's blend of one colour channel: d + ((s - d) * a + 255) / 256 with the
+// division rounding down, kept to a byte.
+inline uint8_t BlendChannel(int source, int target, int alpha)
+{
+    return static_cast<uint8_t>(target + (((source - target) * alpha + 255) >> 8));
+}
+
+bool IsByteChannel(uint32_t mask, uint8_t loss)
+{
+    return loss == 0 && (mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u);
+}
+} // namespace
+
+bool Surface_BlendOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point)
+{
+    if (!source || !target || !source->pixels || !target->pixels)
+    {
+        return false;
+    }
+    const SDL_PixelFormat* from = source->format;
+    const SDL_PixelFormat* to = target->format;
+    // Only per-pixel alpha without colour key or surface alpha, bytes for
+    // channels, onto three bytes a pixel: the case SDL sends to its general
+    // blender.
+    if (from->BytesPerPixel != 4 || to->BytesPerPixel != 3 || !(source->flags & SDL_SRCALPHA) ||
+        (source->flags & SDL_SRCCOLORKEY) || from->alpha != SDL_ALPHA_OPAQUE || SDL_MUSTLOCK(source) ||
+        SDL_MUSTLOCK(target) || !IsByteChannel(from->Rmask, from->Rloss) ||
+        !IsByteChannel(from->Gmask, from->Gloss) || !IsByteChannel(from->Bmask, from->Bloss) ||
+        !IsByteChannel(from->Amask, from->Aloss) || !IsByteChannel(to->Rmask, to->Rloss) ||
+        !IsByteChannel(to->Gmask, to->Gloss) || !IsByteChannel(to->Bmask, to->Bloss) ||
+        SDL_BYTEORDER != SDL_LIL_ENDIAN)
+    {
+        return false;
+    }
+    const SDL_Rect& clip = target->clip_rect;
+    const int left = std::max<int>(point.x, clip.x);
+    const int top = std::max<int>(point.y, clip.y);
+    const int right = std::min<int>(point.x + source->w, clip.x + clip.w);
+    const int bottom = std::min<int>(point.y + source->h, clip.y + clip.h);
+    // Locals: the stores below go through byte pointers, which would make
+    // the compiler read the formats again for every pixel.
+    const uint32_t alphaMask = from->Amask;
+    const uint32_t redMask = from->Rmask;
+    const uint32_t greenMask = from->Gmask;
+    const uint32_t blueMask = from->Bmask;
+    const int alphaShift = from->Ashift;
+    const int redShift = from->Rshift;
+    const int greenShift = from->Gshift;
+    const int blueShift = from->Bshift;
+    uint8_t* const pixels = static_cast<uint8_t*>(target->pixels);
+    const uint8_t* const sourcePixels = static_cast<const uint8_t*>(source->pixels);
+    const int targetPitch = target->pitch;
+    const int sourcePitch = source->pitch;
+    const int redByte = to->Rshift / 8;
+    const int greenByte = to->Gshift / 8;
+    const int blueByte = to->Bshift / 8;
+    for (int y = top; y < bottom; ++y)
+    {
+        const uint8_t* in = sourcePixels + static_cast<size_t>(y - point.y) * sourcePitch +
+                            static_cast<size_t>(left - point.x) * 4;
+        uint8_t* out = pixels + static_cast<size_t>(y) * targetPitch + static_cast<size_t>(left) * 3;
+        for (int x = left; x < right; ++x, in += 4, out += 3)
+        {
+            uint32_t pixel;
+            std::memcpy(&pixel, in, 4);
+            const int alpha = static_cast<int>((pixel & alphaMask) >> alphaShift);
+            if (alpha == 0)
+            {
+                continue;
+            }
+            const int red = static_cast<int>((pixel & redMask) >> redShift);
+            const int green = static_cast<int>((pixel & greenMask) >> greenShift);
+            const int blue = static_cast<int>((pixel & blueMask) >> blueShift);
+            out[redByte] = BlendChannel(red, out[redByte], alpha);
+            out[greenByte] = BlendChannel(green, out[greenByte], alpha);
+            out[blueByte] = BlendChannel(blue, out[blueByte], alpha);
+        }
+    }
+    return true;
 }

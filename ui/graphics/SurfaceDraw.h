@@ -38,6 +38,12 @@ void Surface_DrawLine(SDL_Surface* surface, const CPoint& from, const CPoint& to
 // The outline through the corner pixels of the rectangle.
 void Surface_DrawRect(SDL_Surface* surface, const CRect& rect, const CRgba& colour);
 void Surface_Clear(SDL_Surface* surface, const CRgba& colour);
+// Blends a 32-bit surface with per-pixel alpha onto a 24-bit one at point,
+// clipped to the target's clip rectangle, with exactly the pixels SDL's own
+// blit gives there (its general blender, which is slow on every frame).
+// False, with nothing drawn, for any other pair of formats or flags: the
+// caller blits with SDL then.
+bool Surface_BlendOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point);
 // Renders blended UTF-8 text and blits it. Horizontal alignment 0 puts the
 // left edge at the point, 2 centres, anything else puts the right edge
 // there; vertical 0 or 3 puts the top there, 2 centres, anything else the

@@ -99,3 +99,15 @@ TEST_F(SkinManagerTest, ASkinIsListedOnceWhateverItsCase)
     skins.SetSkin("skin");
     EXPECT_EQ(kBase, Colour(skins, "led_on"));
 }
+
+TEST_F(SkinManagerTest, LoadingAgainReplacesThePages)
+{
+    CSkinManager skins;
+    skins.LoadFolder(Skin());
+    const size_t count = skins.GetSkinCount();
+    ASSERT_GT(count, 0u);
+    skins.LoadFolder(Skin());
+    EXPECT_EQ(count, skins.GetSkinCount());
+    CKelmarImage image;
+    EXPECT_TRUE(skins.GetImage(image, "led_on", 12));
+}

@@ -1,0 +1,157 @@
+#include "ui/graphics/Surface.h"
+#include "ui/graphics/SurfaceDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+struct SFreeSurface
+{
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+typedef std::unique_ptr<SDL_Surface, SFreeSurface> TSurface;
+
+// A 32-bit picture of the screen code's own layout with per-pixel alpha.
+TSurface Picture(int width, int height)
+{
+    return TSurface(SDL_CreateRGBSurface(0, width, height, 32, CSurface::kRedMask, CSurface::kGreenMask,
+                                         CSurface::kBlueMask, CSurface::kAlphaMask));
+}
+
+// A screen of three bytes a pixel, as the windowed modes are.
+TSurface Screen24(int width, int height)
+{
+    return TSurface(SDL_CreateRGBSurface(0, width, height, 24, 0xFF0000u, 0xFF00u, 0xFFu, 0));
+}
+
+void PutPixel(SDL_Surface* surface, int x, int y, uint32_t value)
+{
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch +
+                    x * surface->format->BytesPerPixel,
+                &value, surface->format->BytesPerPixel);
+}
+
+bool SamePixels(SDL_Surface* a, SDL_Surface* b)
+{
+    for (int y = 0; y < a->h; ++y)
+    {
+        if (std::memcmp(static_cast<uint8_t*>(a->pixels) + y * a->pitch,
+                        static_cast<uint8_t*>(b->pixels) + y * b->pitch,
+                        static_cast<size_t>(a->w) * a->format->BytesPerPixel) != 0)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The target's colours, different in each pixel and channel.
+void FillTarget(SDL_Surface* surface)
+{
+    for (int y = 0; y < surface->h; ++y)
+    {
+        for (int x = 0; x < surface->w; ++x)
+        {
+            PutPixel(surface, x, y,
+                     SDL_MapRGB(surface->format, static_cast<Uint8>(y), static_cast<Uint8>(x),
+                                static_cast<Uint8>(x + y)));
+        }
+    }
+}
+} // namespace
+
+// Every source value against every target value at every alpha: the same
+// bytes as SDL's own blit.
+TEST(SurfaceBlend, GivesSdlsPixelsForEveryColourAndAlpha)
+{
+    TSurface source = Picture(256, 256);
+    TSurface expected = Screen24(256, 256);
+    TSurface actual = Screen24(256, 256);
+    ASSERT_TRUE(source && expected && actual);
+    for (int alpha = 0; alpha < 256; ++alpha)
+    {
+        for (int y = 0; y < 256; ++y)
+        {
+            for (int x = 0; x < 256; ++x)
+            {
+                PutPixel(source.get(), x, y,
+                         SDL_MapRGBA(source->format, static_cast<Uint8>(x), static_cast<Uint8>(y),
+                                     static_cast<Uint8>(255 - x), static_cast<Uint8>(alpha)));
+            }
+        }
+        FillTarget(expected.get());
+        FillTarget(actual.get());
+        SDL_Rect at = {0, 0, 0, 0};
+        ASSERT_EQ(0, SDL_BlitSurface(source.get(), nullptr, expected.get(), &at));
+        ASSERT_TRUE(Surface_BlendOnto24(source.get(), actual.get(), CPoint(0, 0)));
+        ASSERT_TRUE(SamePixels(expected.get(), actual.get())) << "alpha " << alpha;
+    }
+}
+
+// Partly or wholly outside the target, and inside a smaller clip rectangle.
+TEST(SurfaceBlend, ClipsAsSdlDoes)
+{
+    TSurface source = Picture(40, 30);
+    ASSERT_TRUE(source);
+    for (int y = 0; y < 30; ++y)
+    {
+        for (int x = 0; x < 40; ++x)
+        {
+            PutPixel(source.get(), x, y,
+                     SDL_MapRGBA(source->format, static_cast<Uint8>(x * 6), static_cast<Uint8>(y * 8), 200,
+                                 static_cast<Uint8>((x * 7 + y * 3) & 255)));
+        }
+    }
+    const CPoint points[] = {CPoint(-10, -5), CPoint(50, 40), CPoint(70, 70), CPoint(-40, 0), CPoint(100, 3)};
+    for (bool clipped : {false, true})
+    {
+        for (const CPoint& point : points)
+        {
+            TSurface expected = Screen24(80, 60);
+            TSurface actual = Screen24(80, 60);
+            FillTarget(expected.get());
+            FillTarget(actual.get());
+            if (clipped)
+            {
+                SDL_Rect clip = {5, 7, 50, 40};
+                SDL_SetClipRect(expected.get(), &clip);
+                SDL_SetClipRect(actual.get(), &clip);
+            }
+            SDL_Rect at = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
+            SDL_BlitSurface(source.get(), nullptr, expected.get(), &at);
+            ASSERT_TRUE(Surface_BlendOnto24(source.get(), actual.get(), point));
+            EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
+                << point.x << "," << point.y << " " << clipped;
+        }
+    }
+}
+
+// Every other pair is left to SDL: nothing is drawn and the answer is false.
+TEST(SurfaceBlend, LeavesOtherFormatsToSdl)
+{
+    TSurface screen = Screen24(8, 8);
+    FillTarget(screen.get());
+    TSurface before = Screen24(8, 8);
+    FillTarget(before.get());
+    TSurface opaque = Picture(4, 4);
+    SDL_SetAlpha(opaque.get(), 0, SDL_ALPHA_OPAQUE);
+    TSurface keyed = Picture(4, 4);
+    SDL_SetColorKey(keyed.get(), SDL_SRCCOLORKEY, 0);
+    TSurface noAlpha(SDL_CreateRGBSurface(0, 4, 4, 32, 0xFF0000u, 0xFF00u, 0xFFu, 0));
+    TSurface small(SDL_CreateRGBSurface(0, 4, 4, 16, 0xF800u, 0x7E0u, 0x1Fu, 0));
+    for (SDL_Surface* source : {opaque.get(), keyed.get(), noAlpha.get(), small.get()})
+    {
+        EXPECT_FALSE(Surface_BlendOnto24(source, screen.get(), CPoint(1, 1)));
+    }
+    TSurface screen32(SDL_CreateRGBSurface(0, 8, 8, 32, 0xFF0000u, 0xFF00u, 0xFFu, 0));
+    TSurface picture = Picture(4, 4);
+    EXPECT_FALSE(Surface_BlendOnto24(picture.get(), screen32.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Surface_BlendOnto24(nullptr, screen.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Surface_BlendOnto24(picture.get(), nullptr, CPoint(0, 0)));
+    EXPECT_TRUE(SamePixels(before.get(), screen.get()));
+}
