@@ -5,6 +5,7 @@
 #include "proxy/core/PrxOptions.h"
 #include "proxy/playback/PrxPlaybackManager.h"
 #include "ui/AreaGlobals.h"
+#include "ui/AreaPlaybackButton.h"
 #include "ui/AreaSegment.h"
 #include "ui/DisplayClock.h"
 #include "ui/SkinPictures.h"
@@ -14,6 +15,8 @@
 namespace
 {
 const int kButtonKind = 1;
+const int kButtonCount = 8;
+const int kKeyF1 = 282;
 const int kKeyF9 = 290;
 const int kKeyF10 = 291;
 } // namespace
@@ -52,6 +55,11 @@ CAreaExtra::CAreaExtra(CArea* parent, CProxyTavrik* root) : CArea(parent, 1100, 
           static_cast<CArea*>(m_clock), static_cast<CArea*>(m_globals), static_cast<CArea*>(m_bankLabel)})
     {
         AddChild(child);
+    }
+    for (int i = 0; i < kButtonCount; ++i)
+    {
+        m_buttons.push_back(new CAreaPlaybackButton(this, root, i));
+        AddChild(m_buttons.back());
     }
     if (m_playbackManager)
     {
@@ -110,6 +118,10 @@ void CAreaExtra::SetScreenSize(int index)
     m_segment->SetScreenSize(index);
     m_clock->SetScreenSize(index);
     m_globals->SetScreenSize(index);
+    for (CAreaPlaybackButton* button : m_buttons)
+    {
+        button->SetScreenSize(index);
+    }
     Relayout();
 }
 
@@ -118,6 +130,15 @@ void CAreaExtra::Refresh()
     if (m_playbackManager)
     {
         m_segment->SetValue(static_cast<uint32_t>(m_playbackManager->GetBank(kButtonKind)));
+    }
+    const uint32_t bank =
+        m_playbackManager ? static_cast<uint32_t>(m_playbackManager->GetBank(kButtonKind)) : 0;
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+    {
+        m_buttons[i]->SetPlayback(
+            m_playbackManager
+                ? m_playbackManager->GetPlayback(kButtonKind, bank * kButtonCount + static_cast<uint32_t>(i))
+                : nullptr);
     }
     if (m_options)
     {
@@ -184,6 +205,13 @@ void CAreaExtra::Layout()
     m_globals->SetY(GetHeight() - 5 - m_globals->GetHeight());
     m_bankLabel->SetX(m_segment->GetX());
     m_bankLabel->SetWidth(m_segment->GetWidth());
+    int32_t x = m_buttonOrigin.x;
+    for (CAreaPlaybackButton* button : m_buttons)
+    {
+        button->SetX(x);
+        button->SetY(m_buttonOrigin.y);
+        x = button->GetX() + button->GetWidth() + m_buttonSpacing;
+    }
 }
 
 CAreaButton* CAreaExtra::ButtonOfKey(int key) const
@@ -199,11 +227,26 @@ CAreaButton* CAreaExtra::ButtonOfKey(int key) const
     return nullptr;
 }
 
+CAreaPlaybackButton* CAreaExtra::PlaybackButtonOfKey(int key) const
+{
+    const int index = key - kKeyF1;
+    if (index < 0 || index >= static_cast<int>(m_buttons.size()))
+    {
+        return nullptr;
+    }
+    return m_buttons[static_cast<size_t>(index)];
+}
+
 void CAreaExtra::OnKeyDown(int key, bool& consumed)
 {
     if (CAreaButton* button = ButtonOfKey(key))
     {
         button->Press();
+        consumed = true;
+    }
+    else if (CAreaPlaybackButton* playback = PlaybackButtonOfKey(key))
+    {
+        playback->Press();
         consumed = true;
     }
 }
@@ -213,6 +256,11 @@ void CAreaExtra::OnKeyUp(int key, bool& consumed)
     if (CAreaButton* button = ButtonOfKey(key))
     {
         button->Release();
+        consumed = true;
+    }
+    else if (CAreaPlaybackButton* playback = PlaybackButtonOfKey(key))
+    {
+        playback->Release();
         consumed = true;
     }
 }

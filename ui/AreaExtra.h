@@ -3,8 +3,11 @@
 #include "ui/graphics/Area.h"
 #include "util/Point.h"
 
+#include <vector>
+
 class CAreaButton;
 class CAreaGlobals;
+class CAreaPlaybackButton;
 class CAreaSegment;
 class CDisplayClock;
 class CLabel;
@@ -35,6 +38,7 @@ public:
     CAreaButton* GetDownButton() const { return m_down; }
     CPoint GetButtonOrigin() const { return m_buttonOrigin; }
     int GetButtonSpacing() const { return m_buttonSpacing; }
+    const std::vector<CAreaPlaybackButton*>& GetPlaybackButtons() const { return m_buttons; }
 
     void Update(CSubject* subject, int code) override;
     void Layout() override;
@@ -46,6 +50,8 @@ private:
     static void OnClick(void* context, CAreaButton* button);
     static void OnClockClick(void* context, CDisplayClock* clock);
     CAreaButton* ButtonOfKey(int key) const;
+    // The playback button of F1 to F8, null for other keys.
+    CAreaPlaybackButton* PlaybackButtonOfKey(int key) const;
 
     CProxyTavrik* m_root;
     CPrxOptions* m_options = nullptr;
@@ -61,4 +67,5 @@ private:
     int m_screenSize = 15;
     CPoint m_buttonOrigin;
     int m_buttonSpacing = 28;
+    std::vector<CAreaPlaybackButton*> m_buttons;
 };

@@ -5,6 +5,7 @@
 #include "proxy/core/PrxBeatSynthesiser.h"
 #include "proxy/patch/PrxSelectionFixture.h"
 #include "proxy/playback/PrxPlaybackManager.h"
+#include "ui/AreaPlaybackFader.h"
 #include "ui/AreaSegment.h"
 #include "ui/DisplayBeat.h"
 #include "ui/KeyboardShown.h"
@@ -15,6 +16,9 @@
 namespace
 {
 const int kFaderKind = 0;
+const int kFaderCount = 8;
+// The flash keys of faders 0 to 7: q w e r t y u i.
+const int kFlashKeys[kFaderCount] = {113, 119, 101, 114, 116, 121, 117, 105};
 const int kCodeFaderBank = 298;
 const int kKeyTab = 9;
 const int kKeyPause = 19;
@@ -110,6 +114,11 @@ CAreaLive::CAreaLive(CArea* parent, CProxyTavrik* root) : CArea(parent, 700, 389
     {
         AddChild(child);
     }
+    for (int i = 0; i < kFaderCount; ++i)
+    {
+        m_faders.push_back(new CAreaPlaybackFader(this, root, i));
+        AddChild(m_faders.back());
+    }
     if (m_selection)
     {
         Observe(m_selection);
@@ -165,6 +174,10 @@ void CAreaLive::SetScreenSize(int index)
     }
     m_segment->SetScreenSize(index);
     m_beat->SetScreenSize(index);
+    for (CAreaPlaybackFader* fader : m_faders)
+    {
+        fader->SetScreenSize(index);
+    }
     SetWidth(m_background.GetWidth());
     SetHeight(m_background.GetHeight());
     Relayout();
@@ -175,6 +188,16 @@ void CAreaLive::Refresh()
     if (m_playbackManager)
     {
         m_segment->SetValue(static_cast<uint32_t>(m_playbackManager->GetBank(kFaderKind)));
+    }
+    // The bank is read back from the segment, so the faders and the display
+    // never disagree.
+    const uint32_t bank = m_segment->GetValue();
+    for (size_t i = 0; i < m_faders.size(); ++i)
+    {
+        m_faders[i]->SetPlayback(
+            m_playbackManager
+                ? m_playbackManager->GetPlayback(kFaderKind, bank * kFaderCount + static_cast<uint32_t>(i))
+                : nullptr);
     }
     m_none->SetOn(m_selection && m_selection->GetCount() != 0);
     if (m_beatSynthesiser && !KeyboardShown)
@@ -331,6 +354,15 @@ void CAreaLive::Layout()
     m_bankLabel->SetWidth(m_segment->GetWidth());
     m_selectionLabel->SetX(m_previous->GetX());
     m_selectionLabel->SetWidth(Right(m_next) - m_previous->GetX());
+    // The faders stand side by side from the origin; XGA+ leaves a pixel
+    // between them.
+    int32_t x = m_faderOrigin.x;
+    for (CAreaPlaybackFader* fader : m_faders)
+    {
+        fader->SetX(x);
+        fader->SetY(m_faderOrigin.y);
+        x = Right(fader) + (plus ? 1 : 0);
+    }
 }
 
 void CAreaLive::Draw()
@@ -359,20 +391,69 @@ CAreaButton* CAreaLive::ButtonOfKey(int key) const
     }
 }
 
+CAreaPlaybackFader* CAreaLive::FaderOfKey(int key, bool& flash) const
+{
+    int index = -1;
+    flash = false;
+    if (key >= '1' && key <= '8')
+    {
+        index = key - '1';
+    }
+    for (int i = 0; i < kFaderCount && index < 0; ++i)
+    {
+        if (kFlashKeys[i] == key)
+        {
+            index = i;
+            flash = true;
+        }
+    }
+    if (index < 0 || index >= static_cast<int>(m_faders.size()))
+    {
+        return nullptr;
+    }
+    return m_faders[static_cast<size_t>(index)];
+}
+
 void CAreaLive::OnKeyDown(int key, bool& consumed)
 {
+    bool flash = false;
     if (CAreaButton* button = ButtonOfKey(key))
     {
         button->Press();
+        consumed = true;
+    }
+    else if (CAreaPlaybackFader* fader = FaderOfKey(key, flash))
+    {
+        if (flash)
+        {
+            fader->PressFlash();
+        }
+        else
+        {
+            fader->PressGo();
+        }
         consumed = true;
     }
 }
 
 void CAreaLive::OnKeyUp(int key, bool& consumed)
 {
+    bool flash = false;
     if (CAreaButton* button = ButtonOfKey(key))
     {
         button->Release();
+        consumed = true;
+    }
+    else if (CAreaPlaybackFader* fader = FaderOfKey(key, flash))
+    {
+        if (flash)
+        {
+            fader->ReleaseFlash();
+        }
+        else
+        {
+            fader->ReleaseGo();
+        }
         consumed = true;
     }
 }

@@ -5,8 +5,11 @@
 #include "util/KelmarImage.h"
 #include "util/Point.h"
 
+#include <vector>
+
 class CAreaButton;
 class CAreaButtonLed;
+class CAreaPlaybackFader;
 class CAreaSegment;
 class CDisplayBeat;
 class CLabel;
@@ -36,6 +39,7 @@ public:
     CAreaButtonLed* GetNoneButton() const { return m_none; }
     CAreaButton* GetUpButton() const { return m_up; }
     CPoint GetFaderOrigin() const { return m_faderOrigin; }
+    const std::vector<CAreaPlaybackFader*>& GetFaders() const { return m_faders; }
 
     void Update(CSubject* subject, int code) override;
     void Layout() override;
@@ -50,6 +54,8 @@ private:
     static void OnHold(void* context, CAreaButton* button) {}
     static void OnBeatChanged(void* context, CDisplayBeat* display);
     CAreaButton* ButtonOfKey(int key) const;
+    // The fader a go key (1-8) or flash key (q-i) plays, null for other keys.
+    CAreaPlaybackFader* FaderOfKey(int key, bool& flash) const;
 
     CProxyTavrik* m_root;
     CLabel* m_selectionLabel = nullptr;
@@ -70,4 +76,5 @@ private:
     int m_screenSize = 15;
     CPicture m_background;
     CPoint m_faderOrigin;
+    std::vector<CAreaPlaybackFader*> m_faders;
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/graphics/Area.h"
+
+class CAreaButton;
+class CAreaButtonLed;
+class CLabel;
+class CProxyTavrik;
+class CPrxPlayback;
+
+// One go button of the extra area: the button's number above a go button
+// whose LED shows the bound playback's colour. It holds no playback state;
+// every touch becomes one call of the playback mirror, and the LED moves
+// only when the mirror notifies.
+class CAreaPlaybackButton : public CArea
+{
+public:
+    CAreaPlaybackButton(CArea* parent, CProxyTavrik* root, int index);
+    ~CAreaPlaybackButton() override;
+
+    void SetPlayback(CPrxPlayback* playback);
+    CPrxPlayback* GetPlayback() const { return m_playback; }
+    void SetScreenSize(int index);
+    int GetScreenSize() const { return m_screenSize; }
+    // As a touch with the left mouse button (the keyboard shortcuts).
+    void Press();
+    void Release();
+    void Refresh();
+    CAreaButtonLed* GetGoButton() const { return m_go; }
+    CLabel* GetNumberLabel() const { return m_number; }
+
+    // The LED of a go button for a playback: red and unlit without one, else
+    // the playback's colour, lit unless it is the grey of "nothing to show".
+    static void ShowLed(CAreaButtonLed* button, const CPrxPlayback* playback);
+    // The go button both playback widgets show.
+    static CAreaButtonLed* CreateGoButton(CArea* parent);
+
+    void Update(CSubject* subject, int code) override;
+    void Layout() override;
+    void Draw() override {}
+
+private:
+    static void OnPress(void* context, CAreaButton* button, int mouseButton);
+    static void OnRelease(void* context, CAreaButton* button);
+
+    CAreaButtonLed* m_go = nullptr;
+    CLabel* m_number = nullptr;
+    CPrxPlayback* m_playback = nullptr;
+    int m_screenSize = 15;
+};

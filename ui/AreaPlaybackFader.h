@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/graphics/Area.h"
+
+class CAreaButton;
+class CAreaButtonLed;
+class CAreaFader;
+class CProxyTavrik;
+class CPrxPlayback;
+
+// One playback fader of the live area: a go button with the playback's LED,
+// the level fader and a flash button with the fader's number. It holds no
+// playback state; every touch becomes one call of the playback mirror and
+// the widget moves when the mirror notifies (the knob under the pointer
+// excepted).
+class CAreaPlaybackFader : public CArea
+{
+public:
+    CAreaPlaybackFader(CArea* parent, CProxyTavrik* root, int index);
+    ~CAreaPlaybackFader() override;
+
+    void SetPlayback(CPrxPlayback* playback);
+    CPrxPlayback* GetPlayback() const { return m_playback; }
+    void SetScreenSize(int index);
+    int GetScreenSize() const { return m_screenSize; }
+    // As touches with the left mouse button (the keyboard shortcuts).
+    void PressGo();
+    void ReleaseGo();
+    void PressFlash();
+    void ReleaseFlash();
+    void Refresh();
+    CAreaButtonLed* GetGoButton() const { return m_go; }
+    CAreaButton* GetFlashButton() const { return m_flash; }
+    CAreaFader* GetFader() const { return m_fader; }
+
+    void Update(CSubject* subject, int code) override;
+    void Layout() override;
+    void Draw() override {}
+
+private:
+    static void OnPress(void* context, CAreaButton* button, int mouseButton);
+    static void OnRelease(void* context, CAreaButton* button);
+    static void OnFader(void* context, CAreaFader* fader);
+
+    CAreaFader* m_fader = nullptr;
+    CAreaButton* m_flash = nullptr;
+    CAreaButtonLed* m_go = nullptr;
+    CPrxPlayback* m_playback = nullptr;
+    int m_screenSize = 15;
+};
