@@ -206,6 +206,7 @@ void CDialogProgrammerFan::Apply()
     {
         return;
     }
+    m_applyPending = false;
     ++m_applies;
     m_programmer->SetValues(utPosition, ComputeFan());
 }
@@ -237,11 +238,17 @@ void CDialogProgrammerFan::OnControl(CArea* area)
 {
     if (area == m_cancel)
     {
+        // A move not sent yet must not follow the restored positions.
+        m_applyPending = false;
         Restore();
         SetResult(2);
     }
     else if (area == m_ok)
     {
+        if (m_applyPending)
+        {
+            Apply();
+        }
         if (m_options)
         {
             m_options->SetFanningScalePan(ClampUnit(m_sizeX->GetValue()));
@@ -250,6 +257,16 @@ void CDialogProgrammerFan::OnControl(CArea* area)
         SetResult(1);
     }
     else if (area == m_axis || area == m_sizeX || area == m_sizeY)
+    {
+        // A drag moves many times a tick; the programmer gets the last fan
+        // once per interface tick.
+        m_applyPending = true;
+    }
+}
+
+void CDialogProgrammerFan::OnTick(float seconds)
+{
+    if (m_applyPending && GetResult() == 0)
     {
         Apply();
     }

@@ -20,9 +20,9 @@ class CSoftFader;
 class CViewButton;
 
 // Fans the positions of the selected fixtures along a straight line through
-// the centre of their positions, live: every fader move or pad drag sends
-// the Position values to the programmer at once, and the pad follows the
-// programmer. Opening already applies the fan with the stored extents;
+// the centre of their positions, live: the fader moves and pad drags of
+// one interface tick reach the programmer as one batch of Position values
+// at that tick, and the pad follows the programmer. Opening already applies the fan with the stored extents;
 // Cancel sends back what the programmer held at opening (an empty value
 // for a fixture without a position there); Ok keeps the fan and stores
 // the extents as fanning_scale_pan and fanning_scale_tilt. The owner reads
@@ -51,6 +51,7 @@ public:
 
     void Update(CSubject* subject, int code) override;
     void Layout() override;
+    void OnTick(float seconds) override;
 
 private:
     static void OnButtonClick(void* context, CAreaButton* button);
@@ -77,4 +78,5 @@ private:
     CObservedSet<CPrxProgrammerStream> m_streams;
     CObservedSet<CPrxProgrammerChange> m_changes;
     uint32_t m_applies = 0;
+    bool m_applyPending = false;
 };

@@ -221,3 +221,26 @@ TEST(DialogProgrammerFan, FanValuesAreAlwaysFiniteAndWithinRange)
     EXPECT_EQ(MakeRect(500, 196, 100, 50), dialog->GetOkButton()->GetRect());
     EXPECT_EQ(MakeRect(44, 0, 300, 300), dialog->GetAxis()->GetRect());
 }
+
+TEST(DialogProgrammerFan, ADragSendsAtMostOneBatchPerTick)
+{
+    SFanWorld world({{0.0f, 0.0f}, {0.2f, 0.0f}, {0.4f, 0.0f}}, 0.0f, 0.0f);
+    ASSERT_TRUE(world.started);
+    CDialogProgrammerFan* dialog = world.Open();
+    ASSERT_TRUE(world.ui.Settle());
+    const uint32_t applies = dialog->GetApplyCount();
+    const uint32_t sent = world.ui.Proxy()->GetCountSent();
+    // A drag down the SZ X fader: many moves, no tick in between.
+    const CRect fader = dialog->GetSizeXFader()->GetScreenRect();
+    const int x = fader.GetX() + fader.GetWidth() / 2;
+    world.ui.Drag(x, fader.GetY() + fader.GetHeight() / 2, x, fader.GetY() + 40);
+    EXPECT_EQ(applies, dialog->GetApplyCount());
+    EXPECT_EQ(sent, world.ui.Proxy()->GetCountSent());
+    world.ui.Ticks(1);
+    EXPECT_EQ(applies + 1, dialog->GetApplyCount());
+    ASSERT_TRUE(world.ui.Settle());
+    EXPECT_GT(dialog->GetSizeXFader()->GetValue(), 0.0f);
+    const std::vector<std::string> fanned = world.Programmed();
+    EXPECT_NE("0.20,0.00", fanned[0]);
+    EXPECT_EQ("0.20,0.00", fanned[1]);
+}
