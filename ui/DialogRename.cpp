@@ -1,5 +1,8 @@
 #include "ui/DialogRename.h"
 
+#include "engine/core/CmdVocabulary.h"
+#include "engine/core/MacroList.h"
+#include "proxy/cues/HistoryGuard.h"
 #include "proxy/cues/PrxCue.h"
 #include "proxy/cues/PrxCueList.h"
 #include "proxy/cues/PrxCueListManager.h"
@@ -59,6 +62,40 @@ std::string Numbered(const std::string& base, uint32_t number)
     char digits[16];
     std::snprintf(digits, sizeof(digits), "%02u", number);
     return CutTo(base, CDialogRename::kMaxLabel - std::string(digits).size()) + digits;
+}
+
+// Several items renamed as one batch, undone as one step; one item through
+// its own setter.
+template <class T> void SendLabels(const std::vector<T*>& items, const std::vector<std::string>& labels)
+{
+    if (items.size() == 1)
+    {
+        if (items[0])
+        {
+            items[0]->SetLabel(labels[0]);
+        }
+        return;
+    }
+    CMacroList batch;
+    T* first = nullptr;
+    for (size_t i = 0; i < items.size() && i < labels.size(); ++i)
+    {
+        if (!items[i])
+        {
+            continue;
+        }
+        first = first ? first : items[i];
+        CMacro forward = items[i]->MakeMacro(TCmdCommand::SetLabel);
+        forward.SetValue(CValue(labels[i]));
+        batch.Add(forward);
+        CMacro back = items[i]->MakeMacro(TCmdCommand::SetLabel);
+        back.SetValue(CValue(items[i]->GetLabel()));
+        batch.AddUndo(back);
+    }
+    if (first)
+    {
+        SendGuarded(*first, batch);
+    }
 }
 
 template <class T> std::string SingleLabel(const std::vector<T*>& items)
@@ -397,44 +434,20 @@ void CDialogRename::Rename()
     const std::string label = m_new->GetText();
     const bool several = m_count > 1;
     const std::vector<std::string> numbered = several ? NumberedLabels() : std::vector<std::string>();
-    auto labelOf = [&](size_t index) { return several ? numbered[index] : label; };
+    const std::vector<std::string> labels = several ? numbered : std::vector<std::string>(1, label);
     switch (m_kind)
     {
     case RenameKind::CueList:
-        for (size_t i = 0; i < m_cueLists.size(); ++i)
-        {
-            if (m_cueLists[i])
-            {
-                m_cueLists[i]->SetLabel(labelOf(i));
-            }
-        }
+        SendLabels(m_cueLists, labels);
         break;
     case RenameKind::StackList:
-        for (size_t i = 0; i < m_stackLists.size(); ++i)
-        {
-            if (m_stackLists[i])
-            {
-                m_stackLists[i]->SetLabel(labelOf(i));
-            }
-        }
+        SendLabels(m_stackLists, labels);
         break;
     case RenameKind::Fixture:
-        for (size_t i = 0; i < m_fixtures.size(); ++i)
-        {
-            if (m_fixtures[i])
-            {
-                m_fixtures[i]->SetLabel(labelOf(i));
-            }
-        }
+        SendLabels(m_fixtures, labels);
         break;
     case RenameKind::Group:
-        for (size_t i = 0; i < m_groups.size(); ++i)
-        {
-            if (m_groups[i])
-            {
-                m_groups[i]->SetLabel(labelOf(i));
-            }
-        }
+        SendLabels(m_groups, labels);
         break;
     case RenameKind::ColourLibrary:
         if (m_library)

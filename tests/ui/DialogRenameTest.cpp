@@ -274,10 +274,16 @@ TEST(DialogRename, SeveralItemsAreNumberedPastLabelsInTheMirror)
     // Several items skip the taken-label check: "Intro01" exists.
     ExpectAccepted(dialog);
     EXPECT_EQ(std::vector<std::string>({"Intro02", "Intro03", "Intro04"}), dialog->NumberedLabels());
+    const uint32_t sent = world.ui.Proxy()->GetCountSent();
     world.ui.Key(SDLK_RETURN);
     EXPECT_EQ(1, dialog->GetResult());
+    // The three labels go as one batch, undone as one step.
+    EXPECT_EQ(sent + 1, world.ui.Proxy()->GetCountSent());
     ASSERT_TRUE(world.ui.Settle());
     EXPECT_EQ(std::vector<std::string>({"Intro02", "Intro03", "Intro04", "Intro01"}), world.EngineCueLists());
+    world.ui.Proxy()->Undo();
+    ASSERT_TRUE(world.ui.Settle());
+    EXPECT_EQ(std::vector<std::string>({"A", "B", "C", "Intro01"}), world.EngineCueLists());
 }
 
 TEST(DialogRename, TwoHundredFiftySixNumberedLabelsStayWithinTheLimit)
