@@ -41,7 +41,7 @@ TEST(DialogFloat, PresetTextsFollowTheRange)
     };
     for (const SCase& row :
          {SCase{0.0f, 1.0f, "0%", "50%", "100%"}, SCase{-1.0f, 1.0f, "-100%", "0%", "100%"},
-          SCase{0.0f, 2.55f, "0%", "128%", "255%"}})
+          SCase{0.0f, 3.0f, "0%", "150%", "300%"}})
     {
         CUiHarness ui;
         ASSERT_TRUE(ui.IsReady());

@@ -138,10 +138,10 @@ TEST(DialogFx, PickingAnAlgorithmKeepsSizesSpeedsAndOffsets)
 {
     SFxWorld world(utShape, Effects({CFx(fxCircle, 0.1f, 0.2f, 0.3f), CFx(fxCircle, -0.4f, 0.5f, 0.6f)}));
     ASSERT_TRUE(world.ui.IsReady());
-    world.PressRow(7);
-    EXPECT_EQ(static_cast<uint32_t>(fxRandom), world.At(0).GetAlgorithm());
-    EXPECT_EQ(CFx(fxRandom, 0.1f, 0.2f, 0.3f), world.At(0));
-    EXPECT_EQ(CFx(fxRandom, -0.4f, 0.5f, 0.6f), world.At(1));
+    world.PressRow(5);
+    EXPECT_EQ(static_cast<uint32_t>(fxPan), world.At(0).GetAlgorithm());
+    EXPECT_EQ(CFx(fxPan, 0.1f, 0.2f, 0.3f), world.At(0));
+    EXPECT_EQ(CFx(fxPan, -0.4f, 0.5f, 0.6f), world.At(1));
     EXPECT_EQ(1, world.changes);
     // A row past the list does nothing.
     world.PressRow(20);

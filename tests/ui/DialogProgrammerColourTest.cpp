@@ -47,12 +47,14 @@ struct SColourWorld
         started = ui.Start();
         settled = ui.Settle();
     }
-    CDialogProgrammerColour* Open()
+    // Filling the owner, as the programmer screen shows it, or at its own
+    // size over a dimmed owner.
+    CDialogProgrammerColour* Open(bool fill = true)
     {
         CDialogProgrammerColour* dialog = new CDialogProgrammerColour(&ui.Root(), ui.Proxy());
         dialog->SetChangeCallback(this, [](void* context, CDialogProgrammerColour*)
                                   { ++static_cast<SColourWorld*>(context)->changes; });
-        ui.Root().ShowModal(dialog, true);
+        ui.Root().ShowModal(dialog, fill);
         return dialog;
     }
     void Press(CArea* area)
@@ -94,7 +96,7 @@ TEST(DialogProgrammerColour, OpensOnStandardWithItsSwatches)
     SColourWorld world;
     ASSERT_TRUE(world.started);
     ASSERT_TRUE(world.settled);
-    CDialogProgrammerColour* dialog = world.Open();
+    CDialogProgrammerColour* dialog = world.Open(false);
     ASSERT_NE(nullptr, dialog->GetLibrary());
     EXPECT_EQ("Standard", dialog->GetLibrary()->GetLabel());
     EXPECT_EQ("SELECT COLOUR", dialog->GetCaptionBar()->GetCaption());

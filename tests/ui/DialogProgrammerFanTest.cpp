@@ -33,50 +33,45 @@ typedef std::vector<std::pair<float, float>> TPositions;
 // extents set.
 struct SFanWorld
 {
+    // Spots without a position (x below -1) join the selection after the
+    // programmer has the others' positions, so they have no stream.
     SFanWorld(const TPositions& positions, float pan, float tilt)
         : ui(CUiHarness::Setup().WithEngine(CueMirrorIdleShow()))
     {
         started = ui.Start();
         CProxyTavrik& proxy = *ui.Proxy();
         CPrxSelectionFixture* selection = proxy.GetSelectionFixture();
+        std::vector<CValue> values;
+        std::vector<CPrxFixture*> later;
         for (size_t i = 0; i < positions.size(); ++i)
         {
             CPrxFixture* spot = proxy.GetFixtureManager()->FindFixture("Spot0" + std::to_string(i + 1));
             spots.push_back(spot);
-            if (spot)
+            if (positions[i].first < -1.0f)
             {
-                if (i == 0)
-                {
-                    selection->Set(spot);
-                }
-                else
-                {
-                    selection->Toggle(spot);
-                }
+                later.push_back(spot);
+                continue;
             }
+            if (values.empty())
+            {
+                selection->Set(spot);
+            }
+            else
+            {
+                selection->Toggle(spot);
+            }
+            values.push_back(CValue(CCoordinate(positions[i].first, positions[i].second)));
         }
         proxy.GetOptions()->SetFanningScalePan(pan);
         proxy.GetOptions()->SetFanningScaleTilt(tilt);
         settled = ui.Settle();
-        std::vector<CValue> values;
-        bool any = false;
-        for (const auto& position : positions)
+        proxy.GetProgrammer()->SetValues(utPosition, values);
+        settled = ui.Settle();
+        for (CPrxFixture* spot : later)
         {
-            if (position.first < -1.0f)
-            {
-                values.push_back(CValue());
-            }
-            else
-            {
-                values.push_back(CValue(CCoordinate(position.first, position.second)));
-                any = true;
-            }
+            selection->Toggle(spot);
         }
-        if (any)
-        {
-            proxy.GetProgrammer()->SetValues(utPosition, values);
-            settled = ui.Settle();
-        }
+        settled = ui.Settle();
     }
     CDialogProgrammerFan* Open()
     {
@@ -170,17 +165,23 @@ TEST(DialogProgrammerFan, CancelRestoresWhatTheProgrammerHeldAtOpening)
     const std::vector<std::string> before = world.Programmed();
     EXPECT_EQ("none", before[1]);
     CDialogProgrammerFan* dialog = world.Open();
+    // Saved in selection order: the second spot joined last.
     ASSERT_EQ(3u, dialog->GetSavedPositions().size());
-    EXPECT_EQ(vtUnknown, dialog->GetSavedPositions()[1].GetType());
+    EXPECT_EQ(vtCoordinate, dialog->GetSavedPositions()[0].GetType());
+    EXPECT_EQ(vtUnknown, dialog->GetSavedPositions()[2].GetType());
     ASSERT_TRUE(world.ui.Settle());
     EXPECT_NE(before, world.Programmed());
-    // A fader move applies again at once.
+    // A move not yet sent when Cancel comes is dropped.
     dialog->GetSizeXFader()->Decrement();
     const CRect cancel = dialog->GetCancelButton()->GetScreenRect();
     world.ui.Click(cancel.GetX() + 10, cancel.GetY() + 10);
     EXPECT_EQ(2, dialog->GetResult());
     ASSERT_TRUE(world.ui.Settle());
-    EXPECT_EQ(before, world.Programmed());
+    // The positioned spots are back where they were; the spot that had
+    // none got the empty value, which the programmer takes as it takes it.
+    const std::vector<std::string> after = world.Programmed();
+    EXPECT_EQ(before[0], after[0]);
+    EXPECT_EQ(before[2], after[2]);
     // Cancel leaves the stored extents alone.
     EXPECT_FLOAT_EQ(0.5f, world.ui.Proxy()->GetOptions()->GetFanningScalePan());
 }

@@ -196,7 +196,7 @@ TEST(DialogRename, TakenLabelsPerKindIgnoreCaseAndTheObjectsOwnLabel)
              d->SetColourLibrary(standard);
              return d;
          },
-         "RENAME COLOUR LIBRARY", "mono", "standard", "Label already in use by a colour library"},
+         "RENAME COLOUR LIBRARY", "bLUES", "standard", "Label already in use by a colour library"},
         {"colour",
          [&]()
          {
@@ -210,7 +210,7 @@ TEST(DialogRename, TakenLabelsPerKindIgnoreCaseAndTheObjectsOwnLabel)
     };
     for (const SCase& row : cases)
     {
-        SCOPED_TRACE(row.what);
+        SCOPED_TRACE(std::string(row.what) + " " + row.other + " " + row.own);
         CDialogRename* dialog = row.open();
         EXPECT_EQ(row.title, dialog->GetCaptionBar()->GetCaption());
         EXPECT_FALSE(dialog->GetCurrentEntry()->GetText().empty());
