@@ -35,17 +35,16 @@ namespace
 {
 namespace fs = boost::filesystem;
 
-// A stepped engine booted on its own folders (the shipped colours and
-// personalities, optionally the idle show with 48 fixtures), its mirror,
-// and frames of one interface tick: two engine ticks, delivery, the
-// mirror's frame.
-class CDialogMirror
+// The engine's folders, pointed at a fresh temporary tree before the engine
+// is made: the shipped colours and personalities, and the idle show with 48
+// fixtures when asked.
+class CDialogFolders
 {
 public:
-    explicit CDialogMirror(bool idleShow, const std::function<void(CEngine&)>& build)
+    explicit CDialogFolders(bool idleShow)
         : m_folder(fs::temp_directory_path() / fs::unique_path("tavrik-bench-%%%%-%%%%")),
           m_previousData(DataDirectory()), m_previousCommon(CommonDataDirectory()),
-          engine(CEngine::Stepped()), receiver(this), root(&engine)
+          m_previousApplication(ApplicationDirectory())
     {
         fs::create_directories(m_folder / "Data");
         Install("personalities", "Personalities");
@@ -57,6 +56,48 @@ public:
         }
         DataDirectory() = m_folder / "Data";
         CommonDataDirectory() = m_folder / "Common";
+        ApplicationDirectory() = TAVRIK_PROGRAM_DIR;
+    }
+    ~CDialogFolders()
+    {
+        DataDirectory() = m_previousData;
+        CommonDataDirectory() = m_previousCommon;
+        ApplicationDirectory() = m_previousApplication;
+        boost::system::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+
+private:
+    void Install(const char* shipped, const char* library)
+    {
+        const fs::path to = m_folder / "Common" / library;
+        fs::create_directories(to / "Factory");
+        fs::create_directories(to / "User");
+        for (fs::directory_iterator it(fs::path(TAVRIK_SOURCE_DIR) / "data" / shipped), end; it != end; ++it)
+        {
+            if (it->path().extension() == ".xml")
+            {
+                fs::copy_file(it->path(), to / "Factory" / it->path().filename());
+            }
+        }
+    }
+
+    fs::path m_folder;
+    fs::path m_previousData;
+    fs::path m_previousCommon;
+    fs::path m_previousApplication;
+};
+
+// A stepped engine booted on its own folders (the shipped colours and
+// personalities, optionally the idle show with 48 fixtures), its mirror,
+// and frames of one interface tick: two engine ticks, delivery, the
+// mirror's frame.
+class CDialogMirror
+{
+public:
+    explicit CDialogMirror(bool idleShow, const std::function<void(CEngine&)>& build)
+        : folders(idleShow), engine(CEngine::Stepped()), receiver(this), root(&engine)
+    {
         CEngine::TimeSource time;
         time.nowMs = [this]() { return static_cast<int64_t>(m_ticks) * 25; };
         time.sleepMs = [](uint32_t) {};
@@ -71,14 +112,7 @@ public:
         root.RequestAll();
         Settle();
     }
-    ~CDialogMirror()
-    {
-        engine.SetProxy(nullptr);
-        DataDirectory() = m_previousData;
-        CommonDataDirectory() = m_previousCommon;
-        boost::system::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
+    ~CDialogMirror() { engine.SetProxy(nullptr); }
 
     void Frame()
     {
@@ -111,26 +145,10 @@ public:
     };
 
 private:
-    void Install(const char* shipped, const char* library)
-    {
-        const fs::path to = m_folder / "Common" / library;
-        fs::create_directories(to / "Factory");
-        fs::create_directories(to / "User");
-        for (fs::directory_iterator it(fs::path(TAVRIK_SOURCE_DIR) / "data" / shipped), end; it != end; ++it)
-        {
-            if (it->path().extension() == ".xml")
-            {
-                fs::copy_file(it->path(), to / "Factory" / it->path().filename());
-            }
-        }
-    }
-
-    fs::path m_folder;
-    fs::path m_previousData;
-    fs::path m_previousCommon;
     uint64_t m_ticks = 0;
 
 public:
+    CDialogFolders folders;
     CEngine engine;
     CReceiver receiver;
     CProxyTavrik root;
