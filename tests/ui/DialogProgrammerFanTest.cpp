@@ -1,6 +1,7 @@
 #include "ui/DialogProgrammerFan.h"
 
 #include "engine/core/AttributeVocabulary.h"
+#include "engine/playback/Programmer.h"
 #include "proxy/core/PrxOptions.h"
 #include "proxy/patch/PrxFixture.h"
 #include "proxy/patch/PrxFixtureManager.h"
@@ -244,4 +245,21 @@ TEST(DialogProgrammerFan, ADragSendsAtMostOneBatchPerTick)
     const std::vector<std::string> fanned = world.Programmed();
     EXPECT_NE("0.20,0.00", fanned[0]);
     EXPECT_EQ("0.20,0.00", fanned[1]);
+}
+
+TEST(DialogProgrammerFan, StreamsThatGoWhileOpenAreDropped)
+{
+    SFanWorld world({{0.0f, 0.0f}, {0.2f, 0.0f}, {0.4f, 0.0f}}, 0.5f, 0.0f);
+    ASSERT_TRUE(world.started);
+    CDialogProgrammerFan* dialog = world.Open();
+    ASSERT_TRUE(world.ui.Settle());
+    EXPECT_TRUE(dialog->GetAxis()->IsActive());
+    world.ui.Bench().engine.GetProgrammer()->ClearAll();
+    ASSERT_TRUE(world.ui.Settle());
+    // The pad now shows the fixtures' own positions, not the programmer's.
+    EXPECT_FALSE(dialog->GetAxis()->IsActive());
+    EXPECT_EQ(3u, dialog->GetAxis()->GetValues().size());
+    dialog->GetSizeXFader()->Increment();
+    ASSERT_TRUE(world.ui.Settle());
+    EXPECT_TRUE(dialog->GetAxis()->IsActive());
 }
