@@ -110,8 +110,10 @@ TEST(DialogFx, PhaseSpreadsOffsetsAndReopensOnTheirSum)
             EXPECT_FLOAT_EQ(0.2f, world.At(i).GetSize());
         }
         EXPECT_EQ(2, world.changes);
-        SFxWorld again(utShape, world.dialog->GetValues());
-        EXPECT_NEAR(row.phase, again.dialog->GetPhaseFader()->GetValue(), 1e-5f);
+        // Reopened on those values, a second dialog of the same owner.
+        CDialogFx* again = new CDialogFx(&world.ui.Root(), nullptr, utShape, world.dialog->GetValues());
+        world.ui.Root().ShowModal(again);
+        EXPECT_NEAR(row.phase, again->GetPhaseFader()->GetValue(), 1e-5f);
     }
 }
 
