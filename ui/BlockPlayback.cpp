@@ -478,6 +478,9 @@ void CBlockPlayback::Update(CSubject* subject, int code)
         Invalidate();
         break;
     case NOTIFY_FUNCTION:
+        // The name and the position text change with the kind of target
+        // too, not only the bars.
+        Refresh();
         Relayout();
         break;
     case NOTIFY_LEVEL_PRI:
@@ -496,6 +499,17 @@ void CBlockPlayback::Update(CSubject* subject, int code)
         SetMode(kModeAttack);
         BuildBar(m_attackBar, m_playback->GetLevelTer());
         Refresh();
+        Invalidate();
+        break;
+    case NOTIFY_UNKNOWN:
+        // A full refresh of the mirror (a show loaded, the program started)
+        // is no change the operator made: the tile shows its name at once
+        // rather than a value of every field that arrived.
+        m_ticksLeft = 0;
+        SetMode(kModeName);
+        Refresh();
+        BuildBars();
+        BuildStateIcon();
         Invalidate();
         break;
     default:
