@@ -49,9 +49,12 @@ TEST(PlaybackTile, ThePositionTextFollowsFunctionAndState)
         const char* position;
     };
     const std::vector<SCase> cases = {
-        {CPrxPlayback::kFunctionCueList, 0, "3 / 12"},  {CPrxPlayback::kFunctionCueList, 1, "3 / 12"},
-        {CPrxPlayback::kFunctionCueList, 2, "REL"},     {CPrxPlayback::kFunctionCueList, 3, "- / 12"},
-        {CPrxPlayback::kFunctionStackList, 0, "3 / 12"}, {CPrxPlayback::kFunctionStackList, 3, "- / 12"},
+        {CPrxPlayback::kFunctionCueList, 0, "3 / 12"},
+        {CPrxPlayback::kFunctionCueList, 1, "3 / 12"},
+        {CPrxPlayback::kFunctionCueList, 2, "REL"},
+        {CPrxPlayback::kFunctionCueList, 3, "- / 12"},
+        {CPrxPlayback::kFunctionStackList, 0, "3 / 12"},
+        {CPrxPlayback::kFunctionStackList, 3, "- / 12"},
         {CPrxPlayback::kFunctionCueList, 4, "- / 12"},
         // A group has no place: never the text of the list it drove before.
         {CPrxPlayback::kFunctionGroup, 0, ""},
