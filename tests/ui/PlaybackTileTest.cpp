@@ -2,7 +2,15 @@
 #include "proxy/playback/PrxPlayback.h"
 #include "proxy/playback/PrxPlaybackManager.h"
 #include "proxy/playback/PrxSelectionPlayback.h"
+#include "engine/Engine.h"
+#include "engine/playback/Playback.h"
+#include "engine/playback/PlaybackManager.h"
+#include "support/CueMirrorSupport.h"
+#include "support/GoldenImage.h"
 #include "support/MainScreenSupport.h"
+#include "ui/AreaLive.h"
+#include "ui/DisplayBeat.h"
+#include "ui/DisplayClock.h"
 #include "ui/AreaDisplay.h"
 #include "ui/AreaDisplayPlayback.h"
 #include "ui/AreaExtra.h"
@@ -175,4 +183,40 @@ TEST(PlaybackTile, APressSelectsAndADoubleClickOpensThePlaybackSettings)
     const CPoint tile6 = SMainScreen::Centre(screen.Tile(6));
     screen.ui.Click(tile6.x, tile6.y);
     EXPECT_EQ(0u, selection->GetCount());
+}
+
+TEST(PlaybackTile, TheMainScreenWithFourAssignedPlaybacksMatchesItsGolden)
+{
+    CUiHarness ui(CUiHarness::Setup().WithEngine(CueMirrorIdleShow()));
+    CAreaTavrik* root = new CAreaTavrik(nullptr, ui.Proxy());
+    ui.SetRoot(root);
+    ASSERT_TRUE(ui.Start());
+    for (int i = 0; i < 400 && root->GetDisplay()->GetBootView(); ++i)
+    {
+        ui.Ticks(1);
+    }
+    CEngine& engine = ui.Bench().engine;
+    BuildCueList(engine, "Wash up", 2, 12);
+    BuildCueList(engine, "Spots", 2, 3);
+    struct SAssigned
+    {
+        int kind;
+        int index;
+        const char* label;
+    };
+    for (const SAssigned& row :
+         std::vector<SAssigned>{{0, 0, "Wash up"}, {0, 3, "Spots"}, {1, 0, "Wash up"}, {1, 5, "Lost list"}})
+    {
+        CPlayback* playback = engine.GetPlaybackManager()->GetPlayback(row.kind, row.index);
+        playback->SetFunction(CPrxPlayback::kFunctionCueList);
+        playback->SetLabel(row.label);
+    }
+    ASSERT_TRUE(ui.Settle());
+    // Whatever the assignments showed for a moment has gone.
+    ui.Ticks(CBlockPlayback::kValueTicks);
+    ASSERT_TRUE(ui.Settle());
+    CGoldenOptions options;
+    options.masks.push_back(root->GetExtra()->GetClock()->GetScreenRect());
+    options.masks.push_back(root->GetLive()->GetBeatDisplay()->GetScreenRect());
+    EXPECT_TRUE(MatchesGolden("main-screen-playbacks-xga", ui.Capture(), options));
 }
