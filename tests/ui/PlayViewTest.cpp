@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-
 TEST(PlayView, ButtonsFollowTheSizeOfTheSelection)
 {
     SPlayView play;

@@ -240,3 +240,27 @@ TEST(PlaybackSettings, TransportButtonsAndKeysSendTheirStateOnPressAndRelease)
     EXPECT_EQ(std::vector<std::string>({SSettingsSends::Command(TCmdCommand::ccSetLevelTer, "0.000000")}),
               screen.Sent());
 }
+
+TEST(PlaybackSettings, BackspaceReleasesWithoutConsumingAndFFlipsFaderStart)
+{
+    SSettingsSends screen;
+    // The window sends the release state and lets the key go on: the
+    // programmer strip acts on it too.
+    screen.ui.KeyDown(SDLK_BACKSPACE);
+    std::vector<std::string> sent = screen.Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(SSettingsSends::Command(TCmdCommand::ccSetButtonQua, "true"), sent[0]);
+    screen.ui.KeyUp(SDLK_BACKSPACE);
+    sent = screen.Sent();
+    ASSERT_GE(sent.size(), 1u);
+    EXPECT_EQ(SSettingsSends::Command(TCmdCommand::ccSetButtonQua, "false"), sent[0]);
+    screen.ui.applicationKeysDown.clear();
+    screen.ui.Key(SDLK_f);
+    EXPECT_TRUE(screen.settings->GetFaderStartBox()->IsChecked());
+    EXPECT_EQ(1u, screen.Sent().size());
+    // Up and Down do nothing but are consumed.
+    screen.ui.Key(SDLK_UP);
+    screen.ui.Key(SDLK_DOWN);
+    EXPECT_TRUE(screen.Sent().empty());
+    EXPECT_TRUE(screen.ui.applicationKeysDown.empty());
+}

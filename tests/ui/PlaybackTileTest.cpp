@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -219,4 +221,17 @@ TEST(PlaybackTile, TheMainScreenWithFourAssignedPlaybacksMatchesItsGolden)
     options.masks.push_back(root->GetExtra()->GetClock()->GetScreenRect());
     options.masks.push_back(root->GetLive()->GetBeatDisplay()->GetScreenRect());
     EXPECT_TRUE(MatchesGolden("main-screen-playbacks-xga", ui.Capture(), options));
+}
+
+TEST(PlaybackTile, TheWheelSendsNoSpeedThatIsNotANumber)
+{
+    STileScreen screen;
+    screen.Answer(7, TCmdCommand::GetFunction, CValue(CPrxPlayback::kFunctionCueList));
+    screen.Answer(7, TCmdCommand::ccGetLevelSec, CValue(std::nanf("")));
+    screen.bench.Sent();
+    screen.bench.ForgetRequests();
+    const CPoint centre = SMainScreen::Centre(screen.Tile(7));
+    screen.ui.Wheel(centre.x, centre.y, 1);
+    screen.ui.Wheel(centre.x, centre.y, -1);
+    EXPECT_TRUE(Bench::Macros(screen.bench.Sent()).empty());
 }
