@@ -6,7 +6,10 @@
 #include "proxy/playback/PrxPlayback.h"
 #include "proxy/playback/PrxPlaybackManager.h"
 #include "proxy/playback/PrxSelectionPlayback.h"
+#include "support/MainScreenSupport.h"
 #include "support/PlayViewSupport.h"
+#include "ui/AreaDisplay.h"
+#include "ui/ViewPlayback.h"
 #include "support/GoldenImage.h"
 #include "support/UiHarness.h"
 #include "ui/AreaViewPlay.h"
@@ -250,4 +253,24 @@ TEST(PlayView, XgaMatchesItsGolden)
     ASSERT_TRUE(play.ui.Settle());
     play.Selection()->Select(play.Playback(18));
     EXPECT_TRUE(MatchesGolden("play-view-xga", play.ui.Capture()));
+}
+
+TEST(PlayView, ADoubleClickOnACellOpensThePlaybackSettingsOfThatPlayback)
+{
+    SMainScreen screen;
+    CAreaDisplay* display = screen.root->GetDisplay();
+    display->Reset(CAreaDisplay::kWindowPlay);
+    screen.ui.Capture();
+    CAreaViewPlay* view = static_cast<CAreaViewPlay*>(display->GetWindow(CAreaDisplay::kWindowPlay));
+    ASSERT_TRUE(view->IsVisible());
+    const CPoint cell = SMainScreen::Centre(view->GetCells()[12]);
+    screen.ui.DoubleClick(cell.x, cell.y);
+    EXPECT_EQ(CAreaDisplay::kWindowPlayback, display->GetCurrent());
+    CViewPlayback* settings = static_cast<CViewPlayback*>(display->GetWindow(CAreaDisplay::kWindowPlayback));
+    EXPECT_EQ(screen.bench.root.GetPlaybackManager()->GetPlayback(view->GetKind(), 12),
+              settings->GetPlayback());
+    // Escape in the settings goes back to the play view.
+    screen.ui.Key(SDLK_ESCAPE);
+    EXPECT_EQ(CAreaDisplay::kWindowPlay, display->GetCurrent());
+    EXPECT_EQ(nullptr, settings->GetPlayback()) << "hidden, the window shows no playback";
 }
