@@ -397,3 +397,14 @@ TEST(PlaybackWidgets, ControlKeysOfTheLiveAndExtraAreasPressOnKeyDownAndReleaseO
     screen.ui.KeyUp(SDLK_F11);
     EXPECT_EQ(std::vector<int>({SDLK_F11}), screen.ui.applicationKeysDown);
 }
+
+TEST(PlaybackWidgets, NoneIsLitWhileFixturesAreSelected)
+{
+    SPlaybackScreen screen;
+    CAreaButtonLed* none = screen.root->GetLive()->GetNoneButton();
+    EXPECT_FALSE(none->IsOn());
+    screen.bench.Deliver(Bench::Macro(TCmdClass::SelectionFixture, TCmdCommand::GetCount, CValue(2u)));
+    EXPECT_TRUE(none->IsOn());
+    screen.bench.Deliver(Bench::Macro(TCmdClass::SelectionFixture, TCmdCommand::GetCount, CValue(0u)));
+    EXPECT_FALSE(none->IsOn());
+}
