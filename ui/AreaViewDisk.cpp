@@ -1,5 +1,7 @@
 #include "ui/AreaViewDisk.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/NotifyCode.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/core/PrxOptions.h"
@@ -61,10 +63,11 @@ void CAreaViewDisk::Layout()
     m_caption->SetHeight(height);
     CArea first(nullptr);
     CArea second(nullptr);
-    ArrangeEvenly({&first, &second, m_new, m_open, m_saveAs}, CRect(std::max(0, width - 100), 0, 100, height),
-                  4, false);
+    ArrangeEvenly({&first, &second, m_new, m_open, m_saveAs},
+                  SkinPictures::Box(std::max(0, width - 100), 0, 100, height), 4, false);
     const int32_t x = m_caption->GetX() + m_caption->GetWidth() + 4;
-    m_filename->SetRect(CRect(x, m_filename->GetY(), std::max(0, width - x), m_open->GetHeight()));
+    m_filename->SetRect(
+        SkinPictures::Box(x, m_filename->GetY(), std::max(0, width - x), m_open->GetHeight()));
 }
 
 CDialogFile* CAreaViewDisk::OpenFileDialog(const char* title)

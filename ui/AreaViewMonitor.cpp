@@ -1,5 +1,7 @@
 #include "ui/AreaViewMonitor.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/NotifyCode.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/core/PrxOptions.h"
@@ -236,8 +238,8 @@ void CAreaViewMonitor::Layout()
     }
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
-    m_caption->SetRect(CRect(0, 0, width < 800 ? 40 : 50, height));
-    m_scrollbar->SetRect(CRect(std::max(0, width - m_scrollbar->GetWidth()), 0, 40, height));
+    m_caption->SetRect(SkinPictures::Box(0, 0, width < 800 ? 40 : 50, height));
+    m_scrollbar->SetRect(SkinPictures::Box(std::max(0, width - m_scrollbar->GetWidth()), 0, 40, height));
     const int32_t left = m_caption->GetX() + m_caption->GetWidth();
     const int32_t cellWidth = (m_scrollbar->GetX() - left - 8) / static_cast<int32_t>(kColumns);
     const int32_t cellHeight = height / static_cast<int32_t>(kVisibleRows);
@@ -245,7 +247,7 @@ void CAreaViewMonitor::Layout()
     {
         const int32_t column = static_cast<int32_t>(k % kColumns);
         const int32_t row = static_cast<int32_t>(k / kColumns);
-        m_cells[k]->SetRect(CRect(left + 4 + cellWidth * column, cellHeight * row, std::max(0, cellWidth - 2),
-                                  std::max(0, cellHeight - 2)));
+        m_cells[k]->SetRect(SkinPictures::Box(left + 4 + cellWidth * column, cellHeight * row,
+                                              std::max(0, cellWidth - 2), std::max(0, cellHeight - 2)));
     }
 }

@@ -1,5 +1,7 @@
 #include "ui/AreaViewOptions.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/NotifyCode.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/core/PrxOptions.h"
@@ -142,10 +144,10 @@ void CAreaViewOptions::Layout()
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
     std::vector<CArea*> tabs(m_tabs.begin(), m_tabs.end());
-    ArrangeEvenly(tabs, CRect(std::max(0, width - 100), 0, 100, height), 1, false);
+    ArrangeEvenly(tabs, SkinPictures::Box(std::max(0, width - 100), 0, 100, height), 1, false);
     if (m_page)
     {
-        m_page->SetRect(CRect(0, 0, std::max(0, m_tabs[0]->GetX() - 4), height));
+        m_page->SetRect(SkinPictures::Box(0, 0, std::max(0, m_tabs[0]->GetX() - 4), height));
     }
 }
 

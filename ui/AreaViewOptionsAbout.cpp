@@ -1,5 +1,7 @@
 #include "ui/AreaViewOptionsAbout.h"
 
+#include "ui/SkinPictures.h"
+
 #include "ui/widgets/CaptionBar.h"
 #include "ui/widgets/WidgetText.h"
 #include "util/ApplicationKind.h"
@@ -65,7 +67,7 @@ void CAreaViewOptionsAbout::Layout()
 {
     if (m_caption)
     {
-        m_caption->SetRect(CRect(0, 0, GetWidth() < 800 ? 40 : 50, GetHeight()));
+        m_caption->SetRect(SkinPictures::Box(0, 0, GetWidth() < 800 ? 40 : 50, GetHeight()));
     }
 }
 

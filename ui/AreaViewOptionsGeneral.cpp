@@ -1,5 +1,7 @@
 #include "ui/AreaViewOptionsGeneral.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/Clock.h"
 #include "engine/core/NotifyCode.h"
 #include "engine/library/Language.h"
@@ -371,14 +373,14 @@ void CAreaViewOptionsGeneral::Layout()
     }
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
-    m_caption->SetRect(CRect(0, 0, width < 800 ? 40 : 50, height));
+    m_caption->SetRect(SkinPictures::Box(0, 0, width < 800 ? 40 : 50, height));
     const int32_t columnX = m_caption->GetX() + m_caption->GetWidth() + 4;
     CArea empty(nullptr);
     ArrangeEvenly({m_sounds, m_keyboard, &empty, m_colourMix, m_updates, m_check},
-                  CRect(columnX, 0, 270, height), 4, false);
+                  SkinPictures::Box(columnX, 0, 270, height), 4, false);
     const int32_t languageX = m_sounds->GetX() + m_sounds->GetWidth() + 4;
     m_languages->SetRect(
-        CRect(languageX, m_caption->GetY(), std::max(0, (width - 4 - languageX) / 2), height));
+        SkinPictures::Box(languageX, m_caption->GetY(), std::max(0, (width - 4 - languageX) / 2), height));
     const int32_t sizeX = m_languages->GetX() + m_languages->GetWidth() + 4;
-    m_sizes->SetRect(CRect(sizeX, m_caption->GetY(), std::max(0, width - sizeX), height));
+    m_sizes->SetRect(SkinPictures::Box(sizeX, m_caption->GetY(), std::max(0, width - sizeX), height));
 }

@@ -1,5 +1,7 @@
 #include "ui/AreaViewOptionsHardware.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/NotifyCode.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/core/PrxOptions.h"
@@ -263,22 +265,22 @@ void CAreaViewOptionsHardware::Layout()
     }
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
-    m_caption->SetRect(CRect(0, 0, width < 800 ? 40 : 50, height));
+    m_caption->SetRect(SkinPictures::Box(0, 0, width < 800 ? 40 : 50, height));
     const int32_t x = m_caption->GetX() + m_caption->GetWidth() + 4;
     const int32_t entryWidth = std::max(0, width - 300 - x);
-    m_pcb->SetRect(CRect(x, 0, entryWidth, m_pcb->GetHeight()));
+    m_pcb->SetRect(SkinPictures::Box(x, 0, entryWidth, m_pcb->GetHeight()));
     m_pcb->SetLabelWidth(150);
-    m_firmware->SetRect(CRect(x, m_pcb->GetBottom() + 8, entryWidth, m_firmware->GetHeight()));
+    m_firmware->SetRect(SkinPictures::Box(x, m_pcb->GetBottom() + 8, entryWidth, m_firmware->GetHeight()));
     m_firmware->SetLabelWidth(150);
     const int32_t boxX = x + 150;
-    m_artnet->SetRect(
-        CRect(boxX, m_firmware->GetBottom() + 12, std::max(0, width - boxX), m_artnet->GetHeight()));
-    m_universe->SetRect(
-        CRect(x, m_artnet->GetBottom() + 8, std::max(0, entryWidth - 100 - 4), m_universe->GetHeight()));
+    m_artnet->SetRect(SkinPictures::Box(boxX, m_firmware->GetBottom() + 12, std::max(0, width - boxX),
+                                        m_artnet->GetHeight()));
+    m_universe->SetRect(SkinPictures::Box(x, m_artnet->GetBottom() + 8, std::max(0, entryWidth - 100 - 4),
+                                          m_universe->GetHeight()));
     m_universe->SetLabelWidth(150);
-    m_change->SetRect(CRect(m_universe->GetX() + m_universe->GetWidth() + 4, m_universe->GetY(), 100,
-                            m_universe->GetHeight()));
+    m_change->SetRect(SkinPictures::Box(m_universe->GetX() + m_universe->GetWidth() + 4, m_universe->GetY(),
+                                        100, m_universe->GetHeight()));
     const int32_t subnetX = m_change->GetX() + m_change->GetWidth() + 8;
-    m_subnet->SetRect(
-        CRect(subnetX, m_universe->GetY(), std::max(0, width - subnetX), m_universe->GetHeight()));
+    m_subnet->SetRect(SkinPictures::Box(subnetX, m_universe->GetY(), std::max(0, width - subnetX),
+                                        m_universe->GetHeight()));
 }

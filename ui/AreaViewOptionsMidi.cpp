@@ -1,5 +1,7 @@
 #include "ui/AreaViewOptionsMidi.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/NotifyCode.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/playback/PrxMidiInput.h"
@@ -277,13 +279,14 @@ void CAreaViewOptionsMidi::Layout()
     }
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
-    m_caption->SetRect(CRect(0, 0, width < 800 ? 40 : 50, height));
+    m_caption->SetRect(SkinPictures::Box(0, 0, width < 800 ? 40 : 50, height));
     const int32_t inputX = m_caption->GetX() + m_caption->GetWidth() + 4;
     const int32_t columnWidth = std::max(0, (width - inputX - 8) / 3);
-    m_inputs->SetRect(CRect(inputX, m_caption->GetY(), columnWidth, height));
+    m_inputs->SetRect(SkinPictures::Box(inputX, m_caption->GetY(), columnWidth, height));
     const int32_t middleX = m_inputs->GetX() + m_inputs->GetWidth() + 4;
-    m_refresh->SetRect(CRect(middleX, std::max(0, height - 40), columnWidth, 40));
-    m_outputs->SetRect(CRect(middleX, m_inputs->GetY(), columnWidth, std::max(0, m_refresh->GetY() - 4)));
+    m_refresh->SetRect(SkinPictures::Box(middleX, std::max(0, height - 40), columnWidth, 40));
+    m_outputs->SetRect(
+        SkinPictures::Box(middleX, m_inputs->GetY(), columnWidth, std::max(0, m_refresh->GetY() - 4)));
     const int32_t mapX = m_outputs->GetX() + m_outputs->GetWidth() + 4;
-    m_maps->SetRect(CRect(mapX, m_inputs->GetY(), std::max(0, width - mapX), height));
+    m_maps->SetRect(SkinPictures::Box(mapX, m_inputs->GetY(), std::max(0, width - mapX), height));
 }

@@ -1,5 +1,7 @@
 #include "ui/AreaViewOptionsWebServer.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/NotifyCode.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/core/PrxOptions.h"
@@ -127,11 +129,11 @@ void CAreaViewOptionsWebServer::Layout()
     }
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
-    m_caption->SetRect(CRect(0, 0, width < 800 ? 40 : 50, height));
+    m_caption->SetRect(SkinPictures::Box(0, 0, width < 800 ? 40 : 50, height));
     const int32_t x = m_caption->GetX() + m_caption->GetWidth() + 4;
-    m_port->SetRect(CRect(x, 0, 400, 50));
+    m_port->SetRect(SkinPictures::Box(x, 0, 400, 50));
     m_change->SetRect(
-        CRect(m_port->GetX() + m_port->GetWidth() + 8, m_port->GetY(), 100, m_port->GetHeight()));
-    m_address->SetRect(CRect(x, m_port->GetBottom() + 8, 400, 50));
-    m_enable->SetRect(CRect(x + 100, m_address->GetBottom() + 8, 400, 50));
+        SkinPictures::Box(m_port->GetX() + m_port->GetWidth() + 8, m_port->GetY(), 100, m_port->GetHeight()));
+    m_address->SetRect(SkinPictures::Box(x, m_port->GetBottom() + 8, 400, 50));
+    m_enable->SetRect(SkinPictures::Box(x + 100, m_address->GetBottom() + 8, 400, 50));
 }

@@ -1,5 +1,7 @@
 #include "ui/AreaViewPatch.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/NotifyCode.h"
 #include "engine/personality/FixtureVocabulary.h"
 #include "proxy/ProxyTavrik.h"
@@ -109,12 +111,12 @@ void CAreaViewPatch::Layout()
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
     ArrangeEvenly({m_add, m_remove, m_replace, m_rename, m_address, m_properties, m_up},
-                  CRect(0, 0, 100, height), 3, false);
+                  SkinPictures::Box(0, 0, 100, height), 3, false);
     const CRect upRect = m_up->GetRect();
-    m_down->SetRect(CRect(100 - 48, upRect.GetY(), 48, upRect.GetHeight()));
-    m_up->SetRect(CRect(upRect.GetX(), upRect.GetY(), 48, upRect.GetHeight()));
+    m_down->SetRect(SkinPictures::Box(100 - 48, upRect.GetY(), 48, upRect.GetHeight()));
+    m_up->SetRect(SkinPictures::Box(upRect.GetX(), upRect.GetY(), 48, upRect.GetHeight()));
     const int32_t gridX = m_add->GetX() + m_add->GetWidth() + 4;
-    m_grid->SetRect(CRect(gridX, 0, std::max(0, width - gridX), height));
+    m_grid->SetRect(SkinPictures::Box(gridX, 0, std::max(0, width - gridX), height));
     m_grid->SetColumnWidth(1, 60);
     m_grid->SetColumnWidth(2, 50);
     m_grid->SetColumnWidth(3, 130);

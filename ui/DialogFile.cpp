@@ -1,5 +1,7 @@
 #include "ui/DialogFile.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/NotifyCode.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/system/PrxFile.h"
@@ -410,20 +412,20 @@ void CDialogFile::Layout()
     CArea first(nullptr);
     CArea second(nullptr);
     CArea third(nullptr);
-    ArrangeEvenly({&first, &second, &third, m_ok, m_cancel}, CRect(std::max(0, width - 100), 0, 100, height),
-                  4, false);
+    ArrangeEvenly({&first, &second, &third, m_ok, m_cancel},
+                  SkinPictures::Box(std::max(0, width - 100), 0, 100, height), 4, false);
     const int32_t gridX = m_caption->GetX() + m_caption->GetWidth() + 4;
     const int32_t gridWidth = std::max(0, m_ok->GetX() - gridX - 4);
     if (m_name)
     {
         const int32_t entryHeight = m_name->GetHeight();
-        m_name->SetRect(CRect(gridX, height - entryHeight, gridWidth, entryHeight));
-        m_grid->SetRect(CRect(gridX, 0, gridWidth, std::max(0, m_name->GetY() - 4)));
+        m_name->SetRect(SkinPictures::Box(gridX, height - entryHeight, gridWidth, entryHeight));
+        m_grid->SetRect(SkinPictures::Box(gridX, 0, gridWidth, std::max(0, m_name->GetY() - 4)));
         m_grid->SetColumnWidth(1, 100);
     }
     else
     {
-        m_grid->SetRect(CRect(gridX, 0, gridWidth, height));
+        m_grid->SetRect(SkinPictures::Box(gridX, 0, gridWidth, height));
         m_grid->SetColumnWidth(1, 90);
         m_grid->SetColumnWidth(2, 90);
     }

@@ -1,5 +1,7 @@
 #include "ui/DialogFixtureProperties.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/NotifyCode.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/patch/PatchObservedSets.h"
@@ -222,13 +224,13 @@ void CDialogFixtureProperties::Layout()
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
     m_caption->SetHeight(height);
-    m_cancel->SetRect(CRect(width - 100, height - 40, 100, 40));
-    m_ok->SetRect(CRect(width - 100, m_cancel->GetY() - 40 - 4, 100, 40));
+    m_cancel->SetRect(SkinPictures::Box(width - 100, height - 40, 100, 40));
+    m_ok->SetRect(SkinPictures::Box(width - 100, m_cancel->GetY() - 40 - 4, 100, 40));
     const int32_t x = m_caption->GetX() + m_caption->GetWidth() + 4;
     int32_t y = 40;
     for (CCheckbox* box : {m_invertPan, m_invertTilt, m_swap, m_virtualDimmer})
     {
-        box->SetRect(CRect(x, y, 200, 40));
+        box->SetRect(SkinPictures::Box(x, y, 200, 40));
         y += 40 + 4;
     }
 }

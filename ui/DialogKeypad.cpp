@@ -1,5 +1,7 @@
 #include "ui/DialogKeypad.h"
 
+#include "ui/SkinPictures.h"
+
 #include "ui/widgets/CaptionBar.h"
 #include "ui/widgets/Edit.h"
 #include "ui/widgets/ViewButton.h"
@@ -278,7 +280,7 @@ void CDialogKeypad::Layout()
     const int32_t entryX = m_caption->GetX() + m_caption->GetWidth() + 8;
     const int32_t entryWidth = width - 4 - entryX;
     const int32_t entryHeight = 40;
-    m_entry->SetRect(CRect(entryX, 4, entryWidth, entryHeight));
+    m_entry->SetRect(SkinPictures::Box(entryX, 4, entryWidth, entryHeight));
     const int32_t columnGap = (entryWidth - 360) / 3;
     const int32_t rowGap = (height - 184 - entryHeight) / 3;
     const int32_t actionX = width - 124;
@@ -294,15 +296,15 @@ void CDialogKeypad::Layout()
         rows[i] = rows[i + 1] - rowGap - 40;
     }
     // "0" spans the first two columns of the bottom row.
-    m_digits[0]->SetRect(CRect(columns[0], rows[3], columns[1] + 80 - columns[0], 40));
-    m_point->SetRect(CRect(columns[2], rows[3], 80, 40));
-    m_cancel->SetRect(CRect(actionX, rows[3], 120, 40));
+    m_digits[0]->SetRect(SkinPictures::Box(columns[0], rows[3], columns[1] + 80 - columns[0], 40));
+    m_point->SetRect(SkinPictures::Box(columns[2], rows[3], 80, 40));
+    m_cancel->SetRect(SkinPictures::Box(actionX, rows[3], 120, 40));
     for (int digit = 1; digit <= 9; ++digit)
     {
         const int row = 2 - (digit - 1) / 3;
         const int column = (digit - 1) % 3;
-        m_digits[static_cast<size_t>(digit)]->SetRect(CRect(columns[column], rows[row], 80, 40));
+        m_digits[static_cast<size_t>(digit)]->SetRect(SkinPictures::Box(columns[column], rows[row], 80, 40));
     }
-    m_ok->SetRect(CRect(actionX, rows[2], 120, 40));
-    m_backspace->SetRect(CRect(actionX, rows[0], 120, 40));
+    m_ok->SetRect(SkinPictures::Box(actionX, rows[2], 120, 40));
+    m_backspace->SetRect(SkinPictures::Box(actionX, rows[0], 120, 40));
 }

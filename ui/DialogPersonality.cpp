@@ -1,5 +1,7 @@
 #include "ui/DialogPersonality.h"
 
+#include "ui/SkinPictures.h"
+
 #include "engine/core/NotifyCode.h"
 #include "engine/personality/FixtureVocabulary.h"
 #include "proxy/ProxyTavrik.h"
@@ -808,7 +810,7 @@ void CDialogPersonality::Layout()
     const int32_t b = (height - 16) / 5;
     if (m_count)
     {
-        m_count->SetRect(CRect(width - 100, 0, 100, (height - 4) / 2));
+        m_count->SetRect(SkinPictures::Box(width - 100, 0, 100, (height - 4) / 2));
     }
     int32_t gridX = 0;
     if (m_caption)
@@ -818,24 +820,24 @@ void CDialogPersonality::Layout()
     }
     const int32_t right = m_count ? m_count->GetX() - 4 : width;
     const int32_t available = right - gridX;
-    m_manufacturerGrid->SetRect(CRect(gridX, 0, static_cast<int32_t>(available * 0.27), height));
+    m_manufacturerGrid->SetRect(SkinPictures::Box(gridX, 0, static_cast<int32_t>(available * 0.27), height));
     const int32_t modelX = m_manufacturerGrid->GetX() + m_manufacturerGrid->GetWidth() + 4;
-    m_modelGrid->SetRect(CRect(modelX, 0, static_cast<int32_t>(available * 0.4), height));
+    m_modelGrid->SetRect(SkinPictures::Box(modelX, 0, static_cast<int32_t>(available * 0.4), height));
     m_modelGrid->SetColumnWidth(1, 60);
     m_modelGrid->SetColumnWidth(0, m_modelGrid->GetWidth() - 80);
     const int32_t modeX = m_modelGrid->GetX() + m_modelGrid->GetWidth() + 4;
     if (m_count)
     {
-        m_modeGrid->SetRect(CRect(modeX, 0, m_count->GetX() - 4 - modeX, height));
-        m_cancel->SetRect(CRect(width - 100, height - b, 100, b));
-        m_ok->SetRect(CRect(width - 100, height - 2 * b - 4, 100, b));
+        m_modeGrid->SetRect(SkinPictures::Box(modeX, 0, m_count->GetX() - 4 - modeX, height));
+        m_cancel->SetRect(SkinPictures::Box(width - 100, height - b, 100, b));
+        m_ok->SetRect(SkinPictures::Box(width - 100, height - 2 * b - 4, 100, b));
     }
     else
     {
-        m_modeGrid->SetRect(CRect(modeX, 0, width - modeX, height - b - 4));
+        m_modeGrid->SetRect(SkinPictures::Box(modeX, 0, width - modeX, height - b - 4));
         const int32_t cancelWidth = (m_modeGrid->GetWidth() - 4) / 2;
-        m_cancel->SetRect(CRect(width - cancelWidth, height - b, cancelWidth, b));
-        m_ok->SetRect(CRect(modeX, height - b, m_cancel->GetX() - 4 - modeX, b));
+        m_cancel->SetRect(SkinPictures::Box(width - cancelWidth, height - b, cancelWidth, b));
+        m_ok->SetRect(SkinPictures::Box(modeX, height - b, m_cancel->GetX() - 4 - modeX, b));
     }
     m_modeGrid->SetColumnWidth(1, 60);
     m_modeGrid->SetColumnWidth(0, m_modeGrid->GetWidth() - 80);

@@ -1,5 +1,7 @@
 #include "ui/DialogUnsigned.h"
 
+#include "ui/SkinPictures.h"
+
 #include "ui/widgets/CaptionBar.h"
 #include "ui/widgets/Dipswitch.h"
 #include "ui/widgets/Label.h"
@@ -173,19 +175,19 @@ void CDialogUnsigned::Layout()
     const int32_t height = GetHeight();
     const int32_t b = (height - 16) / 5;
     m_caption->SetHeight(height);
-    m_cancel->SetRect(CRect(width - 100, height - b, 100, b));
-    m_ok->SetRect(CRect(m_cancel->GetX() - 100 - 4, m_cancel->GetY(), 100, b));
+    m_cancel->SetRect(SkinPictures::Box(width - 100, height - b, 100, b));
+    m_ok->SetRect(SkinPictures::Box(m_cancel->GetX() - 100 - 4, m_cancel->GetY(), 100, b));
     const int32_t controlY = height / 2 - m_control->GetHeight() / 2;
     const int32_t controlX =
         m_dipswitch ? m_caption->GetX() + m_caption->GetWidth() + 4 : (width - m_control->GetWidth()) / 2;
-    m_control->SetRect(CRect(controlX, controlY, m_control->GetWidth(), m_control->GetHeight()));
+    m_control->SetRect(SkinPictures::Box(controlX, controlY, m_control->GetWidth(), m_control->GetHeight()));
     if (m_dipswitch)
     {
         const int32_t dipX = m_control->GetX() + m_control->GetWidth() + 4;
-        m_dipswitch->SetRect(CRect(dipX, height / 2 - m_dipswitch->GetHeight() / 2, std::max(0, width - dipX),
-                                   m_dipswitch->GetHeight()));
-        m_dipLabel->SetRect(CRect(m_dipswitch->GetX(),
-                                  std::max(0, m_dipswitch->GetY() - m_dipLabel->GetHeight()),
-                                  m_dipswitch->GetWidth(), m_dipLabel->GetHeight()));
+        m_dipswitch->SetRect(SkinPictures::Box(dipX, height / 2 - m_dipswitch->GetHeight() / 2,
+                                               std::max(0, width - dipX), m_dipswitch->GetHeight()));
+        m_dipLabel->SetRect(SkinPictures::Box(m_dipswitch->GetX(),
+                                              std::max(0, m_dipswitch->GetY() - m_dipLabel->GetHeight()),
+                                              m_dipswitch->GetWidth(), m_dipLabel->GetHeight()));
     }
 }
