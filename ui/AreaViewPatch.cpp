@@ -379,32 +379,49 @@ void CAreaViewPatch::OnCellDoubleClick(void* context, CGrid*, uint32_t column, i
     }
 }
 
-void CAreaViewPatch::ApplyAddress(const CDmxAddress& start)
+std::vector<CDmxAddress> CAreaViewPatch::ChainAddresses(const CDmxAddress& start,
+                                                        const std::vector<uint32_t>& footprints)
 {
+    std::vector<CDmxAddress> addresses;
     uint32_t universe = start.GetUniverse();
     uint16_t channel = start.GetChannel();
-    const uint32_t count = m_selection->CountWholeFixtures();
-    for (uint32_t i = 0; i < count; ++i)
+    for (uint32_t footprint : footprints)
     {
-        CPrxFixture* fixture = m_selection->GetWholeFixture(i);
-        if (!fixture)
-        {
-            continue;
-        }
-        fixture->SetAddress(CDmxAddress(static_cast<uint8_t>(universe), channel));
-        uint16_t sum = static_cast<uint16_t>(channel + fixture->GetPersRef().GetFootprint());
+        addresses.push_back(CDmxAddress(static_cast<uint8_t>(universe), channel));
+        uint16_t sum = static_cast<uint16_t>(channel + footprint);
         if (sum > kLastChannel)
         {
             sum = static_cast<uint16_t>(sum - kLastChannel);
             // Past the last universe the chain stops: wrapping to universe 0
-            // would patch over fixtures there.
+            // would patch over the fixtures there.
             if (universe >= kLastUniverse)
             {
-                return;
+                break;
             }
             ++universe;
         }
         channel = sum;
+    }
+    return addresses;
+}
+
+void CAreaViewPatch::ApplyAddress(const CDmxAddress& start)
+{
+    std::vector<CPrxFixture*> fixtures;
+    std::vector<uint32_t> footprints;
+    const uint32_t count = m_selection->CountWholeFixtures();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (CPrxFixture* fixture = m_selection->GetWholeFixture(i))
+        {
+            fixtures.push_back(fixture);
+            footprints.push_back(fixture->GetPersRef().GetFootprint());
+        }
+    }
+    const std::vector<CDmxAddress> addresses = ChainAddresses(start, footprints);
+    for (size_t i = 0; i < addresses.size(); ++i)
+    {
+        fixtures[i]->SetAddress(addresses[i]);
     }
 }
 

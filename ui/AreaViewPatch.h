@@ -35,6 +35,12 @@ public:
     CAreaViewPatch(CArea* parent, CProxyTavrik* root);
     ~CAreaViewPatch() override;
 
+    // The start addresses of fixtures of these footprints patched back to
+    // back from the start, continuing into the next universe; the chain ends
+    // early where it would pass the last universe.
+    static std::vector<CDmxAddress> ChainAddresses(const CDmxAddress& start,
+                                                   const std::vector<uint32_t>& footprints);
+
     CGridSmart<CPrxFixtureSub>* GetGrid() const { return m_grid; }
     CViewButton* GetAddButton() const { return m_add; }
     CViewButton* GetRemoveButton() const { return m_remove; }
