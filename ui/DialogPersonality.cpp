@@ -741,7 +741,13 @@ void CDialogPersonality::Search()
     }
     else if (IsFocused(m_modelGrid) && m_models && SelectedManufacturer())
     {
-        if (CPrxPersModel* found = SelectedManufacturer()->FindModel(m_search))
+        CPrxPersManufacturer* manufacturer = SelectedManufacturer();
+        CPrxPersModel* found = manufacturer->LowerBoundModel(m_search);
+        if (!found && manufacturer->GetCountModel() > 0)
+        {
+            found = manufacturer->GetModel(manufacturer->GetCountModel() - 1);
+        }
+        if (found)
         {
             m_models->Select(found);
             ScrollToSelection();
