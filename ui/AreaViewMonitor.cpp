@@ -23,7 +23,7 @@ CAreaViewMonitor::CAreaViewMonitor(CArea* parent, CProxyTavrik* root) : CArea(pa
     m_universes = root ? root->GetUniverseManager() : nullptr;
     m_options = root ? root->GetOptions() : nullptr;
     m_caption = new CCaptionBar(this, false);
-    m_caption->SetCaption("dmx monitor", true, true);
+    m_caption->SetCaption("DMX Monitor", true, true);
     AddChild(m_caption);
     m_scrollbar = new CScrollbar(this, 1);
     m_scrollbar->SetCallback(this, &CAreaViewMonitor::OnScroll);

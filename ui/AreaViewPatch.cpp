@@ -149,7 +149,7 @@ void CAreaViewPatch::GetColumnTitle(void*, CGrid*, uint32_t column, std::string&
         title = WidgetText("label", true, true);
         break;
     case 1:
-        title = WidgetText("address", true, true);
+        title = WidgetText("Address", true, true);
         break;
     case 2:
         title = WidgetText("prop.", true, true);

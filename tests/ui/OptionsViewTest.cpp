@@ -4,6 +4,7 @@
 #include "support/PatchViewSupport.h"
 #include "engine/core/CmdVocabulary.h"
 #include "proxy/core/PrxOptions.h"
+#include "proxy/system/PrxUniverse.h"
 #include "ui/AreaViewMonitor.h"
 #include "ui/AreaViewOptionsAbout.h"
 #include "ui/AreaViewOptionsGeneral.h"
@@ -379,4 +380,30 @@ TEST(OptionsView, AStoredMonitorRowAbove58IsLimited)
     ASSERT_NE(nullptr, monitor);
     EXPECT_EQ(58u, monitor->GetFirstRow());
     EXPECT_EQ(505u - 1, monitor->GetCell(40)->GetChannel().channel);
+}
+
+TEST(OptionsView, OnlyChannelCodesReachTheMonitorsTable)
+{
+    SOptions options(2);
+    CAreaViewMonitor* monitor = options.Page<CAreaViewMonitor>();
+    ASSERT_NE(nullptr, monitor);
+    CPrxUniverse* universe = monitor->GetUniverse();
+    ASSERT_NE(nullptr, universe);
+    struct Case
+    {
+        int code;
+        int channel; // the record that lights, or -1
+    };
+    for (const Case& c :
+         {Case{999, -1}, Case{1000, 0}, Case{1511, 511}, Case{1512, -1}, Case{70000, -1}, Case{-1, -1}})
+    {
+        SCOPED_TRACE(c.code);
+        options.ui.Ticks(90);
+        monitor->Update(universe, c.code);
+        for (uint32_t channel = 0; channel < CAreaViewMonitor::kChannels; ++channel)
+        {
+            EXPECT_EQ(static_cast<int>(channel) == c.channel ? 255 : 0,
+                      monitor->GetRecord(channel).highlight);
+        }
+    }
 }
