@@ -72,7 +72,9 @@ TEST(OptionsBlackBox, TickingEnableArtNetStartsArtDmxAndIsSaved)
     EXPECT_FALSE(box.WaitForLevels([](const uint8_t*) { return true; }, 1500));
     // "Enable Art-Net": the box in line with the entries, under the two
     // version entries (40 high, 8 apart, then 12).
-    ASSERT_TRUE(box.Click(content.x + 50 + 4 + 150 + 20, content.y + 100 + 20));
+    const int pageWidth = content.width - 100 - 4;
+    const int caption = pageWidth < 800 ? 40 : 50;
+    ASSERT_TRUE(box.Click(content.x + caption + 4 + 150 + 20, content.y + 100 + 20));
     EXPECT_TRUE(box.WaitForLevels([](const uint8_t*) { return true; }, 10000)) << "no ArtDmx after ticking";
     box.Screenshot("artnet-ticked");
     ASSERT_TRUE(box.Stop());
