@@ -55,6 +55,10 @@ public:
     CDialogDmxAddress* GetAddressDialog() const { return m_addressDialog; }
     CDialogFixtureProperties* GetPropertiesDialog() const { return m_propertiesDialog; }
 
+    // The grid's cell callback (context: the view), as the grid draws.
+    static void GetCell(void* context, CGrid* grid, uint32_t column, uint32_t row, std::string& text,
+                        CRgba& colour, bool& highlight, std::vector<CKelmarImage>& icons);
+
     void Update(CSubject* subject, int code) override;
     void Layout() override;
     void OnKeyDown(int key, bool& consumed) override;
@@ -65,8 +69,6 @@ public:
 
 private:
     static void GetColumnTitle(void* context, CGrid* grid, uint32_t column, std::string& title);
-    static void GetCell(void* context, CGrid* grid, uint32_t column, uint32_t row, std::string& text,
-                        CRgba& colour, bool& highlight, std::vector<CKelmarImage>& icons);
     static int32_t GetRowCount(void* context, CGridSmart<CPrxFixtureSub>* grid);
     static CPrxFixtureSub* GetRowItem(void* context, CGridSmart<CPrxFixtureSub>* grid, int32_t row);
     static void OnPick(void* context, CGridSmart<CPrxFixtureSub>* grid, PickReason reason);

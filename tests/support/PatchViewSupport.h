@@ -30,7 +30,7 @@ struct SPatchedFixture
 inline std::string PatchShowText(const std::vector<SPatchedFixture>& fixtures)
 {
     std::ostringstream text;
-    text << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<show>\n    <fixtures>\n";
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<show application=\"Tavrik\" version=\"1.3.96\">\n    <fixtures>\n";
     int n = 1;
     for (const SPatchedFixture& fixture : fixtures)
     {

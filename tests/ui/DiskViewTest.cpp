@@ -209,3 +209,26 @@ TEST(DialogFile, NonShowFilesAreHalfBrightAndSizesReadInKilobytesAndMegabytes)
     EXPECT_FALSE(dialog->IsTyped());
     EXPECT_FALSE(dialog->GetOkButton()->IsEnabled());
 }
+
+TEST(DialogFile, OpenAcceptsTheSelectedShowAndADoubleClickOnAShowLoadsIt)
+{
+    SDisk disk;
+    disk.Click(disk.page->GetOpenButton());
+    ASSERT_TRUE(disk.Settle());
+    CDialogFile* dialog = disk.page->GetOpenDialog();
+    ASSERT_NE(nullptr, dialog);
+    CPrxFileBrowser* browser = disk.Proxy().GetFileBrowser();
+    CPrxFile* show = browser->FindFile("show01.xml");
+    ASSERT_NE(nullptr, show);
+    EXPECT_EQ(show->GetIndex(), browser->GetSelection());
+    EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+    const uint64_t loads = disk.Sent(TCmdClass::FileManager, TCmdCommand::Load);
+    const CRect grid = dialog->GetGrid()->GetScreenRect();
+    const CRect cell = dialog->GetGrid()->GetCellRect(0, show->GetIndex());
+    disk.ui.DoubleClick(grid.GetX() + cell.GetX() + 10, grid.GetY() + cell.GetY() + cell.GetHeight() / 2);
+    EXPECT_EQ(1, dialog->GetResult());
+    EXPECT_EQ(show->GetPath(), dialog->GetSelectedPath());
+    disk.ui.Ticks(2);
+    ASSERT_TRUE(disk.Settle());
+    EXPECT_EQ(loads + 1, disk.Sent(TCmdClass::FileManager, TCmdCommand::Load));
+}

@@ -62,18 +62,10 @@ struct SPatchView : SPatchWorld
     CAreaViewPatch* view = nullptr;
 };
 
-// Reaches the grid's cell callback through a grid that shares it.
-struct SCellProbe : CGrid
-{
-    using CGrid::m_cellContext;
-    using CGrid::m_cellFunction;
-};
-
 void SPatchView::GridCell(uint32_t column, uint32_t row, std::string& text, CRgba& colour, bool& highlight,
                           std::vector<CKelmarImage>& icons)
 {
-    SCellProbe* probe = static_cast<SCellProbe*>(static_cast<CGrid*>(view->GetGrid()));
-    probe->m_cellFunction(probe->m_cellContext, view->GetGrid(), column, row, text, colour, highlight, icons);
+    CAreaViewPatch::GetCell(view, view->GetGrid(), column, row, text, colour, highlight, icons);
 }
 } // namespace
 
