@@ -52,6 +52,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,6 +82,8 @@ public:
         bool sounds = true;
         bool engine = false;
         boost::filesystem::path show;
+        // Runs on the bench's folders before the engine boots.
+        std::function<void(CMirrorBenchFolders&)> prepare;
 
         Setup& Size(uint32_t index)
         {
@@ -104,6 +107,11 @@ public:
             show = showFile;
             return *this;
         }
+        Setup& Prepare(const std::function<void(CMirrorBenchFolders&)>& function)
+        {
+            prepare = function;
+            return *this;
+        }
     };
 
     CUiHarness() : CUiHarness(Setup()) {}
@@ -111,7 +119,7 @@ public:
     {
         if (setup.engine)
         {
-            m_bench.reset(new CMirrorBench(setup.show));
+            m_bench.reset(new CMirrorBench(setup.show, setup.prepare));
         }
         m_applicationDirectory = ApplicationDirectory();
         LoadResources();

@@ -1,0 +1,259 @@
+// The patch view with 48 fixtures and the DMX monitor with every channel
+// changing, on an XGA screen under SDL's dummy driver, over the mirror of a
+// stepped engine booted on a show of its own: what a full repaint of the
+// patch costs, how many messages adding 48 fixtures takes to settle, and
+// what an interface tick of the monitor costs and repaints.
+#include "engine/Engine.h"
+#include "engine/core/MacroList.h"
+#include "platform/Folders.h"
+#include "proxy/ProxyTavrik.h"
+#include "proxy/patch/PrxFixtureManager.h"
+#include "proxy/personality/PrxPersManager.h"
+#include "proxy/personality/PrxPersManufacturer.h"
+#include "proxy/personality/PrxPersRef.h"
+#include "proxy/system/PrxUniverse.h"
+#include "proxy/system/PrxUniverseManager.h"
+#include "ui/AreaViewMonitor.h"
+#include "ui/AreaViewPatch.h"
+#include "ui/SkinPictures.h"
+#include "ui/graphics/FontCache.h"
+#include "ui/graphics/GlyphManager.h"
+#include "ui/graphics/Screen.h"
+#include "ui/graphics/SkinManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <boost/filesystem.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+// Counts what reaches the interface and hands it to the mirror.
+class CBenchReceiver : public CEngineReceiver
+{
+public:
+    explicit CBenchReceiver(CProxyTavrik* root) : m_root(root) {}
+    void Dispatch(const CMacroList& list) override
+    {
+        macros += list.GetCount();
+        m_root->Dispatch(list);
+    }
+    uint64_t macros = 0;
+
+private:
+    CProxyTavrik* m_root;
+};
+
+class CEngineScreen
+{
+public:
+    explicit CEngineScreen(int fixtures)
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        m_previousApplication = ApplicationDirectory();
+        m_previousData = DataDirectory();
+        m_previousCommon = CommonDataDirectory();
+        m_folder = fs::temp_directory_path() / fs::unique_path("tavrik-bench-%%%%%%");
+        fs::create_directories(m_folder / "Data");
+        for (const char* library : {"Personalities", "Colours"})
+        {
+            fs::create_directories(m_folder / "Common" / library / "Factory");
+            fs::create_directories(m_folder / "Common" / library / "User");
+        }
+        const fs::path shipped = fs::path(TAVRIK_SOURCE_DIR) / "data";
+        for (const auto& pair :
+             {std::make_pair("personalities", "Personalities"), std::make_pair("colours", "Colours")})
+        {
+            for (fs::directory_iterator it(shipped / pair.first), end; it != end; ++it)
+            {
+                if (it->path().extension() == ".xml")
+                {
+                    fs::copy_file(it->path(),
+                                  m_folder / "Common" / pair.second / "Factory" / it->path().filename());
+                }
+            }
+        }
+        std::ofstream show((m_folder / "Data" / "show01.xml").string());
+        show << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<show>\n<fixtures>\n";
+        for (int i = 0; i < fixtures; ++i)
+        {
+            show << "<fixture user=\"false\" manufacturer=\"Generic\" model=\"RGBW PAR\" mode=\"-\" "
+                    "label=\"Par "
+                 << i + 1 << "\" address=\"1:" << 1 + 10 * (i % 50) << "\" />\n";
+        }
+        show << "</fixtures>\n</show>\n";
+        show.close();
+        ApplicationDirectory() = TAVRIK_PROGRAM_DIR;
+        DataDirectory() = m_folder / "Data";
+        CommonDataDirectory() = m_folder / "Common";
+        GetGlyphManager().Load();
+        GetSkinManager().Load();
+        GetSkinManager().SetSkin("tavrik");
+        GetFontCache().ScanFolders();
+        Screen_ResetInputState();
+        ready = Screen_Init(5, false);
+        m_engine.reset(new CEngine(CEngine::Stepped()));
+        CEngine::TimeSource time;
+        time.nowMs = [this]() { return static_cast<int64_t>(m_engineTicks) * 25; };
+        time.sleepMs = [](uint32_t) {};
+        time.today = []() { return std::string("2026-06-01"); };
+        m_engine->SetTimeSource(time);
+        m_engine->Boot();
+        proxy.reset(new CProxyTavrik(m_engine.get()));
+        m_receiver.reset(new CBenchReceiver(proxy.get()));
+        m_engine->SetProxy(m_receiver.get());
+        proxy->RequestAll();
+        Frames(200);
+        root.reset(new CArea(nullptr));
+        root->ApplyRect(Screen_GetRect());
+        Screen_SetRootArea(root.get());
+    }
+    ~CEngineScreen()
+    {
+        Screen_SetRootArea(nullptr);
+        root.reset();
+        m_engine->SetProxy(nullptr);
+        proxy.reset();
+        m_receiver.reset();
+        m_engine.reset();
+        Screen_Quit();
+        ApplicationDirectory() = m_previousApplication;
+        DataDirectory() = m_previousData;
+        CommonDataDirectory() = m_previousCommon;
+        boost::system::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+    // One interface frame: two engine ticks, their batches to the mirror,
+    // the mirror's requests out.
+    void Frame()
+    {
+        m_engine->Tick();
+        ++m_engineTicks;
+        m_engine->Tick();
+        ++m_engineTicks;
+        m_engine->DeliverOutgoing(0.05f);
+        proxy->Tick(0.05f);
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            Frame();
+        }
+    }
+    uint64_t MacrosIn() const { return m_receiver->macros; }
+
+    bool ready = false;
+    std::unique_ptr<CProxyTavrik> proxy;
+    std::unique_ptr<CArea> root;
+
+private:
+    fs::path m_previousApplication;
+    fs::path m_previousData;
+    fs::path m_previousCommon;
+    fs::path m_folder;
+    std::unique_ptr<CEngine> m_engine;
+    std::unique_ptr<CBenchReceiver> m_receiver;
+    uint64_t m_engineTicks = 0;
+};
+} // namespace
+
+// A full repaint of the patch view listing 48 fixtures.
+static void BM_PatchViewRepaint48(benchmark::State& state)
+{
+    CEngineScreen screen(48);
+    if (!screen.ready)
+    {
+        state.SkipWithError("no screen");
+        return;
+    }
+    CAreaViewPatch* view = new CAreaViewPatch(screen.root.get(), screen.proxy.get());
+    screen.root->AddChild(view);
+    view->SetRect(SkinPictures::Box(0, 0, 1024, 768));
+    screen.Frames(20);
+    Screen_Update();
+    for (auto _ : state)
+    {
+        view->Invalidate();
+        Screen_Update();
+    }
+    state.counters["fixtures"] = screen.proxy->GetFixtureManager()->GetCountFixture();
+}
+BENCHMARK(BM_PatchViewRepaint48)->Unit(benchmark::kMillisecond);
+
+// Adding 48 fixtures to an empty patch from the view's proxy call until the
+// mirror has settled: the messages it takes, both ways counted in.
+static void BM_PatchAdd48Settles(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CEngineScreen screen(0);
+        CPrxPersManufacturer* generic = screen.proxy->GetPersManager()->FindManufacturer("Generic");
+        if (!generic)
+        {
+            state.SkipWithError("no library");
+            return;
+        }
+        // The manufacturer's models load on the engine's loader thread.
+        generic->Load();
+        for (int i = 0; i < 20000 && (generic->GetState() != 1 || !generic->FindModel("Dimmer")); ++i)
+        {
+            screen.Frame();
+        }
+        screen.Frames(20);
+        const uint64_t before = screen.MacrosIn();
+        state.ResumeTiming();
+        screen.proxy->GetFixtureManager()->AddFixtures(
+            CPrxPersRef(generic, generic->FindModel("Dimmer"), nullptr), 48);
+        screen.Frames(40);
+        state.counters["messages_in"] = static_cast<double>(screen.MacrosIn() - before);
+        state.counters["fixtures"] = screen.proxy->GetFixtureManager()->GetCountFixture();
+    }
+}
+BENCHMARK(BM_PatchAdd48Settles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An interface tick of the monitor while all 512 channels changed in both
+// engine ticks of the frame; counts the cells painted per tick.
+static void BM_MonitorAllChannelsChanging(benchmark::State& state)
+{
+    CEngineScreen screen(0);
+    if (!screen.ready)
+    {
+        state.SkipWithError("no screen");
+        return;
+    }
+    CPrxUniverseManager* universes = screen.proxy->GetUniverseManager();
+    std::unique_ptr<CPrxUniverse> universe(new CPrxUniverse(universes));
+    CAreaViewMonitor* monitor = new CAreaViewMonitor(screen.root.get(), nullptr);
+    screen.root->AddChild(monitor);
+    monitor->SetRect(SkinPictures::Box(0, 0, 1024, 768));
+    monitor->SetUniverse(universe.get());
+    Screen_Update();
+    uint8_t level = 0;
+    const uint64_t before = Screen_GetDirtyTotal();
+    for (auto _ : state)
+    {
+        for (int engineTick = 0; engineTick < 2; ++engineTick)
+        {
+            ++level;
+            for (uint32_t channel = 0; channel < 512; ++channel)
+            {
+                universe->ApplyLevel(channel, static_cast<uint8_t>(level + channel));
+            }
+        }
+        screen.root->Tick(0.05f);
+        Screen_Update();
+    }
+    state.counters["dirty_per_tick"] =
+        static_cast<double>(Screen_GetDirtyTotal() - before) / static_cast<double>(state.iterations());
+    monitor->SetUniverse(nullptr);
+}
+BENCHMARK(BM_MonitorAllChannelsChanging)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,84 @@
+#include "support/BlackBoxRunner.h"
+
+#include "ui/graphics/SkinGeometry.h"
+#include "util/KelmarImage.h"
+#include "util/Rgba.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// The options window of the real program driven with the mouse on a
+// virtual display; coordinates come from the skin's geometry table and the
+// window's own layout (tabs down the right edge of the central display).
+namespace
+{
+const std::string kArtNetOff =
+    CBlackBox::OptionsXml("<enable_artnet>off</enable_artnet><check_updates>off</check_updates>"
+                          "<check_data>off</check_data><tab_options>1</tab_options>");
+
+const std::string kDimmerShow =
+    "<?xml version=\"1.0\" ?>\n<show application=\"Tavrik\" version=\"1.3.96\">\n<fixtures>\n"
+    "<fixture user=\"false\" manufacturer=\"Generic\" model=\"Dimmer\" mode=\"-\" label=\"Front\" "
+    "address=\"1:1\" virtual_dimmer=\"false\" />\n</fixtures>\n</show>\n";
+
+const SkinGeometry::Layout& Xga()
+{
+    return SkinGeometry::kLayouts[1];
+}
+
+// The right menu's entry of the options window at XGA (its sixth zone).
+void OptionsEntry(int& x, int& y)
+{
+    const SkinGeometry::Box display = SkinGeometry::DisplayBox(Xga());
+    const SkinGeometry::Box zone = SkinGeometry::kMenuRightZonesXga[5];
+    x = display.x + SkinGeometry::kMenuRightAtXga.x + zone.x + zone.width / 2;
+    y = display.y + SkinGeometry::kMenuRightAtXga.y + zone.y + zone.height / 2;
+}
+
+bool IsGrey(const CRgba& colour)
+{
+    return colour.GetRed() > 60 && colour.GetRed() == colour.GetGreen() &&
+           colour.GetGreen() == colour.GetBlue();
+}
+} // namespace
+
+TEST(OptionsBlackBox, TickingEnableArtNetStartsArtDmxAndIsSaved)
+{
+    CBlackBox box(CBlackBox::Setup().Options(kArtNetOff).Show(kDimmerShow));
+    TAVRIK_SKIP_UNLESS_READY(box);
+    ASSERT_TRUE(box.Start());
+    const SkinGeometry::Box content = SkinGeometry::ContentBox(Xga());
+    // The hardware page (the stored tab): its caption bar stands at the
+    // content's left edge, grey, once the window is shown.
+    const int captionX = content.x + 20;
+    const int captionY = content.y + content.height / 2 + 60;
+    int x = 0;
+    int y = 0;
+    OptionsEntry(x, y);
+    bool shown = false;
+    for (int attempt = 0; attempt < 30 && !shown; ++attempt)
+    {
+        ASSERT_TRUE(box.Click(x, y));
+        shown = CBlackBox::WaitFor(
+            [&]() { return IsGrey(CRgba(box.Screenshot("options").GetPixel(captionX, captionY))); }, 1000);
+    }
+    ASSERT_TRUE(shown) << "the options window never showed";
+    // No Art-Net yet.
+    EXPECT_FALSE(box.WaitForLevels([](const uint8_t*) { return true; }, 1500));
+    // "Enable Art-Net": the box in line with the entries, under the two
+    // version entries (40 high, 8 apart, then 12).
+    const int pageWidth = content.width - 100 - 4;
+    const int caption = pageWidth < 800 ? 40 : 50;
+    ASSERT_TRUE(box.Click(content.x + caption + 4 + 150 + 20, content.y + 100 + 20));
+    EXPECT_TRUE(box.WaitForLevels([](const uint8_t*) { return true; }, 10000)) << "no ArtDmx after ticking";
+    box.Screenshot("artnet-ticked");
+    ASSERT_TRUE(box.Stop());
+    std::ifstream in((box.DataFolder() / "options.xml").string());
+    const std::string options((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, options.find("<enable_artnet>on</enable_artnet>"));
+}

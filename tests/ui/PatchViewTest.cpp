@@ -1,0 +1,285 @@
+#include "ui/AreaViewPatch.h"
+
+#include "support/PatchViewSupport.h"
+#include "engine/core/CmdVocabulary.h"
+#include "proxy/personality/PrxPersManager.h"
+#include "proxy/personality/PrxPersManufacturer.h"
+#include "proxy/personality/PrxPersModel.h"
+#include "proxy/personality/PrxSelectionPersManufacturer.h"
+#include "proxy/personality/PrxSelectionPersMode.h"
+#include "proxy/personality/PrxSelectionPersModel.h"
+#include "ui/DialogDmxAddress.h"
+#include "ui/DialogFixtureProperties.h"
+#include "ui/DialogPersonality.h"
+#include "ui/SkinPictures.h"
+#include "ui/widgets/Checkbox.h"
+#include "ui/widgets/UpDownDual.h"
+#include "ui/widgets/ViewButton.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+namespace
+{
+// The patch view filling the screen over a mirrored show.
+struct SPatchView : SPatchWorld
+{
+    explicit SPatchView(const std::vector<SPatchedFixture>& fixtures,
+                        const std::function<void(CMirrorBenchFolders&)>& prepare = nullptr)
+        : SPatchWorld(fixtures, prepare)
+    {
+        EXPECT_TRUE(ui.Start());
+        view = ui.Add<CAreaViewPatch>(ui.Proxy());
+        view->SetRect(SkinPictures::Box(0, 0, 1024, 600));
+        ui.Capture();
+        EXPECT_TRUE(Settle());
+        ui.Capture();
+    }
+    CPoint Cell(uint32_t column, uint32_t row) const
+    {
+        const CRect grid = view->GetGrid()->GetScreenRect();
+        const CRect cell = view->GetGrid()->GetCellRect(column, static_cast<int32_t>(row));
+        return CPoint(grid.GetX() + cell.GetX() + cell.GetWidth() / 2,
+                      grid.GetY() + cell.GetY() + cell.GetHeight() / 2);
+    }
+    std::string CellText(uint32_t column, uint32_t row, CRgba* colour = nullptr)
+    {
+        std::string text;
+        CRgba shade;
+        bool highlight = false;
+        std::vector<CKelmarImage> icons;
+        // The grid's own callback, as it draws.
+        GridCell(column, row, text, shade, highlight, icons);
+        if (colour)
+        {
+            *colour = shade;
+        }
+        return text;
+    }
+    void GridCell(uint32_t column, uint32_t row, std::string& text, CRgba& colour, bool& highlight,
+                  std::vector<CKelmarImage>& icons);
+    CAreaViewPatch* view = nullptr;
+};
+
+void SPatchView::GridCell(uint32_t column, uint32_t row, std::string& text, CRgba& colour, bool& highlight,
+                          std::vector<CKelmarImage>& icons)
+{
+    CAreaViewPatch::GetCell(view, view->GetGrid(), column, row, text, colour, highlight, icons);
+}
+} // namespace
+
+TEST(PatchView, AddIsDisabledAtTheLimitAndTheViewPassesTheWholeCount)
+{
+    {
+        SPatchView full(Dimmers(48));
+        EXPECT_EQ(48u, full.Patch().GetCountFixture());
+        EXPECT_FALSE(full.view->GetAddButton()->IsEnabled());
+    }
+    SPatchView patch(Dimmers(47));
+    ASSERT_TRUE(patch.view->GetAddButton()->IsEnabled());
+    patch.Click(patch.view->GetAddButton());
+    patch.ui.Ticks(1);
+    CDialogPersonality* chooser = patch.view->GetAddChooser();
+    ASSERT_NE(nullptr, chooser);
+    CPrxPersManufacturer* generic = patch.Proxy().GetPersManager()->FindManufacturer("Generic");
+    ASSERT_NE(nullptr, generic);
+    patch.Proxy().GetSelectionPersManufacturer()->Select(generic);
+    ASSERT_TRUE(patch.Settle());
+    patch.Proxy().GetSelectionPersModel()->Select(generic->FindModel("Dimmer"));
+    chooser->SetCount(5);
+    CCapturedLog log;
+    const uint64_t addsBefore = patch.Sent(TCmdClass::FixtureManager, TCmdCommand::Add);
+    patch.Click(chooser->GetOkButton());
+    patch.ui.Ticks(1);
+    EXPECT_EQ(nullptr, patch.view->GetAddChooser());
+    // The view hands the proxy all five; the proxy keeps the one that fits.
+    bool heard = false;
+    for (const std::string& text : log.Texts("Proxy"))
+    {
+        heard = heard || text.find("adding 1 of 5") != std::string::npos;
+    }
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(1u, patch.Sent(TCmdClass::FixtureManager, TCmdCommand::Add) - addsBefore);
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_EQ(48u, patch.Patch().GetCountFixture());
+    EXPECT_FALSE(patch.view->GetAddButton()->IsEnabled());
+}
+
+TEST(PatchView, HoldingRemoveRemovesEveryFixtureInOneUndoableBatch)
+{
+    SPatchView patch(Dimmers(3));
+    patch.Selection().Clear();
+    ASSERT_TRUE(patch.Settle());
+    const size_t undo = patch.Proxy().GetCountUndo();
+    // A short click with nothing selected sends nothing.
+    patch.Click(patch.view->GetRemoveButton());
+    patch.ui.Ticks(2);
+    EXPECT_EQ(undo, patch.Proxy().GetCountUndo());
+    EXPECT_EQ(3u, patch.Patch().GetCountFixture());
+    const CPoint remove = SPatchWorld::Centre(patch.view->GetRemoveButton());
+    patch.ui.MouseDown(remove.x, remove.y);
+    patch.ui.Ticks(22);
+    patch.ui.MouseUp(remove.x, remove.y);
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_EQ(0u, patch.Patch().GetCountFixture());
+    EXPECT_EQ(undo + 1, patch.Proxy().GetCountUndo());
+    patch.Proxy().Undo();
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_EQ(3u, patch.Patch().GetCountFixture());
+}
+
+TEST(PatchView, ChainedAddressesContinueIntoTheNextUniverseAndStopAfterTheLast)
+{
+    struct Case
+    {
+        uint8_t universe;
+        uint16_t channel;
+        std::vector<uint32_t> footprints;
+        std::vector<std::string> expected; // "universe:channel", universe from 0
+    };
+    const Case cases[] = {
+        {0, 510, {8, 8}, {"0:510", "1:6"}},
+        {0, 1, {3, 4, 1}, {"0:1", "0:4", "0:8"}},
+        {0, 505, {8, 8}, {"0:505", "1:1"}},
+        {4, 500, {12, 12, 12}, {"4:500", "4:512", "5:12"}},
+        {254, 510, {8, 8, 8}, {"254:510", "255:6", "255:14"}},
+        {255, 510, {8, 8}, {"255:510"}},
+        {255, 1, {8, 8}, {"255:1", "255:9"}},
+        {0, 100, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<CDmxAddress> chain =
+            CAreaViewPatch::ChainAddresses(CDmxAddress(c.universe, c.channel), c.footprints);
+        std::vector<std::string> got;
+        for (const CDmxAddress& address : chain)
+        {
+            got.push_back(std::to_string(address.GetUniverse()) + ":" + std::to_string(address.GetChannel()));
+        }
+        EXPECT_EQ(c.expected, got) << unsigned(c.universe) << ":" << c.channel;
+    }
+}
+
+TEST(PatchView, TheAddressDialogChainsTheSelectedFixtures)
+{
+    struct Case
+    {
+        const char* firstAddress;
+        const char* typed;
+        uint8_t universe1;
+        uint16_t channel1;
+        bool secondMoves;
+        uint8_t universe2;
+        int secondOffset; // channel of the second: footprint + this
+        bool firstRed;
+    };
+    // The engine has universe 0 only: a start in another universe is
+    // refused there, so the second fixture of the 510 case stays.
+    const Case cases[] = {
+        {"1:1", "510", 0, 510, false, 0, 0, true},
+        {"1:1", "20", 0, 20, true, 0, 20, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.firstAddress) + " " + c.typed);
+        SPatchView patch({{"RGBW PAR", "-", c.firstAddress, ""}, {"RGBW PAR", "-", "1:300", ""}});
+        CPrxFixture* first = patch.Patch().GetFixture(0);
+        CPrxFixture* second = patch.Patch().GetFixture(1);
+        ASSERT_TRUE(first && second);
+        const uint32_t footprint = first->GetFootprint();
+        ASSERT_GT(footprint, 2u);
+        patch.Selection().SelectList({first, second});
+        ASSERT_TRUE(patch.Settle());
+        EXPECT_FALSE(patch.view->GetUpButton()->IsEnabled());
+        EXPECT_FALSE(patch.view->GetDownButton()->IsEnabled());
+        patch.ui.Key(SDLK_RETURN);
+        CDialogDmxAddress* dialog = patch.view->GetAddressDialog();
+        ASSERT_NE(nullptr, dialog);
+        for (const char* key = c.typed; *key; ++key)
+        {
+            patch.ui.Key(static_cast<SDLKey>(*key));
+        }
+        patch.ui.Key(SDLK_RETURN);
+        patch.ui.Ticks(1);
+        ASSERT_TRUE(patch.Settle());
+        EXPECT_EQ(c.universe1, first->GetAddress().GetUniverse());
+        EXPECT_EQ(c.channel1, first->GetAddress().GetChannel());
+        if (c.secondMoves)
+        {
+            EXPECT_EQ(c.universe2, second->GetAddress().GetUniverse());
+            EXPECT_EQ(static_cast<int>(footprint) + c.secondOffset, second->GetAddress().GetChannel());
+        }
+        else
+        {
+            EXPECT_EQ(0, second->GetAddress().GetUniverse());
+            EXPECT_EQ(300, second->GetAddress().GetChannel());
+        }
+        CRgba colour;
+        patch.CellText(1, 0, &colour);
+        EXPECT_EQ(c.firstRed, colour == CRgba(255, 0, 0, 255));
+    }
+}
+
+TEST(PatchView, GridShowsManufacturerModelModeAndConflictsInRed)
+{
+    SPatchView patch(
+        {{"Dimmer", "-", "1:1", ""}, {"Dimmer", "-", "1:1", ""}, {"Spot", "Standard", "1:100", ""}});
+    EXPECT_EQ("F1", patch.CellText(0, 0));
+    EXPECT_EQ("1", patch.CellText(1, 0));
+    EXPECT_EQ("Generic", patch.CellText(3, 0));
+    EXPECT_EQ("Dimmer", patch.CellText(4, 0));
+    EXPECT_EQ("Standard", patch.CellText(5, 2));
+    CRgba colour;
+    patch.CellText(1, 1, &colour);
+    EXPECT_EQ(CRgba(255, 0, 0, 255), colour);
+    patch.CellText(1, 2, &colour);
+    EXPECT_NE(CRgba(255, 0, 0, 255), colour);
+}
+
+TEST(PatchView, DoubleClicksOpenByColumnAndActOnTheFirstSelectedFixture)
+{
+    SPatchView patch(Dimmers(3));
+    patch.Selection().SelectList({patch.Patch().GetFixture(2), patch.Patch().GetFixture(1)});
+    ASSERT_TRUE(patch.Settle());
+    for (uint32_t column : {0u, 3u, 4u, 5u})
+    {
+        const CPoint cell = patch.Cell(column, 0);
+        patch.ui.DoubleClick(cell.x, cell.y);
+        EXPECT_EQ(nullptr, patch.view->GetModalChild()) << column;
+        patch.Selection().SelectList({patch.Patch().GetFixture(2), patch.Patch().GetFixture(1)});
+        ASSERT_TRUE(patch.Settle());
+    }
+    const CPoint address = patch.Cell(1, 0);
+    patch.ui.DoubleClick(address.x, address.y);
+    ASSERT_NE(nullptr, patch.view->GetAddressDialog());
+}
+
+TEST(PatchView, PropertiesBoxesSendAtOnceOnlyWhereTheValueDiffersAndCancelKeepsThem)
+{
+    SPatchView patch({{"Spot", "Standard", "1:1", ""}, {"Spot", "Standard", "1:40", "invert_pan=\"true\""}});
+    CPrxFixture* first = patch.Patch().GetFixture(0);
+    CPrxFixture* second = patch.Patch().GetFixture(1);
+    ASSERT_TRUE(second->GetInvertPan());
+    patch.Selection().SelectList({first, second});
+    ASSERT_TRUE(patch.Settle());
+    patch.Click(patch.view->GetPropertiesButton());
+    CDialogFixtureProperties* dialog = patch.view->GetPropertiesDialog();
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(dialog->GetInvertPanBox()->IsEnabled());
+    EXPECT_FALSE(dialog->GetInvertPanBox()->IsChecked());
+    // The spot has a dimmer: no virtual dimmer.
+    EXPECT_FALSE(dialog->GetVirtualDimmerBox()->IsEnabled());
+    patch.ui.Capture();
+    const uint64_t batches = patch.SentBatches();
+    patch.Click(dialog->GetInvertPanBox());
+    EXPECT_EQ(1u, patch.SentBatches() - batches);
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_TRUE(first->GetInvertPan());
+    EXPECT_TRUE(dialog->GetInvertPanBox()->IsChecked());
+    patch.Click(dialog->GetCancelButton());
+    patch.ui.Ticks(1);
+    EXPECT_EQ(nullptr, patch.view->GetPropertiesDialog());
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_TRUE(first->GetInvertPan());
+}
