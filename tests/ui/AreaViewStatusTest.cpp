@@ -1,6 +1,7 @@
 #include "ui/AreaViewStatus.h"
 
 #include "support/AreaTestSupport.h"
+#include "support/GoldenImage.h"
 #include "support/MainScreenSupport.h"
 #include "support/PatchViewSupport.h"
 
@@ -311,4 +312,34 @@ TEST(AreaViewStatus, AQuestionUnderAnotherRootDialogWaitsForIt)
     screen.ui.KeyUp(SDLK_RETURN);
     screen.ui.Ticks(2);
     EXPECT_EQ(std::vector<uint32_t>({1}), Answers(screen.bench));
+}
+
+TEST(AreaViewStatus, FiveFixturesWithTwoSelectedMatchTheGolden)
+{
+    SPatchWorld world({{"Dimmer", "-", "1:1", ""},
+                       {"RGB PAR", "-", "1:10", ""},
+                       {"Wash", "Standard", "1:20", ""},
+                       {"Spot", "Standard", "1:40", ""},
+                       {"LED Bar", "16 Channel", "1:80", ""}});
+    ASSERT_TRUE(world.Settle());
+    CAreaViewStatus* view = world.ui.Add<CAreaViewStatus>(world.ui.Proxy());
+    view->SetRect(MakeRect(130, 140, 763, 265));
+    world.Selection().Set(world.Patch().GetFixture(2));
+    world.Selection().Add(world.Patch().GetFixture(4)->GetSub(1));
+    ASSERT_TRUE(world.Settle());
+    world.ui.Ticks(2);
+    EXPECT_TRUE(MatchesGolden("status-view-xga", world.ui.Capture()));
+}
+
+TEST(AreaViewStatus, AtRestWithFortyEightFixturesNothingIsRepainted)
+{
+    SStatusWorld w(48);
+    ASSERT_TRUE(w.settled);
+    w.world.ui.Ticks(3);
+    const uint64_t mark = w.world.ui.DirtyMark();
+    w.world.ui.Ticks(10);
+    EXPECT_EQ(0u, w.world.ui.DirtySince(mark));
+    // The second page binds the other 24.
+    w.view->SetPage(1);
+    EXPECT_EQ(w.world.Patch().GetFixture(47), w.view->GetTile(23)->GetFixture());
 }
