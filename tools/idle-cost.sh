@@ -2,7 +2,8 @@
 # What Tavrik costs at rest: starts the program headless on a show, lets it
 # settle, then counts the wake-ups of all its threads (voluntary and
 # involuntary context switches, from /proc) and its processor use over a
-# window, per thread and in total.
+# window, per thread and in total, and then its resident memory (VmRSS, and
+# the peak VmHWM, from /proc/<pid>/status).
 #
 #   tools/idle-cost.sh [--exe build/tavrik] [--show tools/idle-show.xml]
 #                      [--settle 5] [--window 10] [--dummy] [--artnet]
@@ -115,3 +116,5 @@ awk -v window="$window" -v hz="$hz" '
         printf "%-25s %10.1f %10.1f %10.1f %8.2f\n", "total", total_v / window, total_n / window, (total_v + total_n) / window, 100 * total_t / hz / window
     }' <(echo "$before") <(echo "$after") |
     { printf "%-8s %-16s %10s %10s %10s %8s\n" "thread" "name" "volunt./s" "involunt./s" "wakeups/s" "cpu %"; cat; }
+awk '/^VmRSS:|^VmHWM:/ { printf "%s %.1f MB\n", ($1 == "VmRSS:" ? "resident" : "resident peak"), $2 / 1024 }' \
+    "/proc/$pid/status"
