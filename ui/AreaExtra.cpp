@@ -4,6 +4,7 @@
 #include "proxy/ProxyTavrik.h"
 #include "proxy/core/PrxOptions.h"
 #include "proxy/playback/PrxPlaybackManager.h"
+#include "ui/AreaDisplayPlayback.h"
 #include "ui/AreaGlobals.h"
 #include "ui/AreaPlaybackButton.h"
 #include "ui/AreaSegment.h"
@@ -42,6 +43,8 @@ CAreaExtra::CAreaExtra(CArea* parent, CProxyTavrik* root) : CArea(parent, 1100, 
     m_segment = new CAreaSegment(this, true);
     m_clock = new CDisplayClock(this);
     m_clock->SetClickCallback(this, &CAreaExtra::OnClockClick);
+    m_display = new CAreaDisplayPlayback(this, root, kButtonKind);
+    m_display->SetCallback(this, &CAreaExtra::OnTileDoubleClick);
     m_globals = new CAreaGlobals(this, root);
     m_bankLabel = new CLabel(this, 1);
     m_bankLabel->SetAlignment(2);
@@ -52,7 +55,8 @@ CAreaExtra::CAreaExtra(CArea* parent, CProxyTavrik* root) : CArea(parent, 1100, 
     }
     for (CArea* child :
          {static_cast<CArea*>(m_up), static_cast<CArea*>(m_down), static_cast<CArea*>(m_segment),
-          static_cast<CArea*>(m_clock), static_cast<CArea*>(m_globals), static_cast<CArea*>(m_bankLabel)})
+          static_cast<CArea*>(m_clock), static_cast<CArea*>(m_display), static_cast<CArea*>(m_globals),
+          static_cast<CArea*>(m_bankLabel)})
     {
         AddChild(child);
     }
@@ -173,6 +177,7 @@ void CAreaExtra::Layout()
         m_segment->SetX(m_up->GetX() - 8 - m_segment->GetWidth());
         m_clock->SetX(759);
         m_clock->SetY(3);
+        m_display->SetRect(SkinPictures::Box(0, 5, 569, 40));
         m_bankLabel->SetY(12);
         m_bankLabel->SetHeight(12);
         m_bankLabel->SetFontSize(9);
@@ -184,6 +189,7 @@ void CAreaExtra::Layout()
         m_segment->SetX(m_up->GetX() - 8 - m_segment->GetWidth());
         m_clock->SetX(850);
         m_clock->SetY(3);
+        m_display->SetRect(SkinPictures::Box(2, 5, 640, 46));
         m_bankLabel->SetY(13);
         m_bankLabel->SetHeight(13);
         m_bankLabel->SetFontSize(10);
@@ -195,6 +201,7 @@ void CAreaExtra::Layout()
         m_segment->SetX(m_up->GetX() - 10 - m_segment->GetWidth());
         m_clock->SetX(947);
         m_clock->SetY(15);
+        m_display->SetRect(SkinPictures::Box(0, 17, 710, 50));
         m_bankLabel->SetY(28);
         m_bankLabel->SetFontSize(10);
     }
@@ -288,5 +295,14 @@ void CAreaExtra::OnClockClick(void* context, CDisplayClock* clock)
     if (extra->m_options)
     {
         extra->m_options->SetClock24Hours(!extra->m_options->GetClock24Hours());
+    }
+}
+
+void CAreaExtra::OnTileDoubleClick(void* context, CArea* sender, CPrxPlayback* playback)
+{
+    CAreaExtra* extra = static_cast<CAreaExtra*>(context);
+    if (sender == extra->m_display && extra->m_function)
+    {
+        extra->m_function(extra->m_context, extra, playback);
     }
 }

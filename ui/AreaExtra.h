@@ -6,6 +6,7 @@
 #include <vector>
 
 class CAreaButton;
+class CAreaDisplayPlayback;
 class CAreaGlobals;
 class CAreaPlaybackButton;
 class CAreaSegment;
@@ -16,9 +17,9 @@ class CPrxOptions;
 class CPrxPlayback;
 class CPrxPlaybackManager;
 
-// The strip of the go buttons: the button bank switch with its bank
-// display, the clock and the globals area. The eight playback buttons and
-// the row of playback tiles join it with their own widgets.
+// The strip of the go buttons: the eight playback buttons of the current
+// button bank with the bank switch and its display, a row of tiles showing
+// the same eight playbacks, the clock and the globals area.
 class CAreaExtra : public CArea
 {
 public:
@@ -34,6 +35,7 @@ public:
     CAreaSegment* GetBankSegment() const { return m_segment; }
     CDisplayClock* GetClock() const { return m_clock; }
     CAreaGlobals* GetGlobals() const { return m_globals; }
+    CAreaDisplayPlayback* GetPlaybackDisplay() const { return m_display; }
     CAreaButton* GetUpButton() const { return m_up; }
     CAreaButton* GetDownButton() const { return m_down; }
     CPoint GetButtonOrigin() const { return m_buttonOrigin; }
@@ -49,6 +51,7 @@ public:
 private:
     static void OnClick(void* context, CAreaButton* button);
     static void OnClockClick(void* context, CDisplayClock* clock);
+    static void OnTileDoubleClick(void* context, CArea* sender, CPrxPlayback* playback);
     CAreaButton* ButtonOfKey(int key) const;
     // The playback button of F1 to F8, null for other keys.
     CAreaPlaybackButton* PlaybackButtonOfKey(int key) const;
@@ -60,6 +63,7 @@ private:
     CAreaButton* m_down = nullptr;
     CAreaSegment* m_segment = nullptr;
     CDisplayClock* m_clock = nullptr;
+    CAreaDisplayPlayback* m_display = nullptr;
     CAreaGlobals* m_globals = nullptr;
     CLabel* m_bankLabel = nullptr;
     void* m_context = nullptr;

@@ -10,9 +10,12 @@
 #include "ui/widgets/AreaButton.h"
 #include "ui/DisplayBeat.h"
 #include "ui/DisplayClock.h"
+#include "ui/KeyboardShown.h"
 #include "ui/graphics/SkinGeometry.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(AreaProgrammer, TheViewRectangleOfEachSize)
 {
@@ -63,6 +66,37 @@ TEST(AreaLive, TheBeatDisplayFollowsTheSynthesiserAndSendsItsChanges)
     EXPECT_TRUE(sent);
     // The live area's bank display shows the fader bank plus one.
     EXPECT_EQ('1', live->GetBankSegment()->GetDigit()->GetCharacter());
+}
+
+// While the on-screen keyboard is up the beat lamps stand still (they
+// would repaint under the keyboard on every beat); they catch up with the
+// synthesiser at its next change once the keyboard has gone.
+TEST(AreaLive, TheBeatDisplayStandsStillWhileTheKeyboardIsShown)
+{
+    SMainScreen screen;
+    CDisplayBeat* beat = screen.root->GetLive()->GetBeatDisplay();
+    auto bpm = [&](uint32_t value)
+    {
+        screen.bench.Deliver(
+            CProxyRootBench::Macro(TCmdClass::BeatSynthesiser, TCmdCommand::GetBpm, CValue(value)));
+    };
+    bpm(100);
+    EXPECT_EQ(100u, beat->GetBpm());
+
+    struct SKeyboard
+    {
+        SKeyboard() { KeyboardShown = true; }
+        ~SKeyboard() { KeyboardShown = false; }
+    };
+    auto keyboard = std::make_unique<SKeyboard>();
+    bpm(140);
+    EXPECT_EQ(100u, beat->GetBpm());
+    screen.ui.Ticks(3);
+    EXPECT_EQ(100u, beat->GetBpm());
+
+    keyboard.reset();
+    bpm(150);
+    EXPECT_EQ(150u, beat->GetBpm());
 }
 
 TEST(AreaExtra, TheClockTogglesTheTwentyFourHourOption)

@@ -358,3 +358,53 @@ TEST(PlaybackWidgets, HoldingBankUpSwitchesNoBank)
     EXPECT_TRUE(screen.Sent().empty());
     EXPECT_TRUE(Bench::Macros(screen.bench.Sent()).empty());
 }
+
+TEST(PlaybackWidgets, ControlKeysOfTheLiveAndExtraAreasPressOnKeyDownAndReleaseOnKeyUp)
+{
+    SPlaybackScreen screen;
+    CAreaLive* live = screen.root->GetLive();
+    CAreaExtra* extra = screen.root->GetExtra();
+    struct SCase
+    {
+        SDLKey key;
+        CAreaButton* button;
+        bool sendsBankStep;
+    };
+    const std::vector<SCase> cases = {
+        {SDLK_TAB, live->GetTempoButton(), false}, {SDLK_PAUSE, live->GetBreakButton(), false},
+        {SDLK_PAGEUP, live->GetUpButton(), true},  {SDLK_F9, extra->GetDownButton(), true},
+        {SDLK_F10, extra->GetUpButton(), true},
+    };
+    for (const SCase& row : cases)
+    {
+        screen.ui.applicationKeysDown.clear();
+        screen.ui.KeyDown(row.key);
+        EXPECT_TRUE(row.button->IsPressed()) << row.key;
+        EXPECT_TRUE(screen.ui.applicationKeysDown.empty()) << row.key << " is consumed";
+        screen.ui.KeyUp(row.key);
+        EXPECT_FALSE(row.button->IsPressed()) << row.key;
+        bool bank = false;
+        for (const CMacro& macro : Bench::Macros(screen.bench.Sent()))
+        {
+            bank = bank || macro.GetClassId() == TCmdClass::PlaybackManager;
+        }
+        screen.bench.ForgetRequests();
+        EXPECT_EQ(row.sendsBankStep, bank) << row.key;
+    }
+    // A key no area knows reaches the application.
+    screen.ui.applicationKeysDown.clear();
+    screen.ui.KeyDown(SDLK_F11);
+    screen.ui.KeyUp(SDLK_F11);
+    EXPECT_EQ(std::vector<int>({SDLK_F11}), screen.ui.applicationKeysDown);
+}
+
+TEST(PlaybackWidgets, NoneIsLitWhileFixturesAreSelected)
+{
+    SPlaybackScreen screen;
+    CAreaButtonLed* none = screen.root->GetLive()->GetNoneButton();
+    EXPECT_FALSE(none->IsOn());
+    screen.bench.Deliver(Bench::Macro(TCmdClass::SelectionFixture, TCmdCommand::GetCount, CValue(2u)));
+    EXPECT_TRUE(none->IsOn());
+    screen.bench.Deliver(Bench::Macro(TCmdClass::SelectionFixture, TCmdCommand::GetCount, CValue(0u)));
+    EXPECT_FALSE(none->IsOn());
+}
