@@ -70,12 +70,15 @@ if [ "$dummy" = 1 ]; then
     unset DISPLAY || true
 else
     command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb), or use --dummy" >&2; exit 1; }
-    number=90
-    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and writes its number once it
+    # accepts clients: a number guessed from the lock files can be taken by
+    # another server in the meantime, and a socket file appears before the
+    # server answers.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$home/display" >/dev/null 2>&1 &
     xpid=$!
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.05; done
-    export DISPLAY=":$number"
+    for _ in $(seq 200); do [ -s "$home/display" ] && break; sleep 0.05; done
+    [ -s "$home/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(cat "$home/display")"
     unset SDL_VIDEODRIVER || true
 fi
 
