@@ -61,18 +61,20 @@ bool IsGrey(const CRgba& colour)
         return IsGrey(
             CRgba(box.Screenshot("options").GetPixel(content.x + 20, content.y + content.height / 2 + 60)));
     };
-    // A press on the entry of the window already shown would close it.
-    for (int attempt = 0; attempt < 30; ++attempt)
+    // A press on the entry of the window already shown would close it: a
+    // press is repeated only after the last one had time to be handled, and
+    // the window must stay shown (a late press would take it away again).
+    for (int attempt = 0; attempt < 8; ++attempt)
     {
-        if (shown())
+        if (shown() && !CBlackBox::WaitFor([&]() { return !shown(); }, 1500))
         {
             return ::testing::AssertionSuccess();
         }
-        if (!box.Click(x, y))
+        if (!shown() && !box.Click(x, y))
         {
             return ::testing::AssertionFailure() << "xdotool failed";
         }
-        CBlackBox::WaitFor(shown, 1000);
+        CBlackBox::WaitFor(shown, 5000);
     }
     return ::testing::AssertionFailure() << "the options window never showed";
 }
