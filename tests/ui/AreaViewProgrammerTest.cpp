@@ -1,6 +1,7 @@
 #include "ui/AreaViewProgrammer.h"
 
 #include "support/AreaTestSupport.h"
+#include "support/GoldenImage.h"
 #include "support/PatchViewSupport.h"
 
 #include "engine/core/AttributeVocabulary.h"
@@ -9,6 +10,7 @@
 #include "proxy/clipboard/ClipboardKind.h"
 #include "proxy/clipboard/PrxClipboard.h"
 #include "proxy/core/PrxOptions.h"
+#include "proxy/library/PrxGoboManager.h"
 #include "proxy/patch/PrxFixture.h"
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxProgrammer.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -990,4 +993,50 @@ TEST(AreaViewProgrammer, GapsAndHeightLimits)
     v.SetRect(Rect(0, 0, 447, 101));
     EXPECT_NE(Text(before), Text(RectOf(v.GetDimmerFader())));
     EXPECT_EQ(11, v.GetPageButton(0)->GetHeight());
+}
+
+TEST(AreaViewProgrammer, PagesWithAHeldValueMatchTheirGoldens)
+{
+    // Gobo pictures load from their files, as the program loads them.
+    struct SGoboLoader
+    {
+        SGoboLoader()
+        {
+            CPrxGoboManager::SetImageLoader([](CKelmarImage& image, const boost::filesystem::path& file)
+                                            { return image.LoadFromFile(file.string()); });
+        }
+        ~SGoboLoader() { CPrxGoboManager::SetImageLoader(nullptr); }
+    } loader;
+    SProgrammerWorld w;
+    ASSERT_TRUE(w.settled);
+    CAreaViewProgrammer& v = *w.view;
+    v.SetRect(Rect(40, 40, 447, 307));
+    w.Select({kSpot1, kWash});
+    struct SCase
+    {
+        uint32_t page;
+        const char* golden;
+        std::function<void()> hold;
+    };
+    const std::vector<SCase> cases = {
+        {0, "programmer-beam-xga", [&]() { w.Programmer().SetValues(utDimmer, {CValue(0.6f), CValue(0.3f)}); }},
+        {1, "programmer-position-xga",
+         [&]() { w.Programmer().SetValue(utPosition, CValue(CCoordinate(0.4f, -0.3f))); }},
+        {3, "programmer-colour-fix-xga",
+         [&]()
+         {
+             v.GetColourBelt(0)->SetSlotIndex(2, true);
+             v.OnControlChanged(v.GetColourBelt(0));
+         }},
+        {4, "programmer-gobo-xga", [&]() { w.Programmer().SetValue(utGobo1, CValue(3u)); }},
+    };
+    for (const SCase& c : cases)
+    {
+        w.Page(c.page);
+        c.hold();
+        w.Settle();
+        // The belts ease to their slot on the tick.
+        w.world.ui.Ticks(40);
+        EXPECT_TRUE(MatchesGolden(c.golden, w.world.ui.Capture())) << c.golden;
+    }
 }
