@@ -20,6 +20,7 @@
 #include "ui/Belt.h"
 #include "ui/DialogFx.h"
 #include "ui/DialogProgrammerColour.h"
+#include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/Axis.h"
 #include "ui/widgets/SoftFader.h"
@@ -1019,7 +1020,10 @@ TEST(AreaViewProgrammer, PagesWithAHeldValueMatchTheirGoldens)
         std::function<void()> hold;
     };
     const std::vector<SCase> cases = {
-        {0, "programmer-beam-xga", [&]() { w.Programmer().SetValues(utDimmer, {CValue(0.6f), CValue(0.3f)}); }},
+        {0, "programmer-beam-xga",
+         [&]() {
+             w.Programmer().SetValues(utDimmer, {CValue(0.6f), CValue(0.3f)});
+         }},
         {1, "programmer-position-xga",
          [&]() { w.Programmer().SetValue(utPosition, CValue(CCoordinate(0.4f, -0.3f))); }},
         {3, "programmer-colour-fix-xga",
@@ -1039,4 +1043,37 @@ TEST(AreaViewProgrammer, PagesWithAHeldValueMatchTheirGoldens)
         w.world.ui.Ticks(40);
         EXPECT_TRUE(MatchesGolden(c.golden, w.world.ui.Capture())) << c.golden;
     }
+}
+
+TEST(AreaViewProgrammer, PrismBeltShowsTheFacetsAndSendsTheSlotsValue)
+{
+    SProgrammerWorld w;
+    ASSERT_TRUE(w.settled);
+    CAreaViewProgrammer& v = *w.view;
+    w.Page(6);
+    w.Select({kSpot1});
+    CBelt* prism = v.GetPrismBelt();
+    ASSERT_EQ(3u, prism->GetSlotCount());
+    const int32_t side = prism->GetWidth() - 16;
+    const uint32_t facets[] = {1, 3, 5};
+    for (uint32_t k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(GetGlyphManager().GetGlyph("prism", "facet_" + std::to_string(facets[k]), side),
+                  prism->GetSlotImage(k))
+            << k;
+        EXPECT_FALSE(prism->GetSlotImage(k).IsEmpty());
+    }
+    prism->SetSlotIndex(1, true);
+    v.OnControlChanged(prism);
+    w.Settle();
+    const CValue held = w.Held(kSpot1, utPrism);
+    ASSERT_NE(vtUnknown, held.GetType());
+    EXPECT_EQ(3u, held.GetUnsigned());
+    EXPECT_EQ(1u, prism->GetSlotIndex());
+    EXPECT_EQ(kRed, prism->GetForegroundColour());
+    // Another slot comes back from the engine as its facet count.
+    prism->SetSlotIndex(0, true);
+    w.Programmer().SetValue(utPrism, CValue(5u));
+    w.Settle();
+    EXPECT_EQ(2u, prism->GetSlotIndex());
 }

@@ -185,3 +185,26 @@ TEST(BlockAttribute, RebindingTheSameFixtureDoesNothingAndADeletedOneIsForgotten
     empty->SetFixtureSub(nullptr);
     EXPECT_EQ(nullptr, empty->GetFixtureSub());
 }
+
+TEST(BlockAttribute, ColourCmyTileShowsItsMixFilledToTheDimmer)
+{
+    SPatchWorld world({{"CMY Colour Changer", "-", "1:1", ""}});
+    ASSERT_TRUE(world.Settle());
+    CPrxFixture* changer = world.Patch().GetFixture(0);
+    ASSERT_TRUE(changer->Supports(utColourCmy));
+    ASSERT_FALSE(changer->Supports(utColourRgb));
+    world.Selection().Set(changer);
+    ASSERT_TRUE(world.Settle());
+    // Full cyan, no magenta or yellow: green and blue light.
+    CColour16 colour;
+    colour.SetCyan(1.0f);
+    colour.SetMagenta(0.0f);
+    colour.SetYellow(0.0f);
+    world.Proxy().GetProgrammer()->SetValue(utColourCmy, CValue(colour));
+    world.Proxy().GetProgrammer()->SetValue(utDimmer, CValue(0.5f));
+    ASSERT_TRUE(world.Settle());
+    CBlockAttribute* tile = world.ui.Add<CBlockAttribute>(world.ui.Proxy(), utColourCmy);
+    tile->SetRect(MakeRect(10, 10, 40, 40));
+    tile->SetFixtureSub(changer);
+    EXPECT_EQ(TrioPicture(30, 30, CRgba(0, 255, 255, 255), 0.5f, true), tile->GetValueImage());
+}

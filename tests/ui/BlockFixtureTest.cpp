@@ -5,11 +5,14 @@
 
 #include "engine/core/AttributeVocabulary.h"
 #include "proxy/patch/PrxFixture.h"
+#include "proxy/patch/PrxFixtureManager.h"
+#include "proxy/personality/PrxPersRef.h"
 #include "ui/BlockAttribute.h"
 #include "ui/BlockFixtureSub.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -224,4 +227,77 @@ TEST(BlockFixture, LongLabelsLoseTheirMiddle)
         EXPECT_TRUE(measured.GetWidth() <= row.width - 24 || shown.size() <= 6) << shown;
         w.world.ui.Root().DeleteChildren();
     }
+}
+
+namespace
+{
+// A user personality "Acme" "Bar" with a mode of four cells and one of two,
+// each cell a dimmer.
+std::string AcmeBar()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<personalities>\n"
+                       "<manufacturer label=\"Acme\" revision=\"1\">\n<model label=\"Bar\" class=\"Led\">\n";
+    for (int cells : {4, 2})
+    {
+        text += std::string("<mode label=\"") + (cells == 4 ? "Four" : "Two") + "\" matrix_width=\"" +
+                std::to_string(cells) + "\">\n";
+        for (int k = 0; k < cells; ++k)
+        {
+            text += "<sub><part attribute=\"Dimmer\"><range function=\"Control\" offset=\"" +
+                    std::to_string(k) + "\">0,255</range></part></sub>\n";
+        }
+        text += "</mode>\n";
+    }
+    return text + "</model>\n</manufacturer>\n</personalities>\n";
+}
+} // namespace
+
+TEST(BlockFixture, CellTilesAreKeptOrTrimmedAsTheCellCountChanges)
+{
+    CTempFolder folder;
+    const boost::filesystem::path show = folder.Write(
+        "show.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<show application=\"Tavrik\" "
+        "version=\"1.3.96\">\n<fixtures>\n<fixture user=\"true\" manufacturer=\"Acme\" model=\"Bar\" "
+        "mode=\"Four\" label=\"Bar\" address=\"1:1\" />\n</fixtures>\n</show>\n");
+    CUiHarness ui(CUiHarness::Setup().WithEngine(show).Prepare(
+        [](CMirrorBenchFolders& folders)
+        {
+            boost::filesystem::create_directories(folders.UserPersonalities());
+            std::ofstream(folders.UserPersonalities() / "Acme.xml") << AcmeBar();
+        }));
+    ASSERT_TRUE(ui.Bench().Settle(400));
+    CPrxFixture* bar = ui.Proxy()->GetFixtureManager()->GetFixture(0);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_EQ(4u, bar->GetCountSub());
+    CBlockFixture* tile = ui.Add<CBlockFixture>(ui.Proxy(), 0);
+    tile->SetRect(MakeRect(10, 10, 117, 92));
+    tile->SetFixture(bar);
+    ASSERT_EQ(4, tile->GetChildCount());
+    CArea* first = tile->GetChild(0);
+    CArea* second = tile->GetChild(1);
+
+    CPrxPersRef two;
+    ASSERT_TRUE(two.SetFromText("\"Acme\" \"Bar\" \"Two\"", ui.Proxy()->GetPersManager(), true));
+    bar->SetPersonality(two);
+    ASSERT_TRUE(ui.Bench().Settle(400));
+    ui.Ticks(1);
+    ASSERT_EQ(2u, bar->GetCountSub());
+    ASSERT_EQ(2, tile->GetChildCount());
+    EXPECT_EQ(first, tile->GetChild(0)) << "the cells that stay are kept";
+    EXPECT_EQ(second, tile->GetChild(1));
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_EQ(bar->GetSub(static_cast<uint32_t>(k)),
+                  static_cast<CBlockFixtureSub*>(tile->GetChild(k))->GetSub());
+    }
+
+    CPrxPersRef four;
+    ASSERT_TRUE(four.SetFromText("\"Acme\" \"Bar\" \"Four\"", ui.Proxy()->GetPersManager(), true));
+    bar->SetPersonality(four);
+    ASSERT_TRUE(ui.Bench().Settle(400));
+    ui.Ticks(1);
+    ASSERT_EQ(4, tile->GetChildCount());
+    EXPECT_EQ(first, tile->GetChild(0));
+    EXPECT_EQ(bar->GetSub(3), static_cast<CBlockFixtureSub*>(tile->GetChild(3))->GetSub());
 }
