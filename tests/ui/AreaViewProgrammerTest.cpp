@@ -17,6 +17,7 @@
 #include "proxy/patch/PrxProgrammerChange.h"
 #include "proxy/patch/PrxProgrammerStream.h"
 #include "proxy/patch/PrxSelectionFixture.h"
+#include "proxy/patch/PrxSelectionFixtureItem.h"
 #include "ui/Belt.h"
 #include "ui/DialogFx.h"
 #include "ui/DialogProgrammerColour.h"
@@ -1076,4 +1077,44 @@ TEST(AreaViewProgrammer, PrismBeltShowsTheFacetsAndSendsTheSlotsValue)
     w.Programmer().SetValue(utPrism, CValue(5u));
     w.Settle();
     EXPECT_EQ(2u, prism->GetSlotIndex());
+}
+
+TEST(AreaViewProgrammer, AnUnresolvedEntryHoldsItsPlaceInPerFixtureLists)
+{
+    SProgrammerWorld w;
+    ASSERT_TRUE(w.settled);
+    CAreaViewProgrammer& v = *w.view;
+    // The wash between the spots is selected in the engine, but the
+    // interface no longer resolves its entry.
+    w.Select({kSpot1, kWash, kSpot2});
+    w.world.Selection().GetItem(1)->Unresolve();
+    v.ResyncSelection();
+    ASSERT_EQ(nullptr, w.world.Selection().GetFixtureSub(1));
+
+    w.Page(4);
+    CBelt* belt = v.GetGoboBelt(0);
+    belt->SetSlotIndex(4, true);
+    v.OnControlChanged(belt);
+    w.Settle();
+    EXPECT_EQ(4u, w.Held(kSpot1, utGobo1).GetUnsigned());
+    EXPECT_EQ(4u, w.Held(kSpot2, utGobo1).GetUnsigned()) << "not the wash's place";
+    EXPECT_EQ(vtUnknown, w.Held(kWash, utGobo1).GetType());
+
+    w.Page(1);
+    const std::vector<CValue> pad = v.GetPositionPad()->GetValues();
+    ASSERT_EQ(3u, pad.size());
+    EXPECT_EQ(vtUnknown, pad[1].GetType());
+    const CPoint centre = v.GetPositionPad()->GetScreenRect().Centre();
+    w.world.ui.Drag(centre.x, centre.y, centre.x - 30, centre.y + 20);
+    w.Settle();
+    EXPECT_EQ(vtCoordinate, w.Held(kSpot2, utPosition).GetType());
+    EXPECT_EQ(w.Held(kSpot1, utPosition).GetCoordinate(), w.Held(kSpot2, utPosition).GetCoordinate());
+    EXPECT_EQ(vtUnknown, w.Held(kWash, utPosition).GetType()) << "the engine skips the placeholder";
+
+    // The effect dialog's list holds the place too.
+    w.Click(v.GetShapeFxButton());
+    ASSERT_NE(nullptr, v.GetShapeFxDialog());
+    EXPECT_EQ(3u, v.GetShapeFxDialog()->GetValues().size());
+    v.GetShapeFxDialog()->SetResult(2);
+    w.world.ui.Ticks(1);
 }
