@@ -570,7 +570,9 @@ void CAreaViewProgrammer::Update(CSubject* subject, int code)
             }
             else if (code == kChangeValueChanged)
             {
-                RebuildPageContents();
+                // Every selected fixture's change answers a programmer
+                // edit: the tick rebuilds once for all of them.
+                m_rebuildPending = true;
             }
             else if (code == kDestroyed)
             {
@@ -617,6 +619,7 @@ void CAreaViewProgrammer::Update(CSubject* subject, int code)
 
 void CAreaViewProgrammer::OnTick(float)
 {
+    FlushFaders();
     if (m_rebuildPending)
     {
         RebuildPageContents();
@@ -1463,7 +1466,7 @@ void CAreaViewProgrammer::LayoutBeamPage(const CRect& page)
                   page, static_cast<uint32_t>(gap), true);
     const int32_t shutterX = m_strobeLinearFader->GetX();
     m_shutterButton->SetRect(Box(shutterX, Bottom(m_strobeRandomFader) - kButtonRowHeight,
-                                   Right(m_strobeRandomFader) - shutterX, kButtonRowHeight));
+                                 Right(m_strobeRandomFader) - shutterX, kButtonRowHeight));
     const int32_t strobeHeight = std::max(0, m_shutterButton->GetY() - m_strobeLinearFader->GetY() - gap);
     for (CSoftFader* fader : {m_strobeLinearFader, m_strobePulseFader, m_strobeRandomFader})
     {
@@ -1564,72 +1567,14 @@ void CAreaViewProgrammer::OnControlChanged(CArea* sender)
             return;
         }
     }
-    const std::pair<CSoftFader*, uint32_t> singles[] = {
-        {m_dimmerFader, utDimmer},
-        {m_irisFader, utIris},
-        {m_focusFader, utFocus},
-        {m_zoomFader, utZoom},
-        {m_frostFader, utFrost},
-        {m_strobeLinearFader, utStrobeLinear},
-        {m_strobePulseFader, utStrobePulse},
-        {m_strobeRandomFader, utStrobeRandom},
-        {m_speedFader, utSpeed},
-        {m_colourScrollFaders[0], utColour1Scroll},
-        {m_colourScrollFaders[1], utColour2Scroll},
-        {m_colourScrollFaders[2], utColour3Scroll},
-        {m_colourRandomFaders[0], utColour1Random},
-        {m_colourRandomFaders[1], utColour2Random},
-        {m_colourRandomFaders[2], utColour3Random},
-        {m_ctcFader, utCtc},
-        {m_goboScrollFader, utGoboScroll},
-        {m_goboRotationFaders[0], utGobo1Rotation},
-        {m_goboRotationFaders[1], utGobo2Rotation},
-        {m_goboRotationFaders[2], utGobo3Rotation},
-        {m_goboIndexFader, utGoboIndex},
-        {m_goboShakeFader, utGoboShake},
-        {m_prismScrollFader, utPrismScroll},
-        {m_prismRotationFader, utPrismRotation},
-        {m_prismIndexFader, utPrismIndex},
-        {m_barrelFader, utBarrel},
-        {m_fogFader, utFog},
-        {m_fanFader, utFan},
-    };
-    for (const auto& entry : singles)
+    if (CSoftFader* fader = dynamic_cast<CSoftFader*>(sender))
     {
-        if (sender == entry.first)
+        // A drag moves a fader many times within one interface tick; the
+        // tick sends its last value, one batch per tick.
+        if (std::find(m_pendingFaders.begin(), m_pendingFaders.end(), fader) == m_pendingFaders.end())
         {
-            m_programmer->SetValue(entry.second, CValue(entry.first->GetValue()));
-            return;
+            m_pendingFaders.push_back(fader);
         }
-    }
-    for (uint32_t n = 0; n < m_customFaders.size(); ++n)
-    {
-        if (sender == m_customFaders[n])
-        {
-            m_programmer->SetValue(utCustom1 + n, CValue(m_customFaders[n]->GetValue()));
-            return;
-        }
-    }
-    for (uint32_t n = 0; n < 7; ++n)
-    {
-        if (sender == m_mixFaders[n])
-        {
-            SendMixColour();
-            return;
-        }
-    }
-    for (uint32_t n = 7; n < m_mixFaders.size(); ++n)
-    {
-        if (sender == m_mixFaders[n])
-        {
-            SendCmyColour();
-            return;
-        }
-    }
-    if (sender == m_frameRotationFader ||
-        std::find(m_frameFaders.begin(), m_frameFaders.end(), sender) != m_frameFaders.end())
-    {
-        SendFrame();
         return;
     }
     if (sender == m_homeButton)
@@ -1750,6 +1695,92 @@ void CAreaViewProgrammer::OnControlChanged(CArea* sender)
         const CColour16 colour = m_colourDialog->GetColour();
         m_programmer->SetValue(utColourRgb, CValue(colour));
         m_programmer->SetValue(utColourCmy, CValue(colour));
+    }
+}
+
+void CAreaViewProgrammer::FlushFaders()
+{
+    std::vector<CSoftFader*> pending;
+    pending.swap(m_pendingFaders);
+    if (!m_programmer || !m_selection)
+    {
+        return;
+    }
+    for (CSoftFader* fader : pending)
+    {
+        SendFader(fader);
+    }
+}
+
+void CAreaViewProgrammer::SendFader(CSoftFader* sender)
+{
+    const std::pair<CSoftFader*, uint32_t> singles[] = {
+        {m_dimmerFader, utDimmer},
+        {m_irisFader, utIris},
+        {m_focusFader, utFocus},
+        {m_zoomFader, utZoom},
+        {m_frostFader, utFrost},
+        {m_strobeLinearFader, utStrobeLinear},
+        {m_strobePulseFader, utStrobePulse},
+        {m_strobeRandomFader, utStrobeRandom},
+        {m_speedFader, utSpeed},
+        {m_colourScrollFaders[0], utColour1Scroll},
+        {m_colourScrollFaders[1], utColour2Scroll},
+        {m_colourScrollFaders[2], utColour3Scroll},
+        {m_colourRandomFaders[0], utColour1Random},
+        {m_colourRandomFaders[1], utColour2Random},
+        {m_colourRandomFaders[2], utColour3Random},
+        {m_ctcFader, utCtc},
+        {m_goboScrollFader, utGoboScroll},
+        {m_goboRotationFaders[0], utGobo1Rotation},
+        {m_goboRotationFaders[1], utGobo2Rotation},
+        {m_goboRotationFaders[2], utGobo3Rotation},
+        {m_goboIndexFader, utGoboIndex},
+        {m_goboShakeFader, utGoboShake},
+        {m_prismScrollFader, utPrismScroll},
+        {m_prismRotationFader, utPrismRotation},
+        {m_prismIndexFader, utPrismIndex},
+        {m_barrelFader, utBarrel},
+        {m_fogFader, utFog},
+        {m_fanFader, utFan},
+    };
+    for (const auto& entry : singles)
+    {
+        if (sender == entry.first)
+        {
+            m_programmer->SetValue(entry.second, CValue(entry.first->GetValue()));
+            return;
+        }
+    }
+    for (uint32_t n = 0; n < m_customFaders.size(); ++n)
+    {
+        if (sender == m_customFaders[n])
+        {
+            m_programmer->SetValue(utCustom1 + n, CValue(m_customFaders[n]->GetValue()));
+            return;
+        }
+    }
+    for (uint32_t n = 0; n < 7; ++n)
+    {
+        if (sender == m_mixFaders[n])
+        {
+            SendMixColour();
+            return;
+        }
+    }
+    for (uint32_t n = 7; n < m_mixFaders.size(); ++n)
+    {
+        if (sender == m_mixFaders[n])
+        {
+            SendCmyColour();
+            return;
+        }
+    }
+    if (sender == m_frameRotationFader ||
+        std::find(m_frameFaders.begin(), m_frameFaders.end(), sender) != m_frameFaders.end())
+    {
+        SendFrame();
+        return;
     }
 }
 

@@ -223,6 +223,9 @@ private:
     void LayoutMiscPage(const CRect& page);
     void LayoutFramePage(const CRect& page);
 
+    // Sends the value of each fader moved since the last tick.
+    void FlushFaders();
+    void SendFader(CSoftFader* fader);
     void SendMixColour();
     void SendCmyColour();
     void SendFrame();
@@ -301,6 +304,7 @@ private:
     // In the order Position, Beam, Colour Mix, Colour Fix, Gobo, Custom,
     // Misc, Frame; kPageSetOf maps a page to its set.
     std::array<std::set<uint32_t>, kPageCount> m_pageTypes;
+    std::vector<CSoftFader*> m_pendingFaders;
     bool m_rebuildPending = true;
     uint32_t m_rebuilds = 0;
     uint32_t m_layouts = 0;

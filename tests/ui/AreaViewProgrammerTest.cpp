@@ -124,8 +124,11 @@ struct SProgrammerWorld
         Programmer().SetPage(page);
         Settle();
     }
+    // A tick sends what the faders were moved to, the engine answers, a
+    // tick rebuilds.
     void Settle()
     {
+        world.ui.Ticks(1);
         ASSERT_TRUE(world.Settle());
         world.ui.Ticks(1);
     }
@@ -1117,4 +1120,75 @@ TEST(AreaViewProgrammer, AnUnresolvedEntryHoldsItsPlaceInPerFixtureLists)
     EXPECT_EQ(3u, v.GetShapeFxDialog()->GetValues().size());
     v.GetShapeFxDialog()->SetResult(2);
     w.world.ui.Ticks(1);
+}
+
+namespace
+{
+// 48 Spots, 20 channels each, from 1:1 on.
+std::vector<SPatchedFixture> FortyEightSpots()
+{
+    std::vector<SPatchedFixture> spots;
+    for (int i = 0; i < 48; ++i)
+    {
+        const int universe = 1 + (i * 20) / 500;
+        const int channel = 1 + (i * 20) % 500;
+        spots.push_back({"Spot", "Standard", std::to_string(universe) + ":" + std::to_string(channel), ""});
+    }
+    return spots;
+}
+} // namespace
+
+TEST(AreaViewProgrammer, FortyEightSpotsRebuildOncePerTickAndDragInOneBatchPerTick)
+{
+    SPatchWorld world(FortyEightSpots());
+    ASSERT_TRUE(world.Settle());
+    CAreaViewProgrammer* view = world.ui.Add<CAreaViewProgrammer>(world.ui.Proxy());
+    view->SetRect(MakeRect(0, 0, 447, 307));
+    world.Selection().SelectAll();
+    ASSERT_TRUE(world.Settle());
+    world.ui.Ticks(1);
+    ASSERT_EQ(48u, world.Selection().GetCount());
+    ASSERT_EQ(0u, view->GetPage());
+
+    // A burst from every selected fixture within one tick: one rebuild.
+    uint32_t before = view->GetRebuildCount();
+    for (uint32_t i = 0; i < 48; ++i)
+    {
+        view->Update(world.Selection().GetFixtureSub(i), 500 + utDimmer);
+    }
+    EXPECT_EQ(before, view->GetRebuildCount());
+    world.ui.Ticks(1);
+    EXPECT_EQ(before + 1, view->GetRebuildCount());
+
+    // The engine's own burst: the programmer takes the dimmer of all 48.
+    before = view->GetRebuildCount();
+    world.Proxy().GetProgrammer()->SetValue(utDimmer, CValue(0.4f));
+    ASSERT_TRUE(world.Settle());
+    world.ui.Ticks(1);
+    EXPECT_EQ(before + 1, view->GetRebuildCount());
+
+    // Dragging the dimmer fader within one tick sends one batch at most.
+    const CRect fader = view->GetDimmerFader()->GetScreenRect();
+    const int x = fader.GetX() + fader.GetWidth() / 2;
+    const uint64_t values = world.Sent(TCmdClass::Programmer, TCmdCommand::SetValue);
+    world.ui.MouseDown(x, fader.GetY() + fader.GetHeight() / 2);
+    for (int step = 1; step <= 10; ++step)
+    {
+        world.ui.Move(x, fader.GetY() + fader.GetHeight() / 2 - 5 * step);
+    }
+    EXPECT_EQ(values, world.Sent(TCmdClass::Programmer, TCmdCommand::SetValue)) << "nothing before the tick";
+    world.ui.Ticks(1);
+    EXPECT_EQ(values + 1, world.Sent(TCmdClass::Programmer, TCmdCommand::SetValue));
+    world.ui.MouseUp(x, fader.GetY() + fader.GetHeight() / 2 - 50);
+    world.ui.Ticks(1);
+    ASSERT_TRUE(world.Settle());
+    world.ui.Ticks(1);
+    EXPECT_NEAR(view->GetDimmerFader()->GetValue(),
+                world.Proxy()
+                    .GetProgrammer()
+                    ->FindStream(world.Selection().GetFixtureSub(47))
+                    ->GetChange(0)
+                    ->GetValue()
+                    .GetFloat(),
+                0.02f);
 }
