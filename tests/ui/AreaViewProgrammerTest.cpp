@@ -1124,15 +1124,14 @@ TEST(AreaViewProgrammer, AnUnresolvedEntryHoldsItsPlaceInPerFixtureLists)
 
 namespace
 {
-// 48 Spots, 20 channels each, from 1:1 on.
+// 48 Spots on the first universe, ten channels apart (the patch allows
+// overlaps).
 std::vector<SPatchedFixture> FortyEightSpots()
 {
     std::vector<SPatchedFixture> spots;
     for (int i = 0; i < 48; ++i)
     {
-        const int universe = 1 + (i * 20) / 500;
-        const int channel = 1 + (i * 20) % 500;
-        spots.push_back({"Spot", "Standard", std::to_string(universe) + ":" + std::to_string(channel), ""});
+        spots.push_back({"Spot", "Standard", "1:" + std::to_string(1 + 10 * i), ""});
     }
     return spots;
 }
