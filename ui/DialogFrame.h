@@ -14,6 +14,11 @@ namespace DialogFrame
 {
 const int kKeyReturn = 13;
 const int kKeyEscape = 27;
+// The arrow keys, which each dialog steps its own control with.
+const int kKeyUp = 273;
+const int kKeyDown = 274;
+const int kKeyRight = 275;
+const int kKeyLeft = 276;
 
 // Presses "Ok" on Return and "Cancel" on Escape; true when the key was one of them.
 inline bool PressOkCancel(int key, CAreaButton* ok, CAreaButton* cancel)
