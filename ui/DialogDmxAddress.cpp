@@ -11,8 +11,6 @@
 
 namespace
 {
-const int kKeyUp = 273;
-const int kKeyDown = 274;
 const uint32_t kFirstChannel = 1;
 const uint32_t kLastChannel = 512;
 
@@ -113,13 +111,13 @@ void CDialogDmxAddress::OnKeyDown(int key, bool& consumed)
     {
         consumed = true;
     }
-    else if (key == kKeyUp)
+    else if (key == DialogFrame::kKeyUp)
     {
         m_channel = ClampChannel(m_channel + 1u);
         consumed = true;
         UpdateControls();
     }
-    else if (key == kKeyDown)
+    else if (key == DialogFrame::kKeyDown)
     {
         m_channel = ClampChannel(m_channel > 1 ? m_channel - 1u : 1u);
         consumed = true;
@@ -127,18 +125,8 @@ void CDialogDmxAddress::OnKeyDown(int key, bool& consumed)
     }
     else if (key >= '0' && key <= '9')
     {
-        const uint32_t digit = static_cast<uint32_t>(key - '0');
-        if (m_digits == 0)
-        {
-            m_channel = ClampChannel(digit);
-            m_digits = 1;
-        }
-        else
-        {
-            m_channel = ClampChannel(m_channel * 10u + digit);
-            // The third digit ends the number: the next one starts afresh.
-            m_digits = m_digits + 1 >= 3 ? 0 : m_digits + 1;
-        }
+        m_channel =
+            ClampChannel(DialogFrame::TypeDigit(m_digits, m_channel, static_cast<uint32_t>(key - '0')));
         consumed = true;
         UpdateControls();
     }

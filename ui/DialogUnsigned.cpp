@@ -7,12 +7,6 @@
 #include "ui/widgets/UpDownTriple.h"
 #include "ui/widgets/ViewButton.h"
 
-namespace
-{
-const int kKeyUp = 273;
-const int kKeyDown = 274;
-} // namespace
-
 CDialogUnsigned::CDialogUnsigned(CArea* parent, bool dipswitch) : CArea(parent, 600, 250)
 {
     SetName("CDialogUnsigned");
@@ -121,21 +115,20 @@ void CDialogUnsigned::OnKeyDown(int key, bool& consumed)
     {
         consumed = true;
     }
-    else if (key == kKeyUp)
+    else if (key == DialogFrame::kKeyUp)
     {
         m_control->ClickUp();
         consumed = true;
     }
-    else if (key == kKeyDown)
+    else if (key == DialogFrame::kKeyDown)
     {
         m_control->ClickDown();
         consumed = true;
     }
     else if (key >= '0' && key <= '9')
     {
-        const uint32_t digit = static_cast<uint32_t>(key - '0');
-        SetValue(m_digits == 0 ? digit : GetValue() * 10u + digit);
-        m_digits = (m_digits + 1) % 3;
+        // The counter limits the number to the owner's maximum.
+        SetValue(DialogFrame::TypeDigit(m_digits, GetValue(), static_cast<uint32_t>(key - '0')));
         consumed = true;
     }
 }
