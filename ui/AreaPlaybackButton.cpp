@@ -2,6 +2,7 @@
 
 #include "engine/core/NotifyCode.h"
 #include "proxy/playback/PrxPlayback.h"
+#include "ui/PlaybackSupport.h"
 #include "ui/SkinPictures.h"
 #include "ui/widgets/AreaButtonLed.h"
 #include "ui/widgets/Label.h"
@@ -60,18 +61,9 @@ void CAreaPlaybackButton::ShowLed(CAreaButtonLed* button, const CPrxPlayback* pl
 
 void CAreaPlaybackButton::SetPlayback(CPrxPlayback* playback)
 {
-    if (playback == m_playback)
+    if (!PlaybackSupport::Watch(this, m_playback, playback))
     {
         return;
-    }
-    if (m_playback)
-    {
-        Unobserve(m_playback);
-    }
-    m_playback = playback;
-    if (m_playback)
-    {
-        Observe(m_playback);
     }
     Refresh();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/NotifyCode.h"
 #include "proxy/playback/PrxPlayback.h"
 #include "ui/AreaPlaybackButton.h"
+#include "ui/PlaybackSupport.h"
 #include "ui/widgets/AreaButtonLed.h"
 #include "ui/widgets/AreaFader.h"
 
@@ -46,18 +47,9 @@ CAreaPlaybackFader::~CAreaPlaybackFader() = default;
 
 void CAreaPlaybackFader::SetPlayback(CPrxPlayback* playback)
 {
-    if (playback == m_playback)
+    if (!PlaybackSupport::Watch(this, m_playback, playback))
     {
         return;
-    }
-    if (m_playback)
-    {
-        Unobserve(m_playback);
-    }
-    m_playback = playback;
-    if (m_playback)
-    {
-        Observe(m_playback);
     }
     Refresh();
 }

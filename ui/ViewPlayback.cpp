@@ -19,6 +19,7 @@
 #include "ui/AreaPlaybackPointer.h"
 #include "ui/DialogPlaybackAssignment.h"
 #include "ui/DialogPlaybackBundle.h"
+#include "ui/PlaybackSupport.h"
 #include "ui/SkinPictures.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/widgets/AreaGroup.h"
@@ -135,18 +136,9 @@ CViewPlayback::~CViewPlayback() = default;
 
 void CViewPlayback::SetPlayback(CPrxPlayback* playback)
 {
-    if (playback == m_playback)
+    if (!PlaybackSupport::Watch(this, m_playback, playback))
     {
         return;
-    }
-    if (m_playback)
-    {
-        Unobserve(m_playback);
-    }
-    m_playback = playback;
-    if (m_playback)
-    {
-        Observe(m_playback);
     }
     Refresh();
 }
