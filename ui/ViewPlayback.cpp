@@ -488,25 +488,17 @@ void CViewPlayback::OnModalClosed(CArea* dialog, int result)
 {
     if (dialog == m_assignmentDialog)
     {
-        if (result == 1 && m_selection)
+        if (result == 1)
         {
-            const std::vector<CPrxPlayback*> items = m_selection->GetItems();
-            for (CPrxPlayback* playback : items)
-            {
-                m_assignmentDialog->Apply(playback);
-            }
+            PlaybackSupport::ApplyToSelection(*m_assignmentDialog, m_selection);
         }
         m_assignmentDialog = nullptr;
     }
     else if (dialog == m_bundleDialog)
     {
-        if (result == 1 && m_selection)
+        if (result == 1)
         {
-            const std::vector<CPrxPlayback*> items = m_selection->GetItems();
-            for (CPrxPlayback* playback : items)
-            {
-                m_bundleDialog->Apply(playback);
-            }
+            PlaybackSupport::ApplyToSelection(*m_bundleDialog, m_selection);
         }
         m_bundleDialog = nullptr;
     }
