@@ -1,11 +1,7 @@
 #include "ui/DialogDmxAddress.h"
 
-#include "ui/DialogFrame.h"
-#include "ui/widgets/CaptionBar.h"
 #include "ui/widgets/Dipswitch.h"
-#include "ui/widgets/Label.h"
 #include "ui/widgets/UpDownTriple.h"
-#include "ui/widgets/ViewButton.h"
 
 #include <algorithm>
 
@@ -20,32 +16,9 @@ uint16_t ClampChannel(uint32_t channel)
 }
 } // namespace
 
-CDialogDmxAddress::CDialogDmxAddress(CArea* parent) : CArea(parent, 600, 250)
+CDialogDmxAddress::CDialogDmxAddress(CArea* parent) : CDialogNumber(parent, true)
 {
     SetName("CDialogDmxAddress");
-    m_dipswitch = new CDipswitch(this);
-    m_dipswitch->SetCallback(this, &CDialogDmxAddress::OnDipChanged);
-    AddChild(m_dipswitch);
-    m_dipLabel = new CLabel(this, 1);
-    m_dipLabel->SetText("Dipswitch", true, true);
-    m_dipLabel->SetAlignment(2);
-    AddChild(m_dipLabel);
-    m_caption = new CCaptionBar(this, false);
-    m_caption->SetCaption("Set Start Address", true, true);
-    AddChild(m_caption);
-    m_control = new CUpDownTriple(this);
-    m_control->SetCallback(this, &CDialogDmxAddress::OnControlChanged);
-    m_control->SetMinimum(kFirstChannel);
-    m_control->SetMaximum(kLastChannel);
-    AddChild(m_control);
-    m_ok = new CViewButton(this, 0);
-    m_ok->SetText("Ok", true, false);
-    m_ok->SetClickCallback(this, &CDialogDmxAddress::OnButtonClick);
-    AddChild(m_ok);
-    m_cancel = new CViewButton(this, 0);
-    m_cancel->SetText("Cancel", true, false);
-    m_cancel->SetClickCallback(this, &CDialogDmxAddress::OnButtonClick);
-    AddChild(m_cancel);
     UpdateControls();
     Relayout();
 }
@@ -69,21 +42,6 @@ void CDialogDmxAddress::UpdateControls()
     m_control->SetValue(m_channel);
 }
 
-void CDialogDmxAddress::OnControlChanged(void* context, CUpDownSingle* control)
-{
-    static_cast<CDialogDmxAddress*>(context)->OnControl(control);
-}
-
-void CDialogDmxAddress::OnDipChanged(void* context, CDipswitch* dipswitch)
-{
-    static_cast<CDialogDmxAddress*>(context)->OnControl(dipswitch);
-}
-
-void CDialogDmxAddress::OnButtonClick(void* context, CAreaButton* button)
-{
-    static_cast<CDialogDmxAddress*>(context)->OnControl(button);
-}
-
 void CDialogDmxAddress::OnControl(CArea* widget)
 {
     if (widget == m_control)
@@ -94,57 +52,17 @@ void CDialogDmxAddress::OnControl(CArea* widget)
     {
         m_channel = ClampChannel(m_dipswitch->GetValue());
     }
-    else if (widget == m_ok)
-    {
-        SetResult(1);
-    }
-    else if (widget == m_cancel)
-    {
-        SetResult(2);
-    }
     UpdateControls();
 }
 
-void CDialogDmxAddress::OnKeyDown(int key, bool& consumed)
+void CDialogDmxAddress::OnStep(int direction)
 {
-    if (DialogFrame::PressOkCancel(key, m_ok, m_cancel))
-    {
-        consumed = true;
-    }
-    else if (key == DialogFrame::kKeyUp)
-    {
-        m_channel = ClampChannel(m_channel + 1u);
-        consumed = true;
-        UpdateControls();
-    }
-    else if (key == DialogFrame::kKeyDown)
-    {
-        m_channel = ClampChannel(m_channel > 1 ? m_channel - 1u : 1u);
-        consumed = true;
-        UpdateControls();
-    }
-    else if (key >= '0' && key <= '9')
-    {
-        m_channel =
-            ClampChannel(DialogFrame::TypeDigit(m_digits, m_channel, static_cast<uint32_t>(key - '0')));
-        consumed = true;
-        UpdateControls();
-    }
+    m_channel = ClampChannel(direction > 0 ? m_channel + 1u : (m_channel > 1 ? m_channel - 1u : 1u));
+    UpdateControls();
 }
 
-void CDialogDmxAddress::OnKeyUp(int key, bool& consumed)
+void CDialogDmxAddress::OnTyped(uint32_t value)
 {
-    if (DialogFrame::ReleaseOkCancel(key, m_ok, m_cancel))
-    {
-        consumed = true;
-    }
-}
-
-void CDialogDmxAddress::Layout()
-{
-    if (!m_cancel)
-    {
-        return;
-    }
-    DialogFrame::LayoutNumber(this, m_caption, m_control, m_dipswitch, m_dipLabel, m_ok, m_cancel);
+    m_channel = ClampChannel(value);
+    UpdateControls();
 }
