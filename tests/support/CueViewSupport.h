@@ -1,14 +1,17 @@
 #pragma once
 
 // The cue-list views in the UI harness over the stepped engine, on a show
-// written for the test: Generic dimmers labelled F1, F2 ... and cue lists
-// given as (label, loop, release time, targets, cue count).
+// written for the test: Generic dimmers labelled F1, F2 ..., cue lists
+// given as (label, loop, release time, targets, cue count) and stack lists.
 
 #include "support/PatchViewSupport.h"
 
 #include "proxy/cues/PrxCueList.h"
 #include "proxy/cues/PrxCueListManager.h"
 #include "proxy/cues/PrxSelectionCueList.h"
+#include "proxy/cues/PrxSelectionStackList.h"
+#include "proxy/cues/PrxStackList.h"
+#include "proxy/cues/PrxStackListManager.h"
 #include "ui/SkinPictures.h"
 #include "ui/widgets/Grid.h"
 
@@ -25,8 +28,18 @@ struct SShowCueList
     int cues;
 };
 
+// A stack list of plain stacks (condition Halt, no delay), each given by the
+// labels of the cue lists its items start.
+struct SShowStackList
+{
+    std::string label;
+    bool loop;
+    std::vector<std::vector<std::string>> stacks;
+};
+
 inline std::string CueShowText(const std::vector<SPatchedFixture>& fixtures,
-                               const std::vector<SShowCueList>& lists)
+                               const std::vector<SShowCueList>& lists,
+                               const std::vector<SShowStackList>& stackLists = {})
 {
     std::string text = PatchShowText(fixtures);
     text.erase(text.rfind("</show>"));
@@ -56,7 +69,25 @@ inline std::string CueShowText(const std::vector<SPatchedFixture>& fixtures,
         }
         section << "            </cues>\n        </cuelist>\n";
     }
-    section << "    </cuelists>\n</show>\n";
+    section << "    </cuelists>\n    <stacklists>\n";
+    for (const SShowStackList& list : stackLists)
+    {
+        section << "        <stacklist label=\"" << list.label << "\" loop=\""
+                << (list.loop ? "true" : "false") << "\" speed=\"1.000000\">\n";
+        int n = 1;
+        for (const std::vector<std::string>& items : list.stacks)
+        {
+            section << "            <stack label=\"S" << n++
+                    << "\" condition=\"Halt\" delay=\"00-00-00-00\">\n";
+            for (const std::string& item : items)
+            {
+                section << "                <item cue=\"-1\" level=\"1.000000\">" << item << "</item>\n";
+            }
+            section << "            </stack>\n";
+        }
+        section << "        </stacklist>\n";
+    }
+    section << "    </stacklists>\n</show>\n";
     return text + section.str();
 }
 
@@ -76,8 +107,9 @@ inline std::vector<SShowCueList> PlainCueLists(int count)
 // the XGA screen.
 template <typename T> struct SCueView
 {
-    SCueView(const std::vector<SPatchedFixture>& fixtures, const std::vector<SShowCueList>& lists)
-        : show(folder.Write("show.xml", CueShowText(fixtures, lists))),
+    SCueView(const std::vector<SPatchedFixture>& fixtures, const std::vector<SShowCueList>& lists,
+             const std::vector<SShowStackList>& stackLists = {})
+        : show(folder.Write("show.xml", CueShowText(fixtures, lists, stackLists))),
           ui(CUiHarness::Setup().WithEngine(show))
     {
         EXPECT_TRUE(ui.Start());
@@ -91,6 +123,9 @@ template <typename T> struct SCueView
     CPrxCueListManager& Lists() { return *ui.Proxy()->GetCueListManager(); }
     CPrxSelectionCueList& Selection() { return *ui.Proxy()->GetSelectionCueList(); }
     CPrxCueList* List(uint32_t index) { return Lists().GetCueList(index); }
+    CPrxStackListManager& StackLists() { return *ui.Proxy()->GetStackListManager(); }
+    CPrxSelectionStackList& StackSelection() { return *ui.Proxy()->GetSelectionStackList(); }
+    CPrxStackList* StackList(uint32_t index) { return StackLists().GetStackList(index); }
     ::testing::AssertionResult Settle() { return ui.Bench().Settle(400); }
     uint64_t SentBatches()
     {
