@@ -14,6 +14,7 @@
 #include "proxy/cues/PrxStackList.h"
 #include "ui/DialogDuration.h"
 #include "ui/DialogRename.h"
+#include "ui/ViewStack.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/CaptionBar.h"
@@ -446,7 +447,10 @@ void CViewStackList::OnButton(CAreaButton* button)
     }
     else if (button == m_edit)
     {
-        // The stack editor is shown here over this view once it exists.
+        if (m_stacks->GetItem(0))
+        {
+            ShowModal(new CViewStack(this, m_root), true);
+        }
     }
 }
 

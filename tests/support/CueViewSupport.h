@@ -28,8 +28,9 @@ struct SShowCueList
     int cues;
 };
 
-// A stack list of plain stacks (condition Halt, no delay), each given by the
-// labels of the cue lists its items start.
+// A stack list of plain stacks "S1", "S2" ... (condition Halt, no delay),
+// each given by the labels of the cue lists its items start ("label#n":
+// from cue n).
 struct SShowStackList
 {
     std::string label;
@@ -81,7 +82,11 @@ inline std::string CueShowText(const std::vector<SPatchedFixture>& fixtures,
                     << "\" condition=\"Halt\" delay=\"00-00-00-00\">\n";
             for (const std::string& item : items)
             {
-                section << "                <item cue=\"-1\" level=\"1.000000\">" << item << "</item>\n";
+                // "label#n" starts the list from cue n (counted from 0).
+                const size_t hash = item.find('#');
+                const std::string cue = hash == std::string::npos ? "-1" : item.substr(hash + 1);
+                section << "                <item cue=\"" << cue << "\" level=\"1.000000\">"
+                        << item.substr(0, hash) << "</item>\n";
             }
             section << "            </stack>\n";
         }
