@@ -57,7 +57,8 @@ inline std::string CueShowText(const std::vector<SPatchedFixture>& fixtures,
         section << "            </targets>\n            <cues>\n";
         for (int i = 0; i < list.cues; ++i)
         {
-            section << "                <cue condition=\"Halt\" wait=\"00-00-00-00\" delay=\"00-00-00-00\" "
+            section << "                <cue label=\"C" << (i + 1)
+                    << "\" condition=\"Halt\" wait=\"00-00-00-00\" delay=\"00-00-00-00\" "
                        "fade_in=\"00-00-01-00\" fade_out=\"00-00-01-00\">\n";
             for (size_t t = 0; t < list.targets.size(); ++t)
             {
