@@ -79,7 +79,8 @@ private:
     void OpenRename(const std::vector<CPrxCueList*>& lists);
     CAreaButton* ButtonForKey(int key) const;
 
-    CProxyTavrik* m_root;
+    // The cue-list generator opens over this view with it.
+    [[maybe_unused]] CProxyTavrik* m_root;
     CPrxCueListManager* m_manager = nullptr;
     CPrxFixtureManager* m_fixtures = nullptr;
     CPrxSelectionCueList* m_selection = nullptr;

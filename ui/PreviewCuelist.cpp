@@ -27,8 +27,8 @@ float Progress(double done, double total)
 }
 } // namespace
 
-CPreviewCuelist::CPreviewCuelist(CArea* parent, CProxyTavrik* root)
-    : CArea(parent, 400, 300), m_root(root), m_cues(CObservedSet<CPrxCue>::kMaxObserved)
+CPreviewCuelist::CPreviewCuelist(CArea* parent, CProxyTavrik*)
+    : CArea(parent, 400, 300), m_cues(CObservedSet<CPrxCue>::kMaxObserved)
 {
     SetName("CPreviewCuelist");
     m_grid = new CGridSmart<CPrxCue>(this, false);

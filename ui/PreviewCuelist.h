@@ -42,7 +42,6 @@ private:
     void SetRowCount();
     void Forget();
 
-    CProxyTavrik* m_root;
     CPrxCueList* m_list = nullptr;
     CGridSmart<CPrxCue>* m_grid = nullptr;
     CObservedSet<CPrxCue> m_cues;

@@ -19,7 +19,7 @@ const int kCodeTempoDivider = 116;
 } // namespace
 
 CPreviewGroup::CPreviewGroup(CArea* parent, CProxyTavrik* root)
-    : CArea(parent, 400, 300), m_root(root), m_members(CObservedSet<CPrxGroupMember>::kMaxObserved)
+    : CArea(parent, 400, 300), m_members(CObservedSet<CPrxGroupMember>::kMaxObserved)
 {
     SetName("CPreviewGroup");
     m_fixtures = root ? root->GetFixtureManager() : nullptr;

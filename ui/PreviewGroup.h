@@ -43,7 +43,6 @@ private:
     void SetRowCount();
     void Forget();
 
-    CProxyTavrik* m_root;
     CPrxGroup* m_group = nullptr;
     CGridSmart<CPrxGroupMember>* m_grid = nullptr;
     CObservedSet<CPrxGroupMember> m_members;

@@ -16,8 +16,8 @@ const int kCodeCurrentStack = 92;
 const int kCodeTempoDivider = 116;
 } // namespace
 
-CPreviewStacklist::CPreviewStacklist(CArea* parent, CProxyTavrik* root)
-    : CArea(parent, 400, 300), m_root(root), m_stacks(CObservedSet<CPrxStack>::kMaxObserved)
+CPreviewStacklist::CPreviewStacklist(CArea* parent, CProxyTavrik*)
+    : CArea(parent, 400, 300), m_stacks(CObservedSet<CPrxStack>::kMaxObserved)
 {
     SetName("CPreviewStacklist");
     m_grid = new CGridSmart<CPrxStack>(this, true);

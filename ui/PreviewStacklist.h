@@ -43,7 +43,6 @@ private:
     void SetRowCount();
     void Forget();
 
-    CProxyTavrik* m_root;
     CPrxStackList* m_list = nullptr;
     CGridSmart<CPrxStack>* m_grid = nullptr;
     CObservedSet<CPrxStack> m_stacks;
