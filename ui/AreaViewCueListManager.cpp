@@ -17,6 +17,7 @@
 #include "proxy/cues/PrxSelectionCueList.h"
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxFixtureSub.h"
+#include "ui/DialogCueListGenerator.h"
 #include "ui/DialogDuration.h"
 #include "ui/DialogRename.h"
 #include "ui/graphics/GlyphManager.h"
@@ -354,8 +355,12 @@ void CAreaViewCueListManager::OnButton(CAreaButton* button)
     }
     else if (button == m_wizard)
     {
-        // The cue-list generator opens here once it exists; the pointer and
-        // its discarding on hide are already in place.
+        if (!m_generator)
+        {
+            // The wizard covers the whole view until it closes.
+            m_generator = new CDialogCueListGenerator(this, m_root);
+            ShowModal(m_generator, true);
+        }
     }
     else if (button == m_up || button == m_down)
     {

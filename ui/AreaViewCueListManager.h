@@ -80,7 +80,7 @@ private:
     CAreaButton* ButtonForKey(int key) const;
 
     // The cue-list generator opens over this view with it.
-    [[maybe_unused]] CProxyTavrik* m_root;
+    CProxyTavrik* m_root;
     CPrxCueListManager* m_manager = nullptr;
     CPrxFixtureManager* m_fixtures = nullptr;
     CPrxSelectionCueList* m_selection = nullptr;
