@@ -149,6 +149,15 @@ void CDialogCueListGenerator::OnVisibilityChanged()
     }
 }
 
+void CDialogCueListGenerator::SetVisible(bool visible)
+{
+    CArea::SetVisible(visible);
+    if (visible && m_test)
+    {
+        Refresh();
+    }
+}
+
 void CDialogCueListGenerator::Update(CSubject* subject, int code)
 {
     if (!subject)
@@ -794,7 +803,8 @@ void CDialogCueListGenerator::OnKeyUp(int key, bool& consumed)
 {
     consumed = true;
     CAreaButton* button = ButtonForKey(key);
-    if (button)
+    // A release works the button as a click would: only one the page shows.
+    if (button && button->IsVisible())
     {
         button->Release();
     }

@@ -89,6 +89,9 @@ public:
     void OnKeyUp(int key, bool& consumed) override;
     void OnModalClosed(CArea* dialog, int result) override;
     void OnVisibilityChanged() override;
+    // Showing an area shows all its children: the page's own choice is put
+    // back after it.
+    void SetVisible(bool visible) override;
 
 private:
     static void GetColumnTitle(void* context, CGrid* grid, uint32_t column, std::string& title);

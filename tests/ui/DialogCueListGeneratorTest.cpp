@@ -388,3 +388,47 @@ TEST(DialogCueListGenerator, AColourValueIsChosenInTheColourPicker)
     EXPECT_EQ(chosen, wizard.Options().GetGeneratorValue(true).GetColourAt(0));
     EXPECT_EQ(chosen, low->GetValue().GetColourAt(0));
 }
+
+TEST(DialogCueListGenerator, KeysWorkTheButtonsOfThePageAndArrowsStepFixturesInTheirGrid)
+{
+    SWizard wizard;
+    CDialogCueListGenerator* dialog = wizard.Wizard();
+    // On the start page Insert and Delete find no button and change nothing.
+    wizard.Select({wizard.Fixture(0)});
+    wizard.ui.Key(SDLK_INSERT);
+    wizard.ui.Key(SDLK_DELETE);
+    EXPECT_TRUE(dialog->GetMembers().empty());
+    EXPECT_EQ(gpStart, dialog->GetPage());
+    wizard.Press(dialog->GetTestButton());
+    // Insert adds the selection; Down in the fixture grid selects the next
+    // fixture and Insert adds it too.
+    wizard.ui.Key(SDLK_INSERT);
+    wizard.ClickRow(dialog->GetFixturesGrid(), 0);
+    ASSERT_EQ(dialog->GetFixturesGrid(), dialog->GetFocusedChild());
+    wizard.ui.Key(SDLK_DOWN);
+    ASSERT_TRUE(wizard.Settle());
+    EXPECT_EQ(wizard.Fixture(1), wizard.Fixtures().GetFixtureSub(0));
+    wizard.ui.Key(SDLK_INSERT);
+    wizard.ui.Key(SDLK_UP);
+    wizard.ui.Key(SDLK_UP);
+    ASSERT_TRUE(wizard.Settle());
+    EXPECT_EQ(wizard.Fixture(3), wizard.Fixtures().GetFixtureSub(0));
+    EXPECT_EQ(std::vector<std::string>({"F1", "F2"}), wizard.Members());
+    // Delete removes the picked member.
+    wizard.ClickRow(dialog->GetMembersGrid(), 0);
+    wizard.ui.Key(SDLK_DELETE);
+    EXPECT_EQ(std::vector<std::string>({"F2"}), wizard.Members());
+    // Every key stays with the wizard.
+    const size_t before = wizard.ui.applicationKeysDown.size();
+    wizard.ui.Key(SDLK_a);
+    EXPECT_EQ(before, wizard.ui.applicationKeysDown.size());
+    // Escape steps back, Return finishes the test sequence.
+    wizard.ui.Key(SDLK_ESCAPE);
+    EXPECT_EQ(gpStart, dialog->GetPage());
+    wizard.Press(dialog->GetTestButton());
+    wizard.ui.Key(SDLK_RETURN);
+    wizard.ui.Ticks(1);
+    EXPECT_EQ(nullptr, wizard.view->GetGenerator());
+    ASSERT_TRUE(wizard.Settle());
+    EXPECT_EQ(1u, wizard.Lists().GetCountCueList());
+}
