@@ -9,6 +9,7 @@
 #include "ui/graphics/Area.h"
 #include "ui/graphics/FontCache.h"
 #include "ui/graphics/GlyphManager.h"
+#include "ui/graphics/ImageFiles.h"
 #include "ui/graphics/SkinManager.h"
 #include "util/Version.h"
 
@@ -53,6 +54,7 @@ CApp::CApp(const std::string& executablePath, const CVersion& version, int32_t l
     GetSkinManager().Load();
     GetSkinManager().SetSkin(stem);
     GetFontCache().ScanFolders();
+    InstallGoboImageLoader();
     if (SDLNet_Init() < 0)
     {
         std::fprintf(stderr, "SDLNet_Init: %s\n", SDL_GetError());

@@ -20,6 +20,9 @@
 #include "ui/DialogPlaybackAssignment.h"
 #include "ui/DialogPlaybackBundle.h"
 #include "ui/PlaybackSupport.h"
+#include "ui/PreviewCuelist.h"
+#include "ui/PreviewGroup.h"
+#include "ui/PreviewStacklist.h"
 #include "ui/SkinPictures.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/widgets/AreaGroup.h"
@@ -108,6 +111,16 @@ CViewPlayback::CViewPlayback(CArea* parent, CProxyTavrik* root) : CWindow(parent
     m_bundleLabel->SetDoubleClickCallback(this, &CViewPlayback::OnBundleLabelDoubleClicked);
     m_bundleBox->AddChild(m_bundleLabel);
     AddChild(m_bundleBox);
+    // One preview per kind of target; Refresh shows the one that fits.
+    m_previewCuelist = new CPreviewCuelist(this, root);
+    m_previewGroup = new CPreviewGroup(this, root);
+    m_previewStacklist = new CPreviewStacklist(this, root);
+    for (CArea* preview : {static_cast<CArea*>(m_previewCuelist), static_cast<CArea*>(m_previewGroup),
+                           static_cast<CArea*>(m_previewStacklist)})
+    {
+        preview->SetVisible(false);
+        AddChild(preview);
+    }
     m_speed = new CSoftFader(this, 0, false);
     m_speed->SetDefaultValue(0.5f);
     m_speed->SetCallback(this, &CViewPlayback::OnFader);
@@ -228,6 +241,7 @@ void CViewPlayback::Refresh()
     m_clear->SetEnabled(assigned);
     m_edit->SetEnabled(resolved);
     m_pointer->SetPlayback(m_playback);
+    RefreshPreviews();
     if (chasing)
     {
         const CPrxCueList* list = m_cueLists->FindCueList(m_playback->GetLabel());
@@ -268,6 +282,28 @@ void CViewPlayback::Layout()
     ArrangeEvenly({m_assign, m_clear, m_bundle, m_bankSafe, m_edit, m_close},
                   SkinPictures::Box(width - 110, 0, 110, height), 4, false);
     m_bundleLabel->SetRect(m_bundleBox->GetContentRect());
+    const int32_t previewX = m_bundleBox->GetX() + m_bundleBox->GetWidth() + 4;
+    const CRect previewRect =
+        SkinPictures::Box(previewX, 0, std::max(0, m_assign->GetX() - 4 - previewX), captionHeight);
+    m_previewCuelist->SetRect(previewRect);
+    m_previewGroup->SetRect(previewRect);
+    m_previewStacklist->SetRect(previewRect);
+}
+
+void CViewPlayback::RefreshPreviews()
+{
+    const uint32_t function = m_playback ? m_playback->GetFunction() : CPrxPlayback::kFunctionNone;
+    const std::string label = m_playback ? m_playback->GetLabel() : std::string();
+    const bool cueList = function == CPrxPlayback::kFunctionCueList && m_cueLists;
+    const bool group = function == CPrxPlayback::kFunctionGroup && m_groups;
+    const bool stackList = function == CPrxPlayback::kFunctionStackList && m_stackLists;
+    // Hidden first: a hidden preview forgets its subject.
+    m_previewCuelist->SetVisible(cueList);
+    m_previewGroup->SetVisible(group);
+    m_previewStacklist->SetVisible(stackList);
+    m_previewCuelist->SetCueList(cueList ? m_cueLists->FindCueList(label) : nullptr);
+    m_previewGroup->SetGroup(group ? m_groups->FindGroup(label) : nullptr);
+    m_previewStacklist->SetStackList(stackList ? m_stackLists->FindStackList(label) : nullptr);
 }
 
 void CViewPlayback::OpenBundleDialog()

@@ -10,6 +10,9 @@ class CCheckbox;
 class CDialogPlaybackAssignment;
 class CDialogPlaybackBundle;
 class CLabel;
+class CPreviewCuelist;
+class CPreviewGroup;
+class CPreviewStacklist;
 class CProxyTavrik;
 class CPrxCueListManager;
 class CPrxGroupManager;
@@ -59,6 +62,9 @@ public:
     CAreaPlaybackPointer* GetPointer() const { return m_pointer; }
     CDialogPlaybackAssignment* GetAssignmentDialog() const { return m_assignmentDialog; }
     CDialogPlaybackBundle* GetBundleDialog() const { return m_bundleDialog; }
+    CPreviewCuelist* GetPreviewCuelist() const { return m_previewCuelist; }
+    CPreviewGroup* GetPreviewGroup() const { return m_previewGroup; }
+    CPreviewStacklist* GetPreviewStacklist() const { return m_previewStacklist; }
 
     void Update(CSubject* subject, int code) override;
     void Layout() override;
@@ -113,4 +119,8 @@ private:
     CDialogPlaybackAssignment* m_assignmentDialog = nullptr;
     CDialogPlaybackBundle* m_bundleDialog = nullptr;
     bool m_observing = false;
+    CPreviewCuelist* m_previewCuelist = nullptr;
+    CPreviewGroup* m_previewGroup = nullptr;
+    CPreviewStacklist* m_previewStacklist = nullptr;
+    void RefreshPreviews();
 };

@@ -1,5 +1,6 @@
 #include "ui/graphics/ImageFiles.h"
 
+#include "proxy/library/PrxGoboManager.h"
 #include "ui/graphics/Surface.h"
 #include "util/GifFile.h"
 #include "util/GifFrame.h"
@@ -194,6 +195,12 @@ bool CKelmarImage::LoadFromFile(const std::string& path)
     return true;
 }
 
+void InstallGoboImageLoader()
+{
+    CPrxGoboManager::SetImageLoader([](CKelmarImage& image, const boost::filesystem::path& file)
+                                    { return LoadImageFile(image, file.string()); });
+}
+
 bool LoadImageFile(CKelmarImage& image, const std::string& path)
 {
     if (!Exists(path))
@@ -202,7 +209,14 @@ bool LoadImageFile(CKelmarImage& image, const std::string& path)
     }
     if (IsGifName(path))
     {
-        return image.LoadFromFile(path);
+        if (image.LoadFromFile(path))
+        {
+            return true;
+        }
+        // The GIF reader refuses quietly; the operator still learns which
+        // file of the folder is broken.
+        LogFailure(path, "Not a readable GIF picture");
+        return false;
     }
     // Library folders are the operator's: a huge file or a picture larger
     // than any image can be is refused before SDL_image allocates for it.

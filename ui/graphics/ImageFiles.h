@@ -13,6 +13,10 @@
 // before they are decoded.
 bool LoadImageFile(CKelmarImage& image, const std::string& path);
 
+// Makes LoadImageFile the reader of the gobo mirror's pictures, so that a
+// broken or oversized gobo file is refused and logged, never decoded blindly.
+void InstallGoboImageLoader();
+
 // A 32-bit BMP file; false for an empty image or a file that cannot be
 // written.
 bool SaveImageBmp(const CKelmarImage& image, const std::string& path);
