@@ -1,5 +1,6 @@
 #include "support/BlackBoxRunner.h"
 #include "support/GoldenImage.h"
+#include "support/PatchBlackBoxSupport.h"
 
 #include "util/KelmarImage.h"
 #include "util/Rect.h"
@@ -73,6 +74,64 @@ CGoldenOptions MainScreenMasks()
     options.masks.push_back(CRect(10, 680, 132, 716));
     return options;
 }
+
+using patchbox::AnyWithin;
+using patchbox::ClickContent;
+using patchbox::IsBlack;
+using patchbox::IsGrey;
+using patchbox::kFirstRowY;
+using patchbox::kRowHeight;
+using patchbox::Pixel;
+
+// The chooser's manufacturer grid has a scroll bar at its right, where the
+// patch grid shows nothing; it comes once the press of "Add" was handled.
+::testing::AssertionResult OpenChooser(CBlackBox& box, const std::string& name)
+{
+    if (!box.Key("Insert"))
+    {
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
+    if (!CBlackBox::WaitFor([&]() { return IsGrey(Pixel(box.Screenshot(name), 159, 124)); }, 20000))
+    {
+        return ::testing::AssertionFailure() << "the personality chooser never opened";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// "Generic" pressed, then its models listed: "Dimmer", the third, shows.
+::testing::AssertionResult ChooseGeneric(CBlackBox& box, const std::string& name)
+{
+    if (!ClickContent(box, 40, kFirstRowY))
+    {
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
+    if (!CBlackBox::WaitFor(
+            [&]()
+            {
+                return AnyWithin(box.Screenshot(name), 190, kFirstRowY + 2 * kRowHeight - 6, 60, 12,
+                                 [](const CRgba& c) { return c.GetRed() > 150; });
+            },
+            20000))
+    {
+        return ::testing::AssertionFailure() << "the models of Generic never showed";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// "Dimmer" pressed: the model row turns grey (its only mode follows).
+::testing::AssertionResult ChooseDimmer(CBlackBox& box, const std::string& name)
+{
+    if (!ClickContent(box, 250, kFirstRowY + 2 * kRowHeight))
+    {
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
+    if (!CBlackBox::WaitFor(
+            [&]() { return IsGrey(Pixel(box.Screenshot(name), 400, kFirstRowY + 2 * kRowHeight)); }, 20000))
+    {
+        return ::testing::AssertionFailure() << "Dimmer was never selected";
+    }
+    return ::testing::AssertionSuccess();
+}
 } // namespace
 
 TEST_F(OperatorDay, Step1StartsOnAnEmptyShowWithEveryLevelAtZero)
@@ -98,4 +157,79 @@ TEST_F(OperatorDay, Step1StartsOnAnEmptyShowWithEveryLevelAtZero)
         },
         30000);
     EXPECT_TRUE(MatchesGolden("main-screen-xga", Box().Screenshot("day-1-start"), masks));
+}
+
+TEST_F(OperatorDay, Step2PatchesTwoDimmersAndAWashByTouch)
+{
+    ASSERT_TRUE(patchbox::OpenPatch(Box(), true));
+    // Two Generic Dimmers: the chooser's count raised once by its "+1" (the
+    // top right of the counter at the chooser's right), then "Add"
+    // (Return).
+    ASSERT_TRUE(OpenChooser(Box(), "day-2-chooser"));
+    ASSERT_TRUE(ChooseGeneric(Box(), "day-2-models"));
+    ASSERT_TRUE(ChooseDimmer(Box(), "day-2-dimmer"));
+    ASSERT_TRUE(ClickContent(Box(), 738, 20));
+    Box().Screenshot("day-2-count");
+    ASSERT_TRUE(Box().Key("Return"));
+    ASSERT_TRUE(CBlackBox::WaitFor([&]() { return patchbox::RowShown(Box(), 1, "day-2-dimmers"); }, 20000))
+        << "no second dimmer in the patch view";
+    // A Generic Wash: a press in the model grid gives it the keys, and "w"
+    // finds Wash; then its mode "Standard"; the count is back at 1.
+    ASSERT_TRUE(OpenChooser(Box(), "day-2-chooser-wash"));
+    ASSERT_TRUE(ChooseGeneric(Box(), "day-2-models-wash"));
+    ASSERT_TRUE(ChooseDimmer(Box(), "day-2-focus-models"));
+    ASSERT_TRUE(Box().Key("w"));
+    // Dimmer no longer selected: the search moved on.
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]() { return !IsGrey(Pixel(Box().Screenshot("day-2-wash"), 400, kFirstRowY + 2 * kRowHeight)); },
+        20000))
+        << "typing w never left Dimmer";
+    ASSERT_TRUE(ClickContent(Box(), 480, kFirstRowY));
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]() { return IsGrey(Pixel(Box().Screenshot("day-2-mode"), 564, kFirstRowY)); }, 20000))
+        << "the mode Standard was never selected";
+    ASSERT_TRUE(Box().Key("Return"));
+    ASSERT_TRUE(CBlackBox::WaitFor([&]() { return patchbox::RowShown(Box(), 2, "day-2-wash-added"); }, 20000))
+        << "no third fixture in the patch view";
+    // The Wash selected by a press on its label, then "Address" (Return)
+    // and 10.
+    ASSERT_TRUE(ClickContent(Box(), 200, kFirstRowY + 2 * kRowHeight));
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]()
+        {
+            return IsGrey(Pixel(Box().Screenshot("day-2-wash-selected"), patchbox::kRowEndX,
+                                kFirstRowY + 2 * kRowHeight));
+        },
+        20000))
+        << "the Wash was never selected";
+    ASSERT_TRUE(Box().Key("Return"));
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]() { return !IsBlack(Pixel(Box().Screenshot("day-2-address"), 400, 150)); }, 20000))
+        << "the address dialog never opened";
+    ASSERT_TRUE(Box().Key("1"));
+    ASSERT_TRUE(Box().Key("0"));
+    ASSERT_TRUE(Box().Key("Return"));
+    // The dialog gone and the engine's answer drawn: the Wash's address
+    // reads two digits (dark on grey).
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]()
+        {
+            const CKelmarImage shot = Box().Screenshot("day-2-addressed");
+            return IsBlack(Pixel(shot, 400, 150)) &&
+                   AnyWithin(shot, patchbox::kAddressSecondDigitX, kFirstRowY + 2 * kRowHeight - 6, 8, 12,
+                             [](const CRgba& c) { return c.GetRed() < 60; });
+        },
+        20000))
+        << "the Wash's address never read 10";
+    // Three rows, none below them, and no address drawn red (two fixtures
+    // on one channel).
+    const CKelmarImage shot = Box().Screenshot("day-2-patch");
+    for (int row = 0; row < 3; ++row)
+    {
+        EXPECT_TRUE(patchbox::RowShown(shot, row)) << "row " << row;
+        EXPECT_FALSE(
+            AnyWithin(shot, patchbox::kAddressX, kFirstRowY + row * kRowHeight - 8, 40, 16, patchbox::IsRed))
+            << "row " << row << " has a red address";
+    }
+    EXPECT_FALSE(patchbox::RowShown(shot, 3));
 }
