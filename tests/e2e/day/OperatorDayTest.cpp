@@ -2,8 +2,10 @@
 #include "support/GoldenImage.h"
 #include "support/PatchBlackBoxSupport.h"
 
+#include "ui/graphics/SkinGeometry.h"
 #include "util/KelmarImage.h"
 #include "util/Rect.h"
+#include "util/Rgba.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,54 @@ using patchbox::Pixel;
     }
     return ::testing::AssertionSuccess();
 }
+
+// The right menu's entry n, pressed once (the entries toggle their window:
+// a second press would take it away again).
+bool PressMenuRight(CBlackBox& box, int entry)
+{
+    const SkinGeometry::Box display = SkinGeometry::DisplayBox(patchbox::Xga());
+    const SkinGeometry::Box zone = SkinGeometry::kMenuRightZonesXga[entry];
+    return box.Click(display.x + SkinGeometry::kMenuRightAtXga.x + zone.x + zone.width / 2,
+                     display.y + SkinGeometry::kMenuRightAtXga.y + zone.y + zone.height / 2);
+}
+
+// Whether the content rectangle shows anything else than in the earlier
+// picture (every fourth pixel looked at).
+bool ChangedWithin(const CKelmarImage& before, const CKelmarImage& after, int x, int y, int width, int height)
+{
+    for (int py = y; py < y + height; py += 4)
+    {
+        for (int px = x; px < x + width; px += 4)
+        {
+            if (Pixel(before, px, py).GetRed() != Pixel(after, px, py).GetRed() ||
+                Pixel(before, px, py).GetGreen() != Pixel(after, px, py).GetGreen())
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A press in the content, then the wait for the rectangle to change.
+::testing::AssertionResult PressUntilChanged(CBlackBox& box, int pressX, int pressY, int x, int y, int width,
+                                             int height, const std::string& name)
+{
+    const CKelmarImage before = box.Screenshot(name + "-before");
+    if (!ClickContent(box, pressX, pressY))
+    {
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
+    if (!CBlackBox::WaitFor(
+            [&]() { return ChangedWithin(before, box.Screenshot(name), x, y, width, height); }, 20000))
+    {
+        return ::testing::AssertionFailure()
+               << "nothing changed after the press at " << pressX << ", " << pressY;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string g_showBeforeRestart;
 } // namespace
 
 TEST_F(OperatorDay, Step1StartsOnAnEmptyShowWithEveryLevelAtZero)
@@ -232,4 +282,68 @@ TEST_F(OperatorDay, Step2PatchesTwoDimmersAndAWashByTouch)
             << "row " << row << " has a red address";
     }
     EXPECT_FALSE(patchbox::RowShown(shot, 3));
+}
+
+TEST_F(OperatorDay, Step8SavesTheShowAsDay1)
+{
+    // The options window (the right menu's last entry): its page's caption
+    // bar at the content's left edge shows grey once it is up.
+    ASSERT_TRUE(PressMenuRight(Box(), 5));
+    const SkinGeometry::Box content = patchbox::Content();
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]() { return IsGrey(Pixel(Box().Screenshot("day-8-options"), 20, content.height / 2 + 60)); },
+        20000))
+        << "the options window never showed";
+    // "Disk", the sixth of the seven tabs in the column at the right; its
+    // page replaces the one shown.
+    ASSERT_TRUE(PressUntilChanged(Box(), 713, 208, 0, 0, 655, 265, "day-8-disk"));
+    // "Save as", at the bottom of the page's right column: the file dialog
+    // opens over the page.
+    ASSERT_TRUE(PressUntilChanged(Box(), 609, 240, 0, 0, 655, 265, "day-8-save-as"));
+    ASSERT_TRUE(Box().Xdotool("key --repeat 40 BackSpace"));
+    ASSERT_TRUE(Box().Xdotool("type day1"));
+    // The first "Ok" completes the name with ".xml", the second saves.
+    ASSERT_TRUE(ClickContent(Box(), 599, 179));
+    ASSERT_TRUE(ClickContent(Box(), 599, 179));
+    const boost::filesystem::path data = Box().DataFolder();
+    EXPECT_TRUE(CBlackBox::WaitFor([&]() { return boost::filesystem::exists(data / "day1.xml"); }, 20000))
+        << "day1.xml was never written";
+    EXPECT_TRUE(CBlackBox::WaitFor(
+        [&]() { return patchbox::ReadData(Box(), "options.xml").find("day1.xml") != std::string::npos; },
+        20000))
+        << "options.xml never named day1.xml:\n"
+        << patchbox::ReadData(Box(), "options.xml");
+    Box().Screenshot("day-8-saved");
+    g_showBeforeRestart = patchbox::ReadData(Box(), "day1.xml");
+    EXPECT_EQ(2u, patchbox::Count(g_showBeforeRestart, "model=\"Dimmer\"")) << g_showBeforeRestart;
+    EXPECT_EQ(1u, patchbox::Count(g_showBeforeRestart, "model=\"Wash\"")) << g_showBeforeRestart;
+    EXPECT_NE(std::string::npos, g_showBeforeRestart.find("address=\"1:10\"")) << g_showBeforeRestart;
+}
+
+TEST_F(OperatorDay, Step9RestartsOnDay1)
+{
+    // SIGTERM: the program ends by itself, saying "Exited cleanly"; then it
+    // starts again on the same HOME.
+    ASSERT_TRUE(Box().Restart());
+    EXPECT_NE(std::string::npos, patchbox::ReadData(Box(), "options.xml").find("day1.xml"));
+    // The show it runs is day1's: the patch view shows the two Dimmers and
+    // the Wash, none red, and nothing below them.
+    ASSERT_TRUE(patchbox::OpenPatch(Box()));
+    ASSERT_TRUE(CBlackBox::WaitFor([&]() { return patchbox::RowShown(Box(), 2, "day-9-patch"); }, 20000))
+        << "the Wash is missing after the restart";
+    const CKelmarImage shot = Box().Screenshot("day-9-patch");
+    for (int row = 0; row < 3; ++row)
+    {
+        EXPECT_FALSE(
+            AnyWithin(shot, patchbox::kAddressX, kFirstRowY + row * kRowHeight - 8, 40, 16, patchbox::IsRed))
+            << "row " << row << " has a red address";
+    }
+    EXPECT_FALSE(patchbox::RowShown(shot, 3));
+    // The Wash's address reads two digits.
+    EXPECT_TRUE(AnyWithin(shot, patchbox::kAddressSecondDigitX, kFirstRowY + 2 * kRowHeight - 6, 8, 12,
+                          [](const CRgba& c) { return c.GetRed() > 150; }));
+    // Nothing it read was lost: the show it saves on the way out is the
+    // show saved before the restart.
+    ASSERT_TRUE(Box().Stop());
+    EXPECT_EQ(g_showBeforeRestart, patchbox::ReadData(Box(), "day1.xml"));
 }
