@@ -179,14 +179,16 @@ public:
         {
             return ::testing::AssertionFailure() << m_missing;
         }
-        if (!m_setup.options.empty())
+        // A second start (a restart) finds what the first run left there.
+        if (!m_startedOnce && !m_setup.options.empty())
         {
             e2e::WriteFile(DataFolder() / "options.xml", m_setup.options);
         }
-        if (!m_setup.show.empty())
+        if (!m_startedOnce && !m_setup.show.empty())
         {
             e2e::WriteFile(DataFolder() / "show01.xml", m_setup.show);
         }
+        m_startedOnce = true;
         if (!m_setup.dummyVideo)
         {
             ::testing::AssertionResult display = StartDisplay();
@@ -381,6 +383,21 @@ public:
             return ::testing::AssertionFailure() << "no \"Exited cleanly\"; output:\n" << Stdout();
         }
         return ::testing::AssertionSuccess();
+    }
+
+    // Stop, then Start on the same HOME: the options and shows the first
+    // run saved are what the second one reads. The first run's output moves
+    // to stdout.before-restart.txt, so Stdout() holds the new run's only.
+    ::testing::AssertionResult Restart()
+    {
+        ::testing::AssertionResult stopped = Stop();
+        if (!stopped)
+        {
+            return stopped;
+        }
+        boost::system::error_code ignored;
+        boost::filesystem::rename(Home() / "stdout.txt", Home() / "stdout.before-restart.txt", ignored);
+        return Start();
     }
 
     // Polls the condition every 20 ms until it holds or the time is up.
@@ -584,4 +601,5 @@ private:
     int m_runs = 0;
     pid_t m_server = -1;
     pid_t m_program = -1;
+    bool m_startedOnce = false;
 };

@@ -12,7 +12,7 @@
 //
 //   EXPECT_TRUE(MatchesGolden("widget-gallery", ui.Capture()));
 //   CGoldenOptions options;
-//   options.masks.push_back(CRect(900, 10, 100, 30)); // the clock
+//   options.masks.push_back(CRect(900, 10, 1000, 40)); // the clock (corners)
 //   EXPECT_TRUE(MatchesGolden("main-screen", ui.Capture(), options));
 
 #include "util/KelmarImage.h"
