@@ -9,11 +9,14 @@
 #include "engine/core/Options.h"
 #include "engine/library/LanguageManager.h"
 #include "proxy/ProxyTavrik.h"
+#include "proxy/system/PrxBootManager.h"
 #include "ui/AreaDisplay.h"
 #include "ui/AreaTavrik.h"
 #include "ui/DialogMessage.h"
 #include "ui/graphics/AudioManager.h"
 #include "ui/graphics/Screen.h"
+
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -35,7 +38,7 @@ int64_t SteadyMs()
 
 CApplication::CApplication(int argc, char** argv)
     : CApp(argc > 0 && argv && argv[0] ? argv[0] : "tavrik", kProgramVersion, kInitialLogLevel),
-      m_frameClock(&SteadyMs)
+      m_frameClock(&SteadyMs), m_memoryRelease([]() { malloc_trim(0); })
 {
     m_engine = new CEngine();
     CProxyTavrik* proxy = new CProxyTavrik(m_engine);
@@ -117,6 +120,24 @@ void CApplication::Tick(float seconds)
     if (g_logger)
     {
         g_logger->Tick(seconds);
+    }
+    ReleaseMemoryAfterBoot(seconds);
+}
+
+void CApplication::ReleaseMemoryAfterBoot(float seconds)
+{
+    if (m_memoryReleased || !m_proxy || !m_proxy->GetBootManager() || !m_proxy->GetBootManager()->GetValue())
+    {
+        return;
+    }
+    m_sinceBoot = m_sinceBoot < 0.0f ? 0.0f : m_sinceBoot + seconds;
+    if (m_sinceBoot >= kMemoryReleaseDelay)
+    {
+        m_memoryReleased = true;
+        if (m_memoryRelease)
+        {
+            m_memoryRelease();
+        }
     }
 }
 

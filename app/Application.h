@@ -33,6 +33,12 @@ public:
     // The interface's monotonic clock in milliseconds; replaceable for tests.
     void SetFrameClock(const std::function<int64_t()>& clock) { m_frameClock = clock; }
     float GetAverageFrameSeconds() { return m_frameStatistics.GetMean(); }
+    // Hands the allocator's free pages back to the system; run once, a
+    // second after the engine reports its boot finished (start-up
+    // allocates and frees several megabytes: personalities, the show, the
+    // boot view). Replaceable for tests.
+    void SetMemoryRelease(const std::function<void()>& release) { m_memoryRelease = release; }
+    static constexpr float kMemoryReleaseDelay = 1.0f;
 
 private:
     CEngine* m_engine = nullptr;
@@ -40,6 +46,12 @@ private:
     CSoundsFollower* m_soundsFollower = nullptr;
     std::function<int64_t()> m_frameClock;
     int64_t m_previousFrameMs = -1;
+    void ReleaseMemoryAfterBoot(float seconds);
+
+    std::function<void()> m_memoryRelease;
+    // Seconds since the boot was seen finished; negative before.
+    float m_sinceBoot = -1.0f;
+    bool m_memoryReleased = false;
 };
 
 // The one application object; written only by main.

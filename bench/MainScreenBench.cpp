@@ -15,6 +15,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -37,10 +39,36 @@ double ResidentMegabytes()
     return 0.0;
 }
 
+// Bytes the allocator has handed out and not had back.
+double HeapMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Memory counters taken as the main screen comes up in the program's own
+// order: each stage's growth of the heap, then the resident total.
+class CMemoryStages
+{
+public:
+    explicit CMemoryStages(benchmark::State& state) : m_state(state), m_last(HeapMegabytes()) {}
+    void Mark(const std::string& stage)
+    {
+        const double now = HeapMegabytes();
+        m_state.counters[stage] = now - m_last;
+        m_last = now;
+    }
+
+private:
+    benchmark::State& m_state;
+    double m_last;
+};
+
 class CMainScreenBench
 {
 public:
-    CMainScreenBench()
+    // Each stage's heap growth into the counters when stages are given.
+    explicit CMainScreenBench(CMemoryStages* stages = nullptr)
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -51,18 +79,34 @@ public:
         boost::filesystem::create_directories(m_folder);
         ApplicationDirectory() = TAVRIK_PROGRAM_DIR;
         DataDirectory() = m_folder;
+        const auto mark = [stages](const std::string& stage)
+        {
+            if (stages)
+            {
+                stages->Mark(stage);
+            }
+        };
+        mark("heap_before_mb");
         GetGlyphManager().Load();
+        mark("glyph_pages_mb");
         GetSkinManager().Load();
         GetSkinManager().SetSkin("tavrik");
+        mark("skin_pages_mb");
         GetFontCache().ScanFolders();
-        Screen_ResetInputState();
-        ready = Screen_Init(5, false);
+        mark("font_list_mb");
         m_engine.reset(new CEngine(CEngine::Stepped()));
         m_proxy.reset(new CProxyTavrik(m_engine.get()));
+        mark("engine_and_mirrors_mb");
         root.reset(new CAreaTavrik(nullptr, m_proxy.get()));
+        mark("widgets_built_mb");
+        Screen_ResetInputState();
+        ready = Screen_Init(5, false);
+        mark("screen_mb");
         root->ApplyRect(Screen_GetRect());
+        mark("widgets_sized_mb");
         Screen_SetRootArea(root.get());
         Screen_Update();
+        mark("first_paint_mb");
     }
     ~CMainScreenBench()
     {
@@ -88,6 +132,30 @@ private:
     std::unique_ptr<CProxyTavrik> m_proxy;
 };
 } // namespace
+
+// What the main screen at XGA holds once every picture is loaded and drawn:
+// the heap's growth per start-up stage (glyph and skin pages, fonts, engine,
+// widgets, screen, first paint) and the process's resident total. First in
+// the file, so that it runs before the others have loaded anything.
+static void BM_MainScreenMemory(benchmark::State& state)
+{
+    const double residentBefore = ResidentMegabytes();
+    for (auto _ : state)
+    {
+        CMemoryStages stages(state);
+        CMainScreenBench bench(&stages);
+        if (!bench.ready)
+        {
+            state.SkipWithError("no screen");
+            return;
+        }
+        state.counters["heap_total_mb"] = HeapMegabytes();
+        state.counters["heap_free_mb"] = static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0);
+        state.counters["rss_mb"] = ResidentMegabytes();
+        state.counters["rss_growth_mb"] = ResidentMegabytes() - residentBefore;
+    }
+}
+BENCHMARK(BM_MainScreenMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A full repaint of the main screen at XGA.
 static void BM_MainScreenFullRedraw(benchmark::State& state)
@@ -126,3 +194,4 @@ static void BM_MainScreenTickAtRest(benchmark::State& state)
         static_cast<double>(Screen_GetDirtyTotal() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MainScreenTickAtRest)->Unit(benchmark::kMicrosecond);
+

@@ -2,7 +2,8 @@
 # What Tavrik costs at rest: starts the program headless on a show, lets it
 # settle, then counts the wake-ups of all its threads (voluntary and
 # involuntary context switches, from /proc) and its processor use over a
-# window, per thread and in total.
+# window, per thread and in total, and then its resident memory (VmRSS, and
+# the peak VmHWM, from /proc/<pid>/status).
 #
 #   tools/idle-cost.sh [--exe build/tavrik] [--show tools/idle-show.xml]
 #                      [--settle 5] [--window 10] [--dummy] [--artnet]
@@ -69,12 +70,15 @@ if [ "$dummy" = 1 ]; then
     unset DISPLAY || true
 else
     command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb), or use --dummy" >&2; exit 1; }
-    number=90
-    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and writes its number once it
+    # accepts clients: a number guessed from the lock files can be taken by
+    # another server in the meantime, and a socket file appears before the
+    # server answers.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$home/display" >/dev/null 2>&1 &
     xpid=$!
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.05; done
-    export DISPLAY=":$number"
+    for _ in $(seq 200); do [ -s "$home/display" ] && break; sleep 0.05; done
+    [ -s "$home/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(cat "$home/display")"
     unset SDL_VIDEODRIVER || true
 fi
 
@@ -115,3 +119,5 @@ awk -v window="$window" -v hz="$hz" '
         printf "%-25s %10.1f %10.1f %10.1f %8.2f\n", "total", total_v / window, total_n / window, (total_v + total_n) / window, 100 * total_t / hz / window
     }' <(echo "$before") <(echo "$after") |
     { printf "%-8s %-16s %10s %10s %10s %8s\n" "thread" "name" "volunt./s" "involunt./s" "wakeups/s" "cpu %"; cat; }
+awk '/^VmRSS:|^VmHWM:/ { printf "%s %.1f MB\n", ($1 == "VmRSS:" ? "resident" : "resident peak"), $2 / 1024 }' \
+    "/proc/$pid/status"

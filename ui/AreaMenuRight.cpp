@@ -126,44 +126,7 @@ void CAreaMenuRight::SetScreenSize(int index)
     }
     else if (kind == SkinPictures::kKindPindle)
     {
-        int skin = 1;
-        std::string name = "menu_right";
-        if (index == 5 || index == 6)
-        {
-            name = "menu_right_xga";
-            skin = index == 5 ? 2 : 3;
-        }
-        else if (index == 4)
-        {
-            name = "menu_right_wsvga";
-            skin = 4;
-        }
-        m_background = SkinPictures::LoadEnlarged(name, enlarge);
-        for (CAreaButtonLed* button : m_leds)
-        {
-            button->SetSkin(skin);
-            button->SetX(0);
-        }
-        if (index == 5 || index == 6)
-        {
-            const int steps5[] = {0, 53, 106, 159, 212};
-            const int steps6[] = {0, 58, 117, 176, 235};
-            for (int i = 0; i < 5; ++i)
-            {
-                m_leds[i]->SetY(index == 5 ? steps5[i] : steps6[i]);
-            }
-        }
-        else
-        {
-            const int gap = index == 4 ? 2 : 4;
-            int32_t y = 0;
-            for (CAreaButtonLed* button : m_leds)
-            {
-                button->SetY(y);
-                y += button->GetHeight() + gap;
-            }
-        }
-        m_leds[5]->SetVisible(index == 4);
+        m_background = MenuSupport::LayoutLedButtons("menu_right", index, enlarge, m_leds);
     }
     SetWidth(m_background.GetWidth());
     SetHeight(m_background.GetHeight());

@@ -18,6 +18,7 @@
 #include "ui/DialogDmxAddress.h"
 #include "ui/DialogFixtureProperties.h"
 #include "ui/DialogPersonality.h"
+#include "ui/DialogRename.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/ViewButton.h"
@@ -276,8 +277,7 @@ void CAreaViewPatch::UpdateButtons()
     m_remove->SetEnabled(count > 0);
     m_replace->SetEnabled(first != nullptr);
     m_properties->SetEnabled(first != nullptr);
-    // Renaming opens a dialog of its own that is not wired here yet.
-    m_rename->SetEnabled(false);
+    m_rename->SetEnabled(first != nullptr);
     m_address->SetEnabled(whole > 0);
     const int index = whole == 1 && first ? first->GetIndex() : -1;
     m_up->SetEnabled(index > 0);
@@ -308,6 +308,27 @@ void CAreaViewPatch::OpenAddressDialog()
     m_addressDialog = new CDialogDmxAddress(this);
     m_addressDialog->SetAddress(first->GetAddress());
     ShowModal(m_addressDialog);
+}
+
+void CAreaViewPatch::OpenRenameDialog(bool firstOnly)
+{
+    std::vector<CPrxFixture*> fixtures;
+    const uint32_t count = firstOnly ? 1 : m_selection->CountWholeFixtures();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (CPrxFixture* fixture = m_selection->GetWholeFixture(i))
+        {
+            fixtures.push_back(fixture);
+        }
+    }
+    if (fixtures.empty())
+    {
+        return;
+    }
+    CDialogRename* dialog = new CDialogRename(this, m_manager);
+    dialog->SetFixtures(fixtures);
+    m_renameDialog = dialog;
+    ShowModal(dialog);
 }
 
 void CAreaViewPatch::OpenPropertiesDialog()
@@ -347,6 +368,10 @@ void CAreaViewPatch::OnButton(CAreaButton* button)
     {
         OpenPropertiesDialog();
     }
+    else if (button == m_rename)
+    {
+        OpenRenameDialog(false);
+    }
     else if (button == m_up || button == m_down)
     {
         if (m_selection->GetCount() != 1)
@@ -368,8 +393,13 @@ void CAreaViewPatch::OnCellDoubleClick(void* context, CGrid*, uint32_t column, i
     {
         return;
     }
-    // The label column renames, once the rename dialog is wired in.
-    if (column == 1)
+    // A double click names one fixture: the one under the pointer leads the
+    // selection, and numbering the others would surprise.
+    if (column == 0)
+    {
+        self->OpenRenameDialog(true);
+    }
+    else if (column == 1)
     {
         self->OpenAddressDialog();
     }

@@ -54,6 +54,7 @@ public:
     CDialogPersonality* GetReplaceChooser() const { return m_replaceChooser; }
     CDialogDmxAddress* GetAddressDialog() const { return m_addressDialog; }
     CDialogFixtureProperties* GetPropertiesDialog() const { return m_propertiesDialog; }
+    CArea* GetRenameDialog() const { return m_renameDialog; }
 
     // The grid's cell callback (context: the view), as the grid draws.
     static void GetCell(void* context, CGrid* grid, uint32_t column, uint32_t row, std::string& text,
@@ -81,6 +82,8 @@ private:
     void UpdateButtons();
     void OpenAddressDialog();
     void OpenPropertiesDialog();
+    // Renames the selected whole fixtures, or only the first of them.
+    void OpenRenameDialog(bool firstOnly);
     void ApplyAddress(const CDmxAddress& start);
     void ForgetDialogs();
     CAreaButton* ButtonForKey(int key) const;

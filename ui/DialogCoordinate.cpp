@@ -1,5 +1,6 @@
 #include "ui/DialogCoordinate.h"
 
+#include "ui/DialogFrame.h"
 #include "ui/SkinPictures.h"
 #include "ui/widgets/Axis.h"
 #include "ui/widgets/CaptionBar.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const int kKeyUp = 273;
 const int kKeyDown = 274;
 const int kKeyRight = 275;
@@ -96,10 +95,10 @@ void CDialogCoordinate::OnKeyDown(int key, bool& consumed)
 {
     switch (key)
     {
-    case kKeyReturn:
+    case DialogFrame::kKeyReturn:
         m_ok->Press();
         break;
-    case kKeyEscape:
+    case DialogFrame::kKeyEscape:
         m_cancel->Press();
         break;
     case kKeyUp:
@@ -122,14 +121,8 @@ void CDialogCoordinate::OnKeyDown(int key, bool& consumed)
 
 void CDialogCoordinate::OnKeyUp(int key, bool& consumed)
 {
-    if (key == kKeyReturn)
+    if (DialogFrame::ReleaseOkCancel(key, m_ok, m_cancel))
     {
-        m_ok->Release();
-        consumed = true;
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Release();
         consumed = true;
     }
 }

@@ -1,7 +1,6 @@
 #include "ui/DialogDmxAddress.h"
 
-#include "ui/SkinPictures.h"
-
+#include "ui/DialogFrame.h"
 #include "ui/widgets/CaptionBar.h"
 #include "ui/widgets/Dipswitch.h"
 #include "ui/widgets/Label.h"
@@ -12,8 +11,6 @@
 
 namespace
 {
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const int kKeyUp = 273;
 const int kKeyDown = 274;
 const uint32_t kFirstChannel = 1;
@@ -112,14 +109,8 @@ void CDialogDmxAddress::OnControl(CArea* widget)
 
 void CDialogDmxAddress::OnKeyDown(int key, bool& consumed)
 {
-    if (key == kKeyEscape)
+    if (DialogFrame::PressOkCancel(key, m_ok, m_cancel))
     {
-        m_cancel->Press();
-        consumed = true;
-    }
-    else if (key == kKeyReturn)
-    {
-        m_ok->Press();
         consumed = true;
     }
     else if (key == kKeyUp)
@@ -155,14 +146,8 @@ void CDialogDmxAddress::OnKeyDown(int key, bool& consumed)
 
 void CDialogDmxAddress::OnKeyUp(int key, bool& consumed)
 {
-    if (key == kKeyEscape)
+    if (DialogFrame::ReleaseOkCancel(key, m_ok, m_cancel))
     {
-        m_cancel->Release();
-        consumed = true;
-    }
-    else if (key == kKeyReturn)
-    {
-        m_ok->Release();
         consumed = true;
     }
 }
@@ -173,19 +158,5 @@ void CDialogDmxAddress::Layout()
     {
         return;
     }
-    const int32_t width = GetWidth();
-    const int32_t height = GetHeight();
-    const int32_t b = (height - 16) / 5;
-    m_caption->SetHeight(height);
-    m_cancel->SetRect(SkinPictures::Box(width - 100, height - b, 100, b));
-    m_ok->SetRect(SkinPictures::Box(m_cancel->GetX() - 100 - 4, m_cancel->GetY(), 100, b));
-    const int32_t controlX = m_caption->GetX() + m_caption->GetWidth() + 4;
-    m_control->SetRect(SkinPictures::Box(controlX, height / 2 - m_control->GetHeight() / 2,
-                                         m_control->GetWidth(), m_control->GetHeight()));
-    const int32_t dipX = m_control->GetX() + m_control->GetWidth() + 4;
-    m_dipswitch->SetRect(SkinPictures::Box(dipX, height / 2 - m_dipswitch->GetHeight() / 2,
-                                           std::max(0, width - dipX), m_dipswitch->GetHeight()));
-    m_dipLabel->SetRect(SkinPictures::Box(m_dipswitch->GetX(),
-                                          std::max(0, m_dipswitch->GetY() - m_dipLabel->GetHeight()),
-                                          m_dipswitch->GetWidth(), m_dipLabel->GetHeight()));
+    DialogFrame::LayoutNumber(this, m_caption, m_control, m_dipswitch, m_dipLabel, m_ok, m_cancel);
 }

@@ -1,5 +1,6 @@
 #include "ui/DialogDuration.h"
 
+#include "ui/DialogFrame.h"
 #include "ui/SkinPictures.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/CaptionBar.h"
@@ -14,8 +15,6 @@
 namespace
 {
 const int kKeyBackspace = 8;
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const int kKeyPoint = 46;
 const int kKeyKeypadPoint = 266;
 
@@ -110,14 +109,8 @@ void CDialogDuration::Layout()
 
 void CDialogDuration::OnKeyDown(int key, bool& consumed)
 {
-    if (key == kKeyReturn)
+    if (DialogFrame::PressOkCancel(key, m_ok, m_cancel))
     {
-        m_ok->Press();
-        consumed = true;
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Press();
         consumed = true;
     }
     else if (key == kKeyBackspace || key == kKeyPoint || key == kKeyKeypadPoint || IsDigit(key))
@@ -156,12 +149,12 @@ void CDialogDuration::OnKeyUp(int key, bool& consumed)
             text.pop_back();
         }
     }
-    else if (key == kKeyReturn)
+    else if (key == DialogFrame::kKeyReturn)
     {
         text = m_entry->GetText();
         m_ok->Release();
     }
-    else if (key == kKeyEscape)
+    else if (key == DialogFrame::kKeyEscape)
     {
         text = m_entry->GetText();
         m_cancel->Release();

@@ -1,5 +1,6 @@
 #include "ui/DialogFile.h"
 
+#include "ui/DialogFrame.h"
 #include "ui/SkinPictures.h"
 
 #include "engine/core/NotifyCode.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const char* const kSaveAs = "Save as";
 // The browser's own codes: the selection moved, the listing was read again,
 // the shown file name changed.
@@ -357,7 +356,7 @@ void CDialogFile::Update(CSubject* subject, int code)
 void CDialogFile::OnKeyDown(int key, bool& consumed)
 {
     bool edited = false;
-    if (m_name && key != kKeyReturn && key != kKeyEscape)
+    if (m_name && key != DialogFrame::kKeyReturn && key != DialogFrame::kKeyEscape)
     {
         std::string text = m_nameText;
         EditTextWithKey(key, text, edited);
@@ -365,14 +364,8 @@ void CDialogFile::OnKeyDown(int key, bool& consumed)
         m_typed = true;
         Refresh();
     }
-    if (key == kKeyReturn)
+    if (DialogFrame::PressOkCancel(key, m_ok, m_cancel))
     {
-        m_ok->Press();
-        consumed = true;
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Press();
         consumed = true;
     }
     else if (edited)
@@ -383,14 +376,8 @@ void CDialogFile::OnKeyDown(int key, bool& consumed)
 
 void CDialogFile::OnKeyUp(int key, bool& consumed)
 {
-    if (key == kKeyReturn)
+    if (DialogFrame::ReleaseOkCancel(key, m_ok, m_cancel))
     {
-        m_ok->Release();
-        consumed = true;
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Release();
         consumed = true;
     }
     else if (m_name)

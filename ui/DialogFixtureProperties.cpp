@@ -1,5 +1,6 @@
 #include "ui/DialogFixtureProperties.h"
 
+#include "ui/DialogFrame.h"
 #include "ui/SkinPictures.h"
 
 #include "engine/core/NotifyCode.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 // The position attribute's unit type.
 const uint32_t kUnitPosition = 0;
 } // namespace
@@ -189,28 +188,16 @@ void CDialogFixtureProperties::Update(CSubject* subject, int code)
 
 void CDialogFixtureProperties::OnKeyDown(int key, bool& consumed)
 {
-    if (key == kKeyEscape)
+    if (DialogFrame::PressOkCancel(key, m_ok, m_cancel))
     {
-        m_cancel->Press();
-        consumed = true;
-    }
-    else if (key == kKeyReturn)
-    {
-        m_ok->Press();
         consumed = true;
     }
 }
 
 void CDialogFixtureProperties::OnKeyUp(int key, bool& consumed)
 {
-    if (key == kKeyEscape)
+    if (DialogFrame::ReleaseOkCancel(key, m_ok, m_cancel))
     {
-        m_cancel->Release();
-        consumed = true;
-    }
-    else if (key == kKeyReturn)
-    {
-        m_ok->Release();
         consumed = true;
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/DialogMessage.h"
 
+#include "ui/DialogFrame.h"
 #include "ui/SkinPictures.h"
 #include "ui/widgets/CaptionBar.h"
 #include "ui/widgets/Label.h"
@@ -7,9 +8,6 @@
 
 namespace
 {
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
-
 std::function<void(const std::string&)>& LinkOpener()
 {
     static std::function<void(const std::string&)> opener;
@@ -91,26 +89,20 @@ void CDialogMessage::Layout()
 
 void CDialogMessage::OnKeyDown(int key, bool& consumed)
 {
-    if (key == kKeyReturn)
+    if (DialogFrame::PressOkCancel(key, m_ok, m_cancel))
     {
-        m_ok->Press();
-        consumed = true;
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Press();
         consumed = true;
     }
 }
 
 void CDialogMessage::OnKeyUp(int key, bool& consumed)
 {
-    if (key == kKeyReturn)
+    if (key == DialogFrame::kKeyReturn)
     {
         m_ok->Release();
         consumed = true;
     }
-    else if (key == kKeyEscape)
+    else if (key == DialogFrame::kKeyEscape)
     {
         // Escape cancels also while "Cancel" is hidden.
         m_cancel->Release();

@@ -1,5 +1,6 @@
 #include "ui/DialogPersonality.h"
 
+#include "ui/DialogFrame.h"
 #include "ui/SkinPictures.h"
 
 #include "engine/core/NotifyCode.h"
@@ -26,8 +27,6 @@
 namespace
 {
 const int kKeyBackspace = 8;
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const int kKeyUp = 273;
 const int kKeyDown = 274;
 // The manufacturer's load states: models not yet read, and read.
@@ -655,13 +654,13 @@ bool CDialogPersonality::IsSearchKey(int key)
 
 void CDialogPersonality::OnKeyDown(int key, bool& consumed)
 {
-    if (key == kKeyEscape)
+    if (key == DialogFrame::kKeyEscape)
     {
         m_cancel->Press();
         consumed = true;
         return;
     }
-    if (key == kKeyReturn)
+    if (key == DialogFrame::kKeyReturn)
     {
         m_ok->Press();
         consumed = true;
@@ -761,14 +760,8 @@ void CDialogPersonality::Search()
 
 void CDialogPersonality::OnKeyUp(int key, bool& consumed)
 {
-    if (key == kKeyEscape)
+    if (DialogFrame::ReleaseOkCancel(key, m_ok, m_cancel))
     {
-        m_cancel->Release();
-        consumed = true;
-    }
-    else if (key == kKeyReturn)
-    {
-        m_ok->Release();
         consumed = true;
     }
     else if (key == kKeyUp || key == kKeyDown || key == kKeyBackspace || IsSearchKey(key))

@@ -6,6 +6,7 @@
 #include "proxy/library/PrxColourItem.h"
 #include "proxy/library/PrxColourLibrary.h"
 #include "proxy/library/PrxColourManager.h"
+#include "ui/DialogFrame.h"
 #include "ui/SkinPictures.h"
 #include "ui/widgets/CaptionBar.h"
 #include "ui/widgets/Scrollbar.h"
@@ -18,8 +19,6 @@
 
 namespace
 {
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const int kVertical = 0;
 const uint32_t kTallRows = 12;
 const uint32_t kShortRows = 8;
@@ -336,28 +335,16 @@ void CDialogProgrammerColour::OnMouseWheel(const CPoint& point, int step, bool& 
 
 void CDialogProgrammerColour::OnKeyDown(int key, bool& consumed)
 {
-    if (key == kKeyReturn)
+    if (DialogFrame::PressOkCancel(key, m_ok, m_cancel))
     {
-        m_ok->Press();
-        consumed = true;
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Press();
         consumed = true;
     }
 }
 
 void CDialogProgrammerColour::OnKeyUp(int key, bool& consumed)
 {
-    if (key == kKeyReturn)
+    if (DialogFrame::ReleaseOkCancel(key, m_ok, m_cancel))
     {
-        m_ok->Release();
-        consumed = true;
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Release();
         consumed = true;
     }
 }

@@ -16,6 +16,7 @@
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
+#include "ui/DialogFrame.h"
 #include "ui/SkinPictures.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/CaptionBar.h"
@@ -29,8 +30,6 @@
 namespace
 {
 const int kKeyBackspace = 8;
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 
 bool SameLabel(const std::string& a, const std::string& b)
 {
@@ -519,13 +518,13 @@ void CDialogRename::Layout()
 
 void CDialogRename::OnKeyDown(int key, bool& consumed)
 {
-    if (key == kKeyEscape)
+    if (key == DialogFrame::kKeyEscape)
     {
         m_cancel->Press();
         consumed = true;
         return;
     }
-    if (key == kKeyReturn)
+    if (key == DialogFrame::kKeyReturn)
     {
         m_ok->Press();
         consumed = true;
@@ -544,14 +543,8 @@ void CDialogRename::OnKeyDown(int key, bool& consumed)
 
 void CDialogRename::OnKeyUp(int key, bool& consumed)
 {
-    if (key == kKeyEscape)
+    if (DialogFrame::ReleaseOkCancel(key, m_ok, m_cancel))
     {
-        m_cancel->Release();
-        consumed = true;
-    }
-    else if (key == kKeyReturn)
-    {
-        m_ok->Release();
         consumed = true;
     }
     else if (key == kKeyBackspace)

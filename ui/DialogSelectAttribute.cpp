@@ -1,5 +1,6 @@
 #include "ui/DialogSelectAttribute.h"
 
+#include "ui/DialogFrame.h"
 #include "ui/SkinPictures.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/widgets/CaptionBar.h"
@@ -8,8 +9,6 @@
 
 namespace
 {
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 } // namespace
 
 CDialogSelectAttribute::CDialogSelectAttribute(CArea* parent) : CArea(parent, kWidth, kHeight)
@@ -73,28 +72,16 @@ void CDialogSelectAttribute::Layout()
 
 void CDialogSelectAttribute::OnKeyDown(int key, bool& consumed)
 {
-    if (key == kKeyReturn)
+    if (DialogFrame::PressOkCancel(key, m_ok, m_cancel))
     {
-        m_ok->Press();
-        consumed = true;
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Press();
         consumed = true;
     }
 }
 
 void CDialogSelectAttribute::OnKeyUp(int key, bool& consumed)
 {
-    if (key == kKeyReturn)
+    if (DialogFrame::ReleaseOkCancel(key, m_ok, m_cancel))
     {
-        m_ok->Release();
-        consumed = true;
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Release();
         consumed = true;
     }
 }

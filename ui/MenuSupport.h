@@ -1,8 +1,11 @@
 #pragma once
 
 #include "proxy/clipboard/PrxClipboard.h"
+#include "ui/SkinPictures.h"
 #include "ui/graphics/AudioManager.h"
+#include "ui/widgets/AreaButtonLed.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,5 +45,52 @@ inline std::string FaceSuffix(int index, bool withWsvga)
         return withWsvga ? "_wsvga" : "";
     }
     return index == 5 || index == 6 ? "_xga" : "";
+}
+// The LED-button face of a side menu at screen size index: loads the
+// background named after prefix ("menu_left", "menu_right") and stacks the
+// buttons down its edge; the sixth button shows only at size 4.
+template <std::size_t N>
+CKelmarImage LayoutLedButtons(const std::string& prefix, int index, bool enlarge,
+                              CAreaButtonLed* const (&leds)[N])
+{
+    int skin = 1;
+    std::string name = prefix;
+    if (index == 5 || index == 6)
+    {
+        name = prefix + "_xga";
+        skin = index == 5 ? 2 : 3;
+    }
+    else if (index == 4)
+    {
+        name = prefix + "_wsvga";
+        skin = 4;
+    }
+    CKelmarImage background = SkinPictures::LoadEnlarged(name, enlarge);
+    for (CAreaButtonLed* button : leds)
+    {
+        button->SetSkin(skin);
+        button->SetX(0);
+    }
+    if (index == 5 || index == 6)
+    {
+        const int steps5[] = {0, 53, 106, 159, 212};
+        const int steps6[] = {0, 58, 117, 176, 235};
+        for (int i = 0; i < 5; ++i)
+        {
+            leds[i]->SetY(index == 5 ? steps5[i] : steps6[i]);
+        }
+    }
+    else
+    {
+        const int gap = index == 4 ? 2 : 4;
+        int32_t y = 0;
+        for (CAreaButtonLed* button : leds)
+        {
+            button->SetY(y);
+            y += button->GetHeight() + gap;
+        }
+    }
+    leds[5]->SetVisible(index == 4);
+    return background;
 }
 } // namespace MenuSupport

@@ -3,6 +3,7 @@
 #include <gd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +146,54 @@ int64_t TruncateCoordinate(float value)
 }
 } // namespace
 
+void CKelmarImage::CPixels::assign(size_t count, uint32_t value)
+{
+    if (count == 0)
+    {
+        m_shared.reset();
+    }
+    else if (m_shared && m_shared.use_count() == 1)
+    {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        m_shared->assign(count, value);
+    }
+    else
+    {
+        m_shared = std::make_shared<std::vector<uint32_t>>(count, value);
+    }
+}
+
+void CKelmarImage::CPixels::swap(std::vector<uint32_t>& pixels)
+{
+    if (pixels.empty())
+    {
+        m_shared.reset();
+        return;
+    }
+    m_shared = std::make_shared<std::vector<uint32_t>>(std::move(pixels));
+}
+
+bool CKelmarImage::CPixels::operator==(const CPixels& other) const
+{
+    return size() == other.size() &&
+           (m_shared == other.m_shared || std::equal(begin(), end(), other.begin()));
+}
+
+std::vector<uint32_t>& CKelmarImage::CPixels::Own()
+{
+    if (m_shared.use_count() > 1)
+    {
+        m_shared = std::make_shared<std::vector<uint32_t>>(*m_shared);
+    }
+    else
+    {
+        // The other holders' reads of the buffer happen before this image
+        // writes into it, now that it is the last holder.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *m_shared;
+}
+
 CKelmarImage::CKelmarImage(uint32_t width, uint32_t height)
     : m_width(static_cast<uint16_t>(ClampSide(width))), m_height(static_cast<uint16_t>(ClampSide(height)))
 {
@@ -204,7 +253,9 @@ void CKelmarImage::Resize(uint32_t width, uint32_t height, bool discard)
     else
     {
         pixels.assign(count, kOpaqueBlack);
-        std::copy_n(m_pixels.begin(), std::min(count, m_pixels.size()), pixels.begin());
+        // Read without taking a buffer of its own: the old one is dropped.
+        const CPixels& old = m_pixels;
+        std::copy_n(old.begin(), std::min(count, old.size()), pixels.begin());
     }
     m_pixels.swap(pixels);
     m_width = static_cast<uint16_t>(width);

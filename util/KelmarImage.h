@@ -5,6 +5,7 @@
 #include "util/Rgba.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ class CSurface;
 // interface is one. A pixel is a packed CRgba, 0xAABBGGRR. An empty image
 // holds no buffer at all, so images that are never drawn (most typed values)
 // cost nothing.
+//
+// Copies share one pixel buffer until one of them changes: the first write
+// through any changing operation gives that image a buffer of its own. A
+// skin picture handed to every widget that shows it is therefore held once,
+// and freed when the last image holding it goes.
 //
 // Sides never exceed 5120: a larger request is clamped, never refused. New
 // pixels are opaque black; reads outside give transparent black unless an
@@ -75,6 +81,10 @@ public:
     // Buffer index access: opaque black outside.
     CRgba GetPixelByIndex(uint32_t index) const;
     void SetPixelByIndex(uint32_t index, const CRgba& colour);
+
+    // True when both images hold the very same pixel buffer (copies that
+    // neither has changed since); two empty images share nothing.
+    bool SharesPixelsWith(const CKelmarImage& other) const { return m_pixels.SharesWith(other.m_pixels); }
 
     bool operator==(const CKelmarImage& other) const;
     bool operator!=(const CKelmarImage& other) const { return !(*this == other); }
@@ -166,6 +176,35 @@ public:
     bool SavePng(const std::string& path) const;
 
 private:
+    // The pixel buffer shared between copies: every access through a
+    // non-const buffer first makes the buffer this image's own, so the
+    // changing operations below cannot reach another image's pixels.
+    class CPixels
+    {
+    public:
+        size_t size() const { return m_shared ? m_shared->size() : 0; }
+        bool empty() const { return size() == 0; }
+        const uint32_t* data() const { return m_shared ? m_shared->data() : nullptr; }
+        uint32_t* data() { return m_shared ? Own().data() : nullptr; }
+        const uint32_t* begin() const { return data(); }
+        const uint32_t* end() const { return data() + size(); }
+        uint32_t* begin() { return data(); }
+        uint32_t* end() { return data() + size(); }
+        uint32_t operator[](size_t index) const { return (*m_shared)[index]; }
+        uint32_t& operator[](size_t index) { return Own()[index]; }
+        // A buffer of its own of count pixels of the value.
+        void assign(size_t count, uint32_t value);
+        // Takes the pixels; no buffer at all for none.
+        void swap(std::vector<uint32_t>& pixels);
+        bool operator==(const CPixels& other) const;
+        bool SharesWith(const CPixels& other) const { return m_shared && m_shared == other.m_shared; }
+
+    private:
+        std::vector<uint32_t>& Own();
+
+        std::shared_ptr<std::vector<uint32_t>> m_shared;
+    };
+
     uint32_t* Row(uint32_t row) { return m_pixels.data() + static_cast<size_t>(row) * m_width; }
     const uint32_t* Row(uint32_t row) const { return m_pixels.data() + static_cast<size_t>(row) * m_width; }
     // Calls combine(target, source) for every source pixel whose target lies
@@ -175,7 +214,7 @@ private:
     // Sets the pixel when it lies inside; coordinates may be anything.
     void PlotClipped(int64_t column, int64_t row, uint32_t colour);
 
-    std::vector<uint32_t> m_pixels;
+    CPixels m_pixels;
     uint16_t m_width = 0;
     uint16_t m_height = 0;
 };

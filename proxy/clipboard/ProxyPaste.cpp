@@ -44,6 +44,32 @@ void AppendRemovals(CMacroList& batch, const CMacro& remove, uint32_t first, uin
         batch.AddUndo(macro);
     }
 }
+
+// Whole lists pasted into their manager: each payload added by its label at
+// the next place past the additions still on their way and filled there;
+// the undo removes them all again, guarded by the manager's count.
+template <typename Manager, typename Payload>
+void PasteLists(Manager& manager, CPrxPendingAdditions& pending, const std::vector<Payload>& payloads)
+{
+    if (payloads.empty())
+    {
+        return;
+    }
+    const uint32_t first = pending.GetNextIndex();
+    CMacroList batch;
+    CMacro add = manager.MakeMacro(TCmdCommand::Add);
+    add.SetIndex0(-1);
+    for (size_t k = 0; k < payloads.size(); ++k)
+    {
+        add.SetValue(CValue(payloads[k].GetLabel()));
+        batch.Add(add);
+        payloads[k].Apply(batch, static_cast<int>(first + k));
+    }
+    const uint32_t count = static_cast<uint32_t>(payloads.size());
+    AppendRemovals(batch, manager.MakeMacro(TCmdCommand::Remove), first, count);
+    manager.SendStructural(batch, GuardPath(manager, {pending.Expect(count)}));
+    pending.Record(count);
+}
 } // namespace
 
 void CPrxFixtureManager::PasteFixtures(const CPrxClipboard& clipboard)
@@ -117,24 +143,7 @@ void CPrxGroupManager::PasteGroup(const std::vector<CClipboardGroup>& payloads)
 
 void CPrxCueListManager::PasteCueList(const std::vector<CClipboardCueList>& payloads)
 {
-    if (payloads.empty())
-    {
-        return;
-    }
-    const uint32_t first = m_pending.GetNextIndex();
-    CMacroList batch;
-    CMacro add = MakeMacro(TCmdCommand::Add);
-    add.SetIndex0(-1);
-    for (size_t k = 0; k < payloads.size(); ++k)
-    {
-        add.SetValue(CValue(payloads[k].GetLabel()));
-        batch.Add(add);
-        payloads[k].Apply(batch, static_cast<int>(first + k));
-    }
-    const uint32_t count = static_cast<uint32_t>(payloads.size());
-    AppendRemovals(batch, MakeMacro(TCmdCommand::Remove), first, count);
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(count)}));
-    m_pending.Record(count);
+    PasteLists(*this, m_pending, payloads);
 }
 
 void CPrxCueList::PasteCues(const CClipboardCue& payload)
@@ -274,24 +283,7 @@ void CPrxProgrammer::PasteStreams(const std::vector<CClipboardCueStream>& payloa
 
 void CPrxStackListManager::PasteStackList(const std::vector<CClipboardStackList>& payloads)
 {
-    if (payloads.empty())
-    {
-        return;
-    }
-    const uint32_t first = m_pending.GetNextIndex();
-    CMacroList batch;
-    CMacro add = MakeMacro(TCmdCommand::Add);
-    add.SetIndex0(-1);
-    for (size_t k = 0; k < payloads.size(); ++k)
-    {
-        add.SetValue(CValue(payloads[k].GetLabel()));
-        batch.Add(add);
-        payloads[k].Apply(batch, static_cast<int>(first + k));
-    }
-    const uint32_t count = static_cast<uint32_t>(payloads.size());
-    AppendRemovals(batch, MakeMacro(TCmdCommand::Remove), first, count);
-    SendStructural(batch, GuardPath(*this, {m_pending.Expect(count)}));
-    m_pending.Record(count);
+    PasteLists(*this, m_pending, payloads);
 }
 
 void CPrxStackList::PasteStack(const CClipboardStack& payload)

@@ -1,19 +1,19 @@
 #include "proxy/cues/PrxSelectionCue.h"
 
 #include "proxy/cues/PrxCueList.h"
-#include "proxy/cues/SelectionStepping.h"
+#include "proxy/core/SelectionSteps.h"
 
 namespace
 {
-using SContainer = SelectionStepping::SContainer<CPrxCue, CPrxCueList, &CPrxCueList::GetCountCue,
-                                                 &CPrxCueList::GetCue, &CPrxCueList::IndexOfCue>;
+using SContainer = SSelectionOwner<CPrxCue, CPrxCueList, &CPrxCueList::GetCountCue, &CPrxCueList::GetCue,
+                                   &CPrxCueList::IndexOfCue>;
 } // namespace
 
 void CPrxSelectionCue::SelectNext(const CPrxCueList* container)
 {
     if (container)
     {
-        SelectionStepping::Next(*this, SContainer{container});
+        SelectNextIn(*this, SContainer{container});
     }
 }
 
@@ -21,11 +21,11 @@ void CPrxSelectionCue::SelectPrevious(const CPrxCueList* container)
 {
     if (container)
     {
-        SelectionStepping::Previous(*this, SContainer{container});
+        SelectPreviousIn(*this, SContainer{container});
     }
 }
 
 void CPrxSelectionCue::SelectAll(const CPrxCueList* container)
 {
-    SelectionStepping::All(*this, SContainer{container});
+    SelectAllIn(*this, SContainer{container});
 }

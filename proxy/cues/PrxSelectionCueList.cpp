@@ -1,20 +1,19 @@
 #include "proxy/cues/PrxSelectionCueList.h"
 
 #include "proxy/cues/PrxCueListManager.h"
-#include "proxy/cues/SelectionStepping.h"
+#include "proxy/core/SelectionSteps.h"
 
 namespace
 {
-using SContainer =
-    SelectionStepping::SContainer<CPrxCueList, CPrxCueListManager, &CPrxCueListManager::GetCountCueList,
-                                  &CPrxCueListManager::GetCueList, &CPrxCueListManager::IndexOfCueList>;
+using SContainer = SSelectionOwner<CPrxCueList, CPrxCueListManager, &CPrxCueListManager::GetCountCueList,
+                                   &CPrxCueListManager::GetCueList, &CPrxCueListManager::IndexOfCueList>;
 } // namespace
 
 void CPrxSelectionCueList::SelectNext()
 {
     if (m_manager)
     {
-        SelectionStepping::Next(*this, SContainer{m_manager});
+        SelectNextIn(*this, SContainer{m_manager});
     }
 }
 
@@ -22,7 +21,7 @@ void CPrxSelectionCueList::SelectPrevious()
 {
     if (m_manager)
     {
-        SelectionStepping::Previous(*this, SContainer{m_manager});
+        SelectPreviousIn(*this, SContainer{m_manager});
     }
 }
 
@@ -30,6 +29,6 @@ void CPrxSelectionCueList::SelectAll()
 {
     if (m_manager)
     {
-        SelectionStepping::All(*this, SContainer{m_manager});
+        SelectAllIn(*this, SContainer{m_manager});
     }
 }

@@ -1,19 +1,19 @@
 #include "proxy/cues/PrxSelectionCueTarget.h"
 
 #include "proxy/cues/PrxCueList.h"
-#include "proxy/cues/SelectionStepping.h"
+#include "proxy/core/SelectionSteps.h"
 
 namespace
 {
-using SContainer = SelectionStepping::SContainer<CPrxCueTarget, CPrxCueList, &CPrxCueList::GetCountTarget,
-                                                 &CPrxCueList::GetTarget, &CPrxCueList::IndexOfTarget>;
+using SContainer = SSelectionOwner<CPrxCueTarget, CPrxCueList, &CPrxCueList::GetCountTarget,
+                                   &CPrxCueList::GetTarget, &CPrxCueList::IndexOfTarget>;
 } // namespace
 
 void CPrxSelectionCueTarget::SelectNext(const CPrxCueList* container)
 {
     if (container)
     {
-        SelectionStepping::Next(*this, SContainer{container});
+        SelectNextIn(*this, SContainer{container});
     }
 }
 
@@ -21,6 +21,6 @@ void CPrxSelectionCueTarget::SelectPrevious(const CPrxCueList* container)
 {
     if (container)
     {
-        SelectionStepping::Previous(*this, SContainer{container});
+        SelectPreviousIn(*this, SContainer{container});
     }
 }

@@ -1,19 +1,19 @@
 #include "proxy/cues/PrxSelectionStack.h"
 
 #include "proxy/cues/PrxStackList.h"
-#include "proxy/cues/SelectionStepping.h"
+#include "proxy/core/SelectionSteps.h"
 
 namespace
 {
-using SContainer = SelectionStepping::SContainer<CPrxStack, CPrxStackList, &CPrxStackList::GetCountStack,
-                                                 &CPrxStackList::GetStack, &CPrxStackList::IndexOfStack>;
+using SContainer = SSelectionOwner<CPrxStack, CPrxStackList, &CPrxStackList::GetCountStack,
+                                   &CPrxStackList::GetStack, &CPrxStackList::IndexOfStack>;
 } // namespace
 
 void CPrxSelectionStack::SelectNext(const CPrxStackList* container)
 {
     if (container)
     {
-        SelectionStepping::Next(*this, SContainer{container});
+        SelectNextIn(*this, SContainer{container});
     }
 }
 
@@ -21,6 +21,6 @@ void CPrxSelectionStack::SelectPrevious(const CPrxStackList* container)
 {
     if (container)
     {
-        SelectionStepping::Previous(*this, SContainer{container});
+        SelectPreviousIn(*this, SContainer{container});
     }
 }

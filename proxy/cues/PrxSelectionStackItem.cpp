@@ -1,19 +1,19 @@
 #include "proxy/cues/PrxSelectionStackItem.h"
 
 #include "proxy/cues/PrxStack.h"
-#include "proxy/cues/SelectionStepping.h"
+#include "proxy/core/SelectionSteps.h"
 
 namespace
 {
-using SContainer = SelectionStepping::SContainer<CPrxStackItem, CPrxStack, &CPrxStack::GetCountItem,
-                                                 &CPrxStack::GetItem, &CPrxStack::IndexOfItem>;
+using SContainer = SSelectionOwner<CPrxStackItem, CPrxStack, &CPrxStack::GetCountItem, &CPrxStack::GetItem,
+                                   &CPrxStack::IndexOfItem>;
 } // namespace
 
 void CPrxSelectionStackItem::SelectNext(const CPrxStack* container)
 {
     if (container)
     {
-        SelectionStepping::Next(*this, SContainer{container});
+        SelectNextIn(*this, SContainer{container});
     }
 }
 
@@ -21,6 +21,6 @@ void CPrxSelectionStackItem::SelectPrevious(const CPrxStack* container)
 {
     if (container)
     {
-        SelectionStepping::Previous(*this, SContainer{container});
+        SelectPreviousIn(*this, SContainer{container});
     }
 }

@@ -2,13 +2,13 @@
 
 #include "proxy/core/Proxy.h"
 #include "proxy/cues/PrxStackListManager.h"
-#include "proxy/cues/SelectionStepping.h"
+#include "proxy/core/SelectionSteps.h"
 
 namespace
 {
-using SContainer = SelectionStepping::SContainer<
-    CPrxStackList, CPrxStackListManager, &CPrxStackListManager::GetCountStackList,
-    &CPrxStackListManager::GetStackList, &CPrxStackListManager::IndexOfStackList>;
+using SContainer =
+    SSelectionOwner<CPrxStackList, CPrxStackListManager, &CPrxStackListManager::GetCountStackList,
+                    &CPrxStackListManager::GetStackList, &CPrxStackListManager::IndexOfStackList>;
 } // namespace
 
 CPrxSelectionStackList::CPrxSelectionStackList(CProxy* root)
@@ -20,7 +20,7 @@ void CPrxSelectionStackList::SelectNext()
 {
     if (m_manager)
     {
-        SelectionStepping::Next(*this, SContainer{m_manager});
+        SelectNextIn(*this, SContainer{m_manager});
     }
 }
 
@@ -28,7 +28,7 @@ void CPrxSelectionStackList::SelectPrevious()
 {
     if (m_manager)
     {
-        SelectionStepping::Previous(*this, SContainer{m_manager});
+        SelectPreviousIn(*this, SContainer{m_manager});
     }
 }
 
@@ -36,6 +36,6 @@ void CPrxSelectionStackList::SelectAll()
 {
     if (m_manager)
     {
-        SelectionStepping::All(*this, SContainer{m_manager});
+        SelectAllIn(*this, SContainer{m_manager});
     }
 }

@@ -1,15 +1,14 @@
 #include "proxy/playback/PrxSelectionGroup.h"
 
 #include "proxy/core/ProxyServices.h"
-#include "proxy/cues/SelectionStepping.h"
+#include "proxy/core/SelectionSteps.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
 
 namespace
 {
-using SContainer =
-    SelectionStepping::SContainer<CPrxGroup, CPrxGroupManager, &CPrxGroupManager::GetCountGroup,
-                                  &CPrxGroupManager::GetGroup, &CPrxGroupManager::IndexOfGroup>;
+using SContainer = SSelectionOwner<CPrxGroup, CPrxGroupManager, &CPrxGroupManager::GetCountGroup,
+                                   &CPrxGroupManager::GetGroup, &CPrxGroupManager::IndexOfGroup>;
 } // namespace
 
 CPrxSelectionGroup::CPrxSelectionGroup(CProxyServices* root)
@@ -21,7 +20,7 @@ void CPrxSelectionGroup::SelectNext()
 {
     if (m_manager)
     {
-        SelectionStepping::Next(*this, SContainer{m_manager});
+        SelectNextIn(*this, SContainer{m_manager});
     }
 }
 
@@ -29,7 +28,7 @@ void CPrxSelectionGroup::SelectPrevious()
 {
     if (m_manager)
     {
-        SelectionStepping::Previous(*this, SContainer{m_manager});
+        SelectPreviousIn(*this, SContainer{m_manager});
     }
 }
 
@@ -37,6 +36,6 @@ void CPrxSelectionGroup::SelectAll()
 {
     if (m_manager)
     {
-        SelectionStepping::All(*this, SContainer{m_manager});
+        SelectAllIn(*this, SContainer{m_manager});
     }
 }

@@ -1,20 +1,20 @@
 #include "proxy/playback/PrxSelectionGroupMember.h"
 
-#include "proxy/cues/SelectionStepping.h"
+#include "proxy/core/SelectionSteps.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupMember.h"
 
 namespace
 {
-using SContainer = SelectionStepping::SContainer<CPrxGroupMember, CPrxGroup, &CPrxGroup::GetCountMember,
-                                                 &CPrxGroup::GetMember, &CPrxGroup::IndexOfMember>;
+using SContainer = SSelectionOwner<CPrxGroupMember, CPrxGroup, &CPrxGroup::GetCountMember,
+                                   &CPrxGroup::GetMember, &CPrxGroup::IndexOfMember>;
 } // namespace
 
 void CPrxSelectionGroupMember::SelectNext(CPrxGroup* group)
 {
     if (group)
     {
-        SelectionStepping::Next(*this, SContainer{group});
+        SelectNextIn(*this, SContainer{group});
     }
 }
 
@@ -22,6 +22,6 @@ void CPrxSelectionGroupMember::SelectPrevious(CPrxGroup* group)
 {
     if (group)
     {
-        SelectionStepping::Previous(*this, SContainer{group});
+        SelectPreviousIn(*this, SContainer{group});
     }
 }

@@ -115,3 +115,60 @@ TEST(Application, TheEnginesBeepsPlayAsTheInterfacesSounds)
     }
     EXPECT_EQ(std::vector<std::string>({"positive", "negative", "success", "failure"}), ui.sounds);
 }
+
+TEST(Application, ReleasesFreeMemoryOnceASecondAfterTheBoot)
+{
+    CTempFolder home;
+    CScopedEnv homeEnv("HOME", home.String().c_str());
+    CScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", nullptr);
+    char name[] = "tavrik";
+    char* argv[] = {name, nullptr};
+    CApplication application(1, argv);
+    int releases = 0;
+    application.SetMemoryRelease([&]() { ++releases; });
+    for (int tick = 0; tick < 40; ++tick)
+    {
+        application.Tick(0.05f);
+    }
+    EXPECT_EQ(0, releases) << "before the boot finished";
+    CMacroList finished;
+    CMacro macro(TCmdClass::BootManager, TCmdCommand::GetValue);
+    macro.SetValue(CValue(true));
+    finished.Add(macro);
+    application.GetProxy()->Dispatch(finished);
+    // The first tick that sees the boot finished starts the second.
+    for (int tick = 0; tick < 20; ++tick)
+    {
+        application.Tick(0.05f);
+    }
+    EXPECT_EQ(0, releases) << "within the second";
+    application.Tick(0.05f);
+    EXPECT_EQ(1, releases);
+    for (int tick = 0; tick < 100; ++tick)
+    {
+        application.Tick(0.05f);
+    }
+    EXPECT_EQ(1, releases);
+}
+
+// The real release runs and the program goes on.
+TEST(Application, TheDefaultMemoryReleaseRuns)
+{
+    CTempFolder home;
+    CScopedEnv homeEnv("HOME", home.String().c_str());
+    CScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", nullptr);
+    char name[] = "tavrik";
+    char* argv[] = {name, nullptr};
+    CApplication application(1, argv);
+    CMacroList finished;
+    CMacro macro(TCmdClass::BootManager, TCmdCommand::GetValue);
+    macro.SetValue(CValue(true));
+    finished.Add(macro);
+    application.GetProxy()->Dispatch(finished);
+    for (int tick = 0; tick < 30; ++tick)
+    {
+        application.Tick(0.05f);
+    }
+    std::vector<char> stillWorks(1 << 20, 'x');
+    EXPECT_EQ('x', stillWorks.back());
+}

@@ -60,12 +60,19 @@ TEST(OptionsBlackBox, TickingEnableArtNetStartsArtDmxAndIsSaved)
     int x = 0;
     int y = 0;
     OptionsEntry(x, y);
+    // A press on the entry of the window already shown would close it: a
+    // press is repeated only after the last one had time to be handled, and
+    // the window must stay shown (a late press would take it away again).
+    const auto isShown = [&]()
+    { return IsGrey(CRgba(box.Screenshot("options").GetPixel(captionX, captionY))); };
     bool shown = false;
-    for (int attempt = 0; attempt < 30 && !shown; ++attempt)
+    for (int attempt = 0; attempt < 8 && !shown; ++attempt)
     {
-        ASSERT_TRUE(box.Click(x, y));
-        shown = CBlackBox::WaitFor(
-            [&]() { return IsGrey(CRgba(box.Screenshot("options").GetPixel(captionX, captionY))); }, 1000);
+        if (!isShown())
+        {
+            ASSERT_TRUE(box.Click(x, y));
+        }
+        shown = CBlackBox::WaitFor(isShown, 5000) && !CBlackBox::WaitFor([&]() { return !isShown(); }, 1500);
     }
     ASSERT_TRUE(shown) << "the options window never showed";
     // No Art-Net yet.

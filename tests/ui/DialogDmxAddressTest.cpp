@@ -101,13 +101,18 @@ TEST(DialogDmxAddress, AllLeversGive512NoneGive1AndTheUniverseIsThePresetOne)
 
 TEST(DialogDmxAddress, ReturnAcceptsEscapeCancels)
 {
-    SShown<CDialogDmxAddress> accept;
-    accept.Type("50");
-    accept.ui.Key(SDLK_RETURN);
-    EXPECT_EQ(1, accept.dialog->GetResult());
-    SShown<CDialogDmxAddress> cancel;
-    cancel.ui.Key(SDLK_ESCAPE);
-    EXPECT_EQ(2, cancel.dialog->GetResult());
+    // One screen at a time: each harness owns the screen while it lives.
+    {
+        SShown<CDialogDmxAddress> accept;
+        accept.Type("50");
+        accept.ui.Key(SDLK_RETURN);
+        EXPECT_EQ(1, accept.dialog->GetResult());
+    }
+    {
+        SShown<CDialogDmxAddress> cancel;
+        cancel.ui.Key(SDLK_ESCAPE);
+        EXPECT_EQ(2, cancel.dialog->GetResult());
+    }
 }
 
 TEST(DialogUnsigned, WithoutLeversTheCounterIsCentredAndTheRangeIsTheOwners)

@@ -144,16 +144,20 @@ TEST(DialogKeypad, ReturnConfirmsEscapeCancels)
 
 TEST(DialogKeypad, NumericKeypadDigitsNeedNumLockButItsPointAlwaysWorks)
 {
-    SKeypad off(kKeypadEditIp);
-    off.ui.Key(SDLK_KP1);
-    off.ui.Key(SDLK_KP_PERIOD);
-    EXPECT_EQ(".", off.keypad->GetText());
-
-    SKeypad on(kKeypadEditIp);
-    on.ui.Key(SDLK_KP1, KMOD_NUM);
-    on.ui.Key(SDLK_KP_PERIOD, KMOD_NUM);
-    on.ui.Key(SDLK_KP2, KMOD_NUM);
-    EXPECT_EQ("1.2", on.keypad->GetText());
+    // One screen at a time: each harness owns the screen while it lives.
+    {
+        SKeypad off(kKeypadEditIp);
+        off.ui.Key(SDLK_KP1);
+        off.ui.Key(SDLK_KP_PERIOD);
+        EXPECT_EQ(".", off.keypad->GetText());
+    }
+    {
+        SKeypad on(kKeypadEditIp);
+        on.ui.Key(SDLK_KP1, KMOD_NUM);
+        on.ui.Key(SDLK_KP_PERIOD, KMOD_NUM);
+        on.ui.Key(SDLK_KP2, KMOD_NUM);
+        EXPECT_EQ("1.2", on.keypad->GetText());
+    }
 }
 
 TEST(DialogKeypad, PasswordKindsHideOkShowStarsAndFinishAtTheFourthDigit)

@@ -11,6 +11,11 @@
 #include "ui/DialogDmxAddress.h"
 #include "ui/DialogFixtureProperties.h"
 #include "ui/DialogPersonality.h"
+#include "ui/DialogRename.h"
+#include "engine/patch/Fixture.h"
+#include "engine/patch/FixtureManager.h"
+#include "ui/widgets/Edit.h"
+#include <algorithm>
 #include "ui/SkinPictures.h"
 #include "ui/widgets/Checkbox.h"
 #include "ui/widgets/UpDownDual.h"
@@ -242,7 +247,7 @@ TEST(PatchView, DoubleClicksOpenByColumnAndActOnTheFirstSelectedFixture)
     SPatchView patch(Dimmers(3));
     patch.Selection().SelectList({patch.Patch().GetFixture(2), patch.Patch().GetFixture(1)});
     ASSERT_TRUE(patch.Settle());
-    for (uint32_t column : {0u, 3u, 4u, 5u})
+    for (uint32_t column : {3u, 4u, 5u})
     {
         const CPoint cell = patch.Cell(column, 0);
         patch.ui.DoubleClick(cell.x, cell.y);
@@ -282,4 +287,118 @@ TEST(PatchView, PropertiesBoxesSendAtOnceOnlyWhereTheValueDiffersAndCancelKeepsT
     EXPECT_EQ(nullptr, patch.view->GetPropertiesDialog());
     ASSERT_TRUE(patch.Settle());
     EXPECT_TRUE(first->GetInvertPan());
+}
+
+namespace
+{
+std::vector<std::string> EngineLabels(SPatchView& patch)
+{
+    std::vector<std::string> labels;
+    CFixtureManager* manager = patch.ui.Bench().engine.GetFixtureManager();
+    for (uint32_t i = 0; i < manager->GetCountFixture(); ++i)
+    {
+        labels.push_back(manager->GetFixture(static_cast<int>(i))->GetName());
+    }
+    return labels;
+}
+
+CDialogRename* RenameDialog(SPatchView& patch)
+{
+    return dynamic_cast<CDialogRename*>(patch.view->GetRenameDialog());
+}
+} // namespace
+
+TEST(PatchView, RenameIsEnabledOnlyWithAWholeFixtureSelected)
+{
+    SPatchView patch(Dimmers(2));
+    patch.Selection().Clear();
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_FALSE(patch.view->GetRenameButton()->IsEnabled());
+    patch.Click(patch.view->GetRenameButton());
+    patch.ui.Key(SDLK_F2);
+    EXPECT_EQ(nullptr, patch.view->GetRenameDialog());
+    EXPECT_EQ(nullptr, patch.view->GetModalChild());
+    patch.Selection().SelectList({patch.Patch().GetFixture(1)});
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_TRUE(patch.view->GetRenameButton()->IsEnabled());
+    patch.ui.Key(SDLK_F2);
+    EXPECT_NE(nullptr, RenameDialog(patch));
+}
+
+TEST(PatchView, RenameButtonSendsTheNewLabelOfTheSelectedFixtureToThePatch)
+{
+    SPatchView patch(Dimmers(3));
+    patch.Selection().SelectList({patch.Patch().GetFixture(1)});
+    ASSERT_TRUE(patch.Settle());
+    patch.Click(patch.view->GetRenameButton());
+    CDialogRename* dialog = RenameDialog(patch);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(RenameKind::Fixture, dialog->GetKind());
+    EXPECT_EQ("F2", dialog->GetCurrentEntry()->GetText());
+    dialog->GetNewEntry()->SetText("Front wash");
+    dialog->CheckLabel();
+    patch.Click(dialog->GetOkButton());
+    EXPECT_EQ(1, dialog->GetResult());
+    patch.ui.Ticks(1);
+    EXPECT_EQ(nullptr, patch.view->GetRenameDialog());
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_EQ(std::vector<std::string>({"F1", "Front wash", "F3"}), EngineLabels(patch));
+    EXPECT_EQ("Front wash", patch.Patch().GetFixture(1)->GetLabel());
+    EXPECT_EQ("Front wash", patch.CellText(0, 1));
+}
+
+TEST(PatchView, DoubleClickOnTheLabelRenamesOnlyTheFirstSelectedFixture)
+{
+    SPatchView patch(Dimmers(3));
+    CPrxFixture* second = patch.Patch().GetFixture(1);
+    CPrxFixture* third = patch.Patch().GetFixture(2);
+    patch.Selection().SelectList({second, third});
+    ASSERT_TRUE(patch.Settle());
+    // The button numbers both; the double click names the first alone.
+    patch.Click(patch.view->GetRenameButton());
+    ASSERT_NE(nullptr, RenameDialog(patch));
+    EXPECT_EQ(2u, RenameDialog(patch)->NumberedLabels().size());
+    patch.Click(RenameDialog(patch)->GetCancelButton());
+    patch.ui.Ticks(1);
+    ASSERT_EQ(nullptr, patch.view->GetRenameDialog());
+    ASSERT_TRUE(patch.Settle());
+
+    // The grid's double click alone, so the two stay selected (a real
+    // double click's first press would pick the row under it).
+    const CRect label = patch.view->GetGrid()->GetCellRect(0, 1);
+    patch.view->GetGrid()->OnDoubleClick(
+        CPoint(label.GetX() + label.GetWidth() / 2, label.GetY() + label.GetHeight() / 2), SDL_BUTTON_LEFT);
+    ASSERT_EQ(2u, patch.Selection().CountWholeFixtures());
+    CDialogRename* dialog = RenameDialog(patch);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("F2", dialog->GetCurrentEntry()->GetText());
+    dialog->GetNewEntry()->SetText("Solo");
+    dialog->CheckLabel();
+    ASSERT_TRUE(dialog->GetOkButton()->IsEnabled());
+    patch.Click(dialog->GetOkButton());
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_EQ(std::vector<std::string>({"F1", "Solo", "F3"}), EngineLabels(patch));
+}
+
+TEST(PatchView, AClashingLabelKeepsRenameOkDisabledAndSendsNothing)
+{
+    SPatchView patch(Dimmers(2));
+    patch.Selection().SelectList({patch.Patch().GetFixture(0)});
+    ASSERT_TRUE(patch.Settle());
+    patch.Click(patch.view->GetRenameButton());
+    CDialogRename* dialog = RenameDialog(patch);
+    ASSERT_NE(nullptr, dialog);
+    for (const char* taken : {"F2", "f2"})
+    {
+        dialog->GetNewEntry()->SetText(taken);
+        dialog->CheckLabel();
+        EXPECT_EQ("Label already in use by a fixture", dialog->GetError()) << taken;
+        EXPECT_FALSE(dialog->GetOkButton()->IsEnabled()) << taken;
+        patch.Click(dialog->GetOkButton());
+        EXPECT_EQ(0, dialog->GetResult()) << taken;
+    }
+    patch.ui.Key(SDLK_RETURN);
+    EXPECT_EQ(0, dialog->GetResult());
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_EQ(std::vector<std::string>({"F1", "F2"}), EngineLabels(patch));
 }

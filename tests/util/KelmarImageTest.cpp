@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 TEST(KelmarImage, DefaultIsEmptyAndAllocatesNothing)
@@ -655,4 +656,123 @@ TEST(KelmarImage, SmoothScalingIsTheBilinearBlendOfFourPixels)
             }
         }
     }
+}
+
+namespace
+{
+CRect Box(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    CRect rect;
+    rect.Set(x, y, width, height);
+    return rect;
+}
+
+// 4 x 3 with every pixel different and opaque.
+CKelmarImage DistinctPixels()
+{
+    CKelmarImage image(4, 3);
+    for (uint32_t i = 0; i < 12; ++i)
+    {
+        image.SetPixel(i % 4, i / 4, 0xFF000000u | (i + 1) * 0x00100804u);
+    }
+    return image;
+}
+} // namespace
+
+TEST(KelmarImage, CopiesShareOneBufferAndReadingKeepsItShared)
+{
+    const CKelmarImage original = DistinctPixels();
+    CKelmarImage copy = original;
+    CKelmarImage assigned;
+    assigned = copy;
+    EXPECT_TRUE(copy.SharesPixelsWith(original));
+    EXPECT_TRUE(assigned.SharesPixelsWith(original));
+    EXPECT_EQ(original.GetPixels(), copy.GetPixels());
+    // Reads, comparisons and being the source of another image's change
+    // leave the buffer shared.
+    EXPECT_EQ(original.GetPixel(3, 2), copy.GetPixel(3, 2));
+    EXPECT_EQ(original, copy);
+    CKelmarImage target(4, 3);
+    target.Paste(CPoint(0, 0), copy);
+    CKelmarImage cropped(copy, Box(1, 1, 2, 2));
+    EXPECT_TRUE(copy.SharesPixelsWith(original));
+    EXPECT_FALSE(target.SharesPixelsWith(copy));
+    EXPECT_EQ(original.GetPixel(1, 1), cropped.GetPixel(0, 0));
+    EXPECT_EQ(PixelsOf(original), PixelsOf(target));
+    // A scale to the same size is a copy too.
+    CKelmarImage scaled(4, 3);
+    scaled.ScaleFrom(original, true);
+    EXPECT_TRUE(scaled.SharesPixelsWith(original));
+    // Empty images share nothing.
+    EXPECT_FALSE(CKelmarImage().SharesPixelsWith(CKelmarImage()));
+}
+
+TEST(KelmarImage, EveryChangeGivesTheChangedCopyABufferOfItsOwn)
+{
+    CKelmarImage white(2, 2);
+    white.Fill(CRgba(255, 255, 255, 255));
+    const struct
+    {
+        const char* name;
+        std::function<void(CKelmarImage&)> change;
+    } changes[] = {
+        {"SetPixel", [](CKelmarImage& i) { i.SetPixel(1, 1, 0xFF0000FFu); }},
+        {"SetPixelAt", [](CKelmarImage& i) { i.SetPixelAt(CPoint(1, 1), CRgba(0, 0, 255, 255)); }},
+        {"SetPixelByIndex", [](CKelmarImage& i) { i.SetPixelByIndex(5, CRgba(0, 0, 255, 255)); }},
+        {"Fill", [](CKelmarImage& i) { i.Fill(CRgba(1, 2, 3, 255)); }},
+        {"Fill keeping alpha", [](CKelmarImage& i) { i.Fill(CRgba(1, 2, 3, 0), true); }},
+        {"SetAlpha", [](CKelmarImage& i) { i.SetAlpha(0.5f); }},
+        {"FillScanlines", [](CKelmarImage& i) { i.FillScanlines(); }},
+        {"Paste", [&white](CKelmarImage& i) { i.Paste(CPoint(1, 1), white); }},
+        {"PasteCentred", [&white](CKelmarImage& i) { i.PasteCentred(white); }},
+        {"BlendOver", [&white](CKelmarImage& i) { i.BlendOver(CPoint(0, 0), white); }},
+        {"Composite", [&white](CKelmarImage& i) { i.Composite(CPoint(0, 0), white); }},
+        {"PasteBrighter", [&white](CKelmarImage& i) { i.PasteBrighter(CPoint(0, 0), white); }},
+        {"PasteMax", [&white](CKelmarImage& i) { i.PasteMax(CPoint(0, 0), white); }},
+        {"Tile", [&white](CKelmarImage& i) { i.Tile(white); }},
+        {"ScaleInto", [&white](CKelmarImage& i) { i.ScaleInto(white, Box(0, 0, 2, 2)); }},
+        {"FlipVertical", [](CKelmarImage& i) { i.FlipVertical(); }},
+        {"RotateDegrees", [](CKelmarImage& i) { i.RotateDegrees(180); }},
+        {"DrawLine", [](CKelmarImage& i) { i.DrawLine(0, 0, 3, 2, CRgba(9, 9, 9, 255)); }},
+        {"FillRect", [](CKelmarImage& i) { i.FillRect(CRgba(9, 9, 9, 255), Box(0, 0, 2, 2)); }},
+        {"DrawCircle", [](CKelmarImage& i) { i.DrawCircle(1, 1, 1, CRgba(9, 9, 9, 255)); }},
+        {"FloodFill", [](CKelmarImage& i) { i.FloodFill(0, 0, CRgba(9, 9, 9, 255)); }},
+        {"SwapColours", [](CKelmarImage& i) { i.SwapColours(CRgba(0, 0, 0, 0), CRgba(9, 9, 9, 255)); }},
+        {"ScaleBrightness", [](CKelmarImage& i) { i.ScaleBrightness(0.5f); }},
+        {"ScaleAlphaInRect", [](CKelmarImage& i) { i.ScaleAlphaInRect(0.5f, Box(0, 0, 2, 2)); }},
+        {"Lighten", [](CKelmarImage& i) { i.Lighten(0.5f); }},
+        {"Multiply", [](CKelmarImage& i) { i.Multiply(CRgba(128, 128, 128, 255)); }},
+        {"Overlay", [](CKelmarImage& i) { i.Overlay(CRgba(200, 0, 0, 128)); }},
+        {"Darken", [](CKelmarImage& i) { i.Darken(CKelmarImage(4, 3)); }},
+        {"Resize keeping pixels", [](CKelmarImage& i) { i.Resize(5, 3, false); }},
+    };
+    const std::vector<uint32_t> before = PixelsOf(DistinctPixels());
+    for (const auto& c : changes)
+    {
+        const CKelmarImage original = DistinctPixels();
+        CKelmarImage copy = original;
+        ASSERT_TRUE(copy.SharesPixelsWith(original)) << c.name;
+        c.change(copy);
+        EXPECT_FALSE(copy.SharesPixelsWith(original)) << c.name;
+        EXPECT_EQ(before, PixelsOf(original)) << c.name << " reached the other copy";
+        EXPECT_NE(before, PixelsOf(copy)) << c.name << " changed nothing: the case proves nothing";
+    }
+}
+
+TEST(KelmarImage, TheLastHolderChangesItsBufferInPlace)
+{
+    CKelmarImage image = DistinctPixels();
+    const uint32_t* buffer = image.GetPixels();
+    {
+        const CKelmarImage copy = image;
+        EXPECT_TRUE(copy.SharesPixelsWith(image));
+    }
+    // The copy is gone: no other holder to protect, no new buffer.
+    image.SetPixel(0, 0, 0xFF123456u);
+    EXPECT_EQ(buffer, image.GetPixels());
+    // Changing the original leaves an earlier copy as it was.
+    const CKelmarImage kept = image;
+    image.Fill(CRgba(1, 1, 1, 255));
+    EXPECT_EQ(0xFF123456u, kept.GetPixel(0, 0));
+    EXPECT_EQ(buffer, kept.GetPixels());
 }

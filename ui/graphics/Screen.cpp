@@ -1148,7 +1148,7 @@ void Screen_BlitSurfaceAt(const CPoint& point, SDL_Surface* surface)
     {
         return;
     }
-    if (!Surface_BlendOnto24(surface, g_screen, point))
+    if (!Surface_BlendOnto24(surface, g_screen, point) && !Surface_CopyOnto24(surface, g_screen, point))
     {
         SDL_Rect target = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
         SDL_UpperBlit(surface, nullptr, g_screen, &target);

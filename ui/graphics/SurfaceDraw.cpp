@@ -375,6 +375,52 @@ bool IsByteChannel(uint32_t mask, uint8_t loss)
 }
 } // namespace
 
+bool Surface_CopyOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point)
+{
+    if (!source || !target || !source->pixels || !target->pixels)
+    {
+        return false;
+    }
+    const SDL_PixelFormat* from = source->format;
+    const SDL_PixelFormat* to = target->format;
+    if (from->BytesPerPixel != 4 || to->BytesPerPixel != 3 || (source->flags & SDL_SRCALPHA) ||
+        (source->flags & SDL_SRCCOLORKEY) || SDL_MUSTLOCK(source) || SDL_MUSTLOCK(target) ||
+        !IsByteChannel(from->Rmask, from->Rloss) || !IsByteChannel(from->Gmask, from->Gloss) ||
+        !IsByteChannel(from->Bmask, from->Bloss) || !IsByteChannel(to->Rmask, to->Rloss) ||
+        !IsByteChannel(to->Gmask, to->Gloss) || !IsByteChannel(to->Bmask, to->Bloss) ||
+        SDL_BYTEORDER != SDL_LIL_ENDIAN)
+    {
+        return false;
+    }
+    const SDL_Rect& clip = target->clip_rect;
+    const int left = std::max<int>(point.x, clip.x);
+    const int top = std::max<int>(point.y, clip.y);
+    const int right = std::min<int>(point.x + source->w, clip.x + clip.w);
+    const int bottom = std::min<int>(point.y + source->h, clip.y + clip.h);
+    // Byte offsets of the channels in a source word and a target pixel.
+    const int redIn = from->Rshift / 8;
+    const int greenIn = from->Gshift / 8;
+    const int blueIn = from->Bshift / 8;
+    const int redOut = to->Rshift / 8;
+    const int greenOut = to->Gshift / 8;
+    const int blueOut = to->Bshift / 8;
+    uint8_t* const pixels = static_cast<uint8_t*>(target->pixels);
+    const uint8_t* const sourcePixels = static_cast<const uint8_t*>(source->pixels);
+    for (int y = top; y < bottom; ++y)
+    {
+        const uint8_t* in = sourcePixels + static_cast<size_t>(y - point.y) * source->pitch +
+                            static_cast<size_t>(left - point.x) * 4;
+        uint8_t* out = pixels + static_cast<size_t>(y) * target->pitch + static_cast<size_t>(left) * 3;
+        for (int x = left; x < right; ++x, in += 4, out += 3)
+        {
+            out[redOut] = in[redIn];
+            out[greenOut] = in[greenIn];
+            out[blueOut] = in[blueIn];
+        }
+    }
+    return true;
+}
+
 bool Surface_BlendOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point)
 {
     if (!source || !target || !source->pixels || !target->pixels)

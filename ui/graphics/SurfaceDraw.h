@@ -44,6 +44,11 @@ void Surface_Clear(SDL_Surface* surface, const CRgba& colour);
 // False, with nothing drawn, for any other pair of formats or flags: the
 // caller blits with SDL then.
 bool Surface_BlendOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point);
+// Copies a 32-bit surface without alpha blending (no SDL_SRCALPHA, no
+// colour key) onto a 24-bit one the same way, with the pixels SDL's own
+// blit gives: opaque pictures drawn from their own pixels, in whatever
+// order of bytes they keep them. False, nothing drawn, for any other pair.
+bool Surface_CopyOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point);
 // Renders blended UTF-8 text and blits it. Horizontal alignment 0 puts the
 // left edge at the point, 2 centres, anything else puts the right edge
 // there; vertical 0 or 3 puts the top there, 2 centres, anything else the

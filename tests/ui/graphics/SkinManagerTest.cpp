@@ -111,3 +111,30 @@ TEST_F(SkinManagerTest, LoadingAgainReplacesThePages)
     CKelmarImage image;
     EXPECT_TRUE(skins.GetImage(image, "led_on", 12));
 }
+
+// Every lookup of a picture hands out the page's own pixels; loading again
+// lets the old pictures go, while an image fetched before keeps what it
+// showed.
+TEST_F(SkinManagerTest, LookupsShareThePicturesAndLoadingAgainLetsThemGo)
+{
+    CSkinManager skins;
+    skins.LoadFolder(Skin());
+    skins.SetSkin("dark");
+    CKelmarImage first;
+    CKelmarImage second;
+    CKelmarImage led;
+    ASSERT_TRUE(skins.GetImage(first, "button_up", 32));
+    ASSERT_TRUE(skins.GetImage(second, "BUTTON_UP", 48));
+    ASSERT_TRUE(skins.GetImage(led, "led_on", 32));
+    EXPECT_TRUE(first.SharesPixelsWith(second));
+    EXPECT_FALSE(first.SharesPixelsWith(led));
+    // A widget changing its copy does not reach the skin.
+    second.Fill(CRgba(1, 2, 3, 255));
+    EXPECT_EQ(kDark, Colour(skins, "button_up"));
+    skins.LoadFolder(Skin());
+    CKelmarImage reloaded;
+    ASSERT_TRUE(skins.GetImage(reloaded, "button_up", 32));
+    EXPECT_FALSE(reloaded.SharesPixelsWith(first));
+    EXPECT_EQ(kDark, CRgba(first.GetPixel(1, 1)));
+    EXPECT_EQ(first, reloaded);
+}

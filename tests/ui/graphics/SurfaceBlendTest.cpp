@@ -155,3 +155,78 @@ TEST(SurfaceBlend, LeavesOtherFormatsToSdl)
     EXPECT_FALSE(Surface_BlendOnto24(picture.get(), nullptr, CPoint(0, 0)));
     EXPECT_TRUE(SamePixels(before.get(), screen.get()));
 }
+
+// Opaque pictures in the screen code's order of bytes and in the images'
+// own (0xAABBGGRR words), anywhere on, partly on or off the target and in a
+// clip rectangle: the same bytes as SDL's own blit.
+TEST(SurfaceBlend, CopiesOpaquePicturesAsSdlDoes)
+{
+    TSurface screenOrder = Picture(40, 30);
+    TSurface imageOrder(SDL_CreateRGBSurface(0, 40, 30, 32, 0xFFu, 0xFF00u, 0xFF0000u, 0xFF000000u));
+    ASSERT_TRUE(screenOrder && imageOrder);
+    for (SDL_Surface* source : {screenOrder.get(), imageOrder.get()})
+    {
+        for (int y = 0; y < 30; ++y)
+        {
+            for (int x = 0; x < 40; ++x)
+            {
+                // Alpha below opaque too: a copy ignores it.
+                PutPixel(source, x, y,
+                         SDL_MapRGBA(source->format, static_cast<Uint8>(x * 6), static_cast<Uint8>(y * 8),
+                                     static_cast<Uint8>(255 - x), static_cast<Uint8>(x * 5)));
+            }
+        }
+        SDL_SetAlpha(source, 0, SDL_ALPHA_OPAQUE);
+    }
+    const CPoint points[] = {CPoint(0, 0),   CPoint(-10, -5), CPoint(50, 40),
+                             CPoint(70, 70), CPoint(-40, 0),  CPoint(100, 3)};
+    for (SDL_Surface* source : {screenOrder.get(), imageOrder.get()})
+    {
+        for (bool clipped : {false, true})
+        {
+            for (const CPoint& point : points)
+            {
+                TSurface expected = Screen24(80, 60);
+                TSurface actual = Screen24(80, 60);
+                FillTarget(expected.get());
+                FillTarget(actual.get());
+                if (clipped)
+                {
+                    SDL_Rect clip = {5, 7, 50, 40};
+                    SDL_SetClipRect(expected.get(), &clip);
+                    SDL_SetClipRect(actual.get(), &clip);
+                }
+                SDL_Rect at = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
+                SDL_BlitSurface(source, nullptr, expected.get(), &at);
+                ASSERT_TRUE(Surface_CopyOnto24(source, actual.get(), point));
+                EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
+                    << point.x << "," << point.y << " " << clipped << " " << source->format->Rmask;
+            }
+        }
+    }
+}
+
+// Blended, keyed, 16-bit pictures and other targets are left to SDL.
+TEST(SurfaceBlend, CopyLeavesOtherFormatsToSdl)
+{
+    TSurface screen = Screen24(8, 8);
+    FillTarget(screen.get());
+    TSurface before = Screen24(8, 8);
+    FillTarget(before.get());
+    TSurface blended = Picture(4, 4);
+    TSurface keyed = Picture(4, 4);
+    SDL_SetAlpha(keyed.get(), 0, SDL_ALPHA_OPAQUE);
+    SDL_SetColorKey(keyed.get(), SDL_SRCCOLORKEY, 0);
+    TSurface small(SDL_CreateRGBSurface(0, 4, 4, 16, 0xF800u, 0x7E0u, 0x1Fu, 0));
+    for (SDL_Surface* source : {blended.get(), keyed.get(), small.get()})
+    {
+        EXPECT_FALSE(Surface_CopyOnto24(source, screen.get(), CPoint(1, 1)));
+    }
+    TSurface screen32(SDL_CreateRGBSurface(0, 8, 8, 32, 0xFF0000u, 0xFF00u, 0xFFu, 0));
+    TSurface opaque = Picture(4, 4);
+    SDL_SetAlpha(opaque.get(), 0, SDL_ALPHA_OPAQUE);
+    EXPECT_FALSE(Surface_CopyOnto24(opaque.get(), screen32.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Surface_CopyOnto24(nullptr, screen.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Surface_CopyOnto24(opaque.get(), nullptr, CPoint(0, 0)));
+    EXPECT_TRUE(SamePixels(before.get(), screen.get()));
+}
