@@ -2,6 +2,7 @@
 
 #include "support/CapturedLog.h"
 #include "support/CueViewSupport.h"
+#include "support/GoldenImage.h"
 #include "engine/core/Value.h"
 #include "proxy/clipboard/ClipboardItem.h"
 #include "proxy/clipboard/PrxClipboard.h"
@@ -639,4 +640,17 @@ TEST(CueEditorView, HeaderHeightShrinksWithTheAttributeCount)
         editor.view->SetRect(SkinPictures::Box(0, 0, 905, 600));
         EXPECT_EQ(c.wide, editor.view->GetGrid()->GetHeaderHeight()) << c.attributes;
     }
+}
+
+TEST(CueEditorView, GoldenWithDimmerColourAndPositionColumns)
+{
+    std::vector<Cue> cues = LookCues();
+    cues[0][0].push_back({"Position", "Coordinate", "0.5 0.25"});
+    cues[0][1].push_back({"Position", "Coordinate", "-0.5 0.75"});
+    cues[0][2].push_back({"Dimmer", "Float", "0.7500"});
+    SCueEditor editor(cues);
+    editor.view->SetRect(SkinPictures::Box(0, 0, 1024, 768));
+    editor.Select(editor.Column(utDimmer), 0, 1, 2);
+    ASSERT_TRUE(editor.Settle());
+    EXPECT_TRUE(MatchesGolden("cue-editor-xga", editor.ui.Capture()));
 }
