@@ -654,3 +654,36 @@ TEST(CueEditorView, GoldenWithDimmerColourAndPositionColumns)
     ASSERT_TRUE(editor.Settle());
     EXPECT_TRUE(MatchesGolden("cue-editor-xga", editor.ui.Capture()));
 }
+
+TEST(CueEditorView, UndoingTheListsCreationLeavesTheEditorEmptyAndAlive)
+{
+    SCueEditor editor;
+    CPrxCueListManager* lists = editor.Proxy().GetCueListManager();
+    lists->AddCueList("New");
+    ASSERT_TRUE(editor.Settle());
+    ASSERT_EQ(2u, lists->GetCountCueList());
+    CPrxCueList* created = lists->GetCueList(1);
+    created->AddTarget("F1");
+    created->AddCue(false);
+    ASSERT_TRUE(editor.Settle());
+    ASSERT_EQ(1u, created->GetCountCue());
+    editor.Cues().Select(created->GetCue(0));
+    ASSERT_TRUE(editor.Settle());
+    ASSERT_EQ(created->GetCue(0), editor.view->GetCue());
+    EXPECT_EQ(1u, editor.view->GetGrid()->GetRowCount());
+    for (int step = 0; step < 4 && lists->GetCountCueList() > 1; ++step)
+    {
+        editor.Proxy().Undo();
+        ASSERT_TRUE(editor.Settle());
+    }
+    ASSERT_EQ(1u, lists->GetCountCueList());
+    EXPECT_EQ(nullptr, editor.view->GetCue());
+    EXPECT_EQ(0u, editor.view->GetGrid()->GetRowCount());
+    EXPECT_FALSE(editor.view->GetInsertButton()->IsEnabled());
+    editor.ui.Capture();
+    editor.ui.Key(SDLK_INSERT);
+    editor.ui.Key(SDLK_RIGHT);
+    editor.ui.Command(uePaste);
+    ASSERT_TRUE(editor.Settle());
+    EXPECT_EQ(nullptr, editor.view->GetModalChild());
+}
