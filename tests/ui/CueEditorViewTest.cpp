@@ -425,6 +425,24 @@ TEST(CueEditorView, EachKindOpensItsOwnDialog)
         ASSERT_TRUE(editor.Settle());
         EXPECT_EQ(nullptr, editor.view->GetModalChild());
     }
+    // The shape set in the effect dialog goes to both rows.
+    editor.Select(editor.Column(utShape), 0, 1, 2);
+    editor.ui.Key(SDLK_F2);
+    CDialogFx* effect = editor.view->GetEffectDialog();
+    ASSERT_NE(nullptr, effect);
+    CFx fx = effect->GetFx();
+    fx.SetSpeed(0.75f);
+    fx.SetSize(0.25f);
+    effect->SetFx(fx);
+    const CFx entered = effect->GetFx();
+    effect->SetResult(1);
+    editor.ui.Ticks(1);
+    ASSERT_TRUE(editor.Settle());
+    for (uint32_t row = 0; row < 2; ++row)
+    {
+        EXPECT_TRUE(entered == editor.Cell(row, utShape).GetShape()) << row;
+        EXPECT_FLOAT_EQ(0.25f, editor.Cell(row, utShape).GetShape().GetSize()) << row;
+    }
     // A coordinate entered goes to both rows.
     editor.Select(editor.Column(utPosition), 0, 1, 2);
     editor.ui.Key(SDLK_F2);
