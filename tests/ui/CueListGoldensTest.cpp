@@ -62,3 +62,34 @@ TEST(CueListGoldens, EditorTargetPageWithAMissingFixture)
     ASSERT_TRUE(editor.Settle());
     EXPECT_TRUE(MatchesGolden("cue-list-editor-targets-xga", editor.ui.Capture()));
 }
+
+// While a list runs, each frame repaints the rows whose position or
+// progress moved, not the whole grid.
+TEST(CueListGoldens, ARunningListRepaintsOnlyTheRunningRows)
+{
+    SCueView<CViewCueList> editor(Dimmers(2), {{"Wash", true, "00-00-00-00", {"F1", "F2"}, 16}});
+    editor.Selection().Select(editor.List(0));
+    editor.view->SetVisible(false);
+    editor.view->SetVisible(true);
+    editor.view->SetRect(SkinPictures::Box(0, 0, 1024, 768));
+    CTimeValue slow;
+    slow.SetSeconds(20.0);
+    editor.List(0)->GetCue(0)->SetFadeIn(slow);
+    ASSERT_TRUE(editor.Settle());
+    CPlayback* playback = editor.ui.Bench().engine.GetPlaybackManager()->GetPlayback(0, 0);
+    playback->SetFunction(CPrxPlayback::kFunctionCueList);
+    playback->SetLabel("Wash");
+    playback->SetLevel(1.0f, false);
+    playback->SetButtonGo(true, false);
+    playback->SetButtonGo(false, false);
+    editor.ui.Ticks(20);
+    CGrid* grid = editor.view->GetCueGrid();
+    ASSERT_EQ(16u, grid->GetRowCount());
+    const uint64_t before = grid->GetCellDrawCount();
+    const int frames = 20;
+    editor.ui.Ticks(frames);
+    const uint64_t drawn = grid->GetCellDrawCount() - before;
+    // The running cue's row moves every frame; the grid has 16 x 7 cells.
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LE(drawn, static_cast<uint64_t>(frames) * 7u) << drawn;
+}
