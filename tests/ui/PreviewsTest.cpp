@@ -4,6 +4,10 @@
 
 #include "support/CueViewSupport.h"
 #include "proxy/cues/PrxStack.h"
+#include "engine/playback/Playback.h"
+#include "engine/playback/PlaybackManager.h"
+#include "proxy/cues/PrxCue.h"
+#include "proxy/playback/PrxPlayback.h"
 #include "proxy/playback/PrxGroup.h"
 #include "proxy/playback/PrxGroupManager.h"
 
@@ -200,4 +204,29 @@ TEST(Previews, TheGroupPreviewShowsAMemberWithoutAFixtureRedAndWithoutIcon)
     EXPECT_EQ(nullptr, previews.view->group->GetGroup());
     EXPECT_EQ(0u, grid->GetRowCount());
     previews.ui.Capture();
+}
+
+TEST(Previews, ARunningListRepaintsOnlyItsRunningRowInTheCueListPreview)
+{
+    SPreviews previews;
+    previews.view->cues->SetCueList(previews.List(0));
+    CTimeValue slow;
+    slow.SetSeconds(20.0);
+    previews.List(0)->GetCue(0)->SetFadeIn(slow);
+    ASSERT_TRUE(previews.Settle());
+    CPlayback* playback = previews.ui.Bench().engine.GetPlaybackManager()->GetPlayback(0, 0);
+    playback->SetFunction(CPrxPlayback::kFunctionCueList);
+    playback->SetLabel("Wash");
+    playback->SetLevel(1.0f, false);
+    playback->SetButtonGo(true, false);
+    playback->SetButtonGo(false, false);
+    previews.ui.Ticks(20);
+    CGrid* grid = previews.view->cues->GetGrid();
+    const uint64_t before = grid->GetCellDrawCount();
+    const int frames = 20;
+    previews.ui.Ticks(frames);
+    const uint64_t drawn = grid->GetCellDrawCount() - before;
+    EXPECT_GT(drawn, 0u);
+    // One row of cells per frame, not the grid's three.
+    EXPECT_LE(drawn, static_cast<uint64_t>(frames) * grid->GetColumnCount()) << drawn;
 }
