@@ -1,6 +1,5 @@
 #include "ui/AreaPlaybackButton.h"
 
-#include "engine/core/NotifyCode.h"
 #include "proxy/playback/PrxPlayback.h"
 #include "ui/SkinPictures.h"
 #include "ui/widgets/AreaButtonLed.h"
@@ -13,7 +12,8 @@ namespace
 const int kMouseLeft = 0;
 } // namespace
 
-CAreaPlaybackButton::CAreaPlaybackButton(CArea* parent, CProxyTavrik* root, int index) : CArea(parent, 60, 60)
+CAreaPlaybackButton::CAreaPlaybackButton(CArea* parent, CProxyTavrik* root, int index)
+    : CAreaPlaybackWidget(parent, 60, 60)
 {
     (void)root;
     SetName("CAreaPlaybackButton");
@@ -22,6 +22,7 @@ CAreaPlaybackButton::CAreaPlaybackButton(CArea* parent, CProxyTavrik* root, int 
     m_go->SetReleaseCallback(this, &CAreaPlaybackButton::OnRelease);
     m_number = new CLabel(this, 1);
     m_number->SetAlignment(2);
+    m_number->SetMultiline(false); // a wrapped block lost the digits' bottom row
     m_number->SetText(std::to_string(static_cast<unsigned>(index + 1)), false, false);
     const ApplicationKind kind = SkinPictures::ScreenKind();
     if (kind == SkinPictures::kKindPindle || kind == SkinPictures::kKindDaskin)
@@ -56,24 +57,6 @@ void CAreaPlaybackButton::ShowLed(CAreaButtonLed* button, const CPrxPlayback* pl
     }
     button->SetLedColour(colour);
     button->SetOn(lit);
-}
-
-void CAreaPlaybackButton::SetPlayback(CPrxPlayback* playback)
-{
-    if (playback == m_playback)
-    {
-        return;
-    }
-    if (m_playback)
-    {
-        Unobserve(m_playback);
-    }
-    m_playback = playback;
-    if (m_playback)
-    {
-        Observe(m_playback);
-    }
-    Refresh();
 }
 
 void CAreaPlaybackButton::SetScreenSize(int index)
@@ -117,20 +100,6 @@ void CAreaPlaybackButton::Release()
 void CAreaPlaybackButton::Refresh()
 {
     ShowLed(m_go, m_playback);
-}
-
-void CAreaPlaybackButton::Update(CSubject* subject, int code)
-{
-    if (subject != m_playback)
-    {
-        return;
-    }
-    if (code == NOTIFY_RELEASE)
-    {
-        // The mirror is going: forget it before it does.
-        m_playback = nullptr;
-    }
-    Refresh();
 }
 
 void CAreaPlaybackButton::Layout()

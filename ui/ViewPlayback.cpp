@@ -19,6 +19,7 @@
 #include "ui/AreaPlaybackPointer.h"
 #include "ui/DialogPlaybackAssignment.h"
 #include "ui/DialogPlaybackBundle.h"
+#include "ui/PlaybackSupport.h"
 #include "ui/PreviewCuelist.h"
 #include "ui/PreviewGroup.h"
 #include "ui/PreviewStacklist.h"
@@ -127,6 +128,8 @@ CViewPlayback::CViewPlayback(CArea* parent, CProxyTavrik* root) : CWindow(parent
     m_attack->SetCallback(this, &CViewPlayback::OnFader);
     m_background = new CCheckbox(this);
     m_background->SetCallback(this, &CViewPlayback::OnCheckbox);
+    // One line: wrapped, the word broke in the narrow column.
+    m_background->GetLabel()->SetMultiline(false);
     m_faderStart = new CCheckbox(this);
     m_faderStart->SetCallback(this, &CViewPlayback::OnCheckbox);
     for (CArea* child : {static_cast<CArea*>(m_speed), static_cast<CArea*>(m_attack),
@@ -148,18 +151,9 @@ CViewPlayback::~CViewPlayback() = default;
 
 void CViewPlayback::SetPlayback(CPrxPlayback* playback)
 {
-    if (playback == m_playback)
+    if (!PlaybackSupport::Watch(this, m_playback, playback))
     {
         return;
-    }
-    if (m_playback)
-    {
-        Unobserve(m_playback);
-    }
-    m_playback = playback;
-    if (m_playback)
-    {
-        Observe(m_playback);
     }
     Refresh();
 }
@@ -532,25 +526,17 @@ void CViewPlayback::OnModalClosed(CArea* dialog, int result)
 {
     if (dialog == m_assignmentDialog)
     {
-        if (result == 1 && m_selection)
+        if (result == 1)
         {
-            const std::vector<CPrxPlayback*> items = m_selection->GetItems();
-            for (CPrxPlayback* playback : items)
-            {
-                m_assignmentDialog->Apply(playback);
-            }
+            PlaybackSupport::ApplyToSelection(*m_assignmentDialog, m_selection);
         }
         m_assignmentDialog = nullptr;
     }
     else if (dialog == m_bundleDialog)
     {
-        if (result == 1 && m_selection)
+        if (result == 1)
         {
-            const std::vector<CPrxPlayback*> items = m_selection->GetItems();
-            for (CPrxPlayback* playback : items)
-            {
-                m_bundleDialog->Apply(playback);
-            }
+            PlaybackSupport::ApplyToSelection(*m_bundleDialog, m_selection);
         }
         m_bundleDialog = nullptr;
     }
