@@ -3,6 +3,7 @@
 // stepped engine booted on a show of its own: what a full repaint of the
 // patch costs, how many messages adding 48 fixtures takes to settle, and
 // what an interface tick of the monitor costs and repaints.
+#include "bench/EngineScreen.h"
 #include "engine/Engine.h"
 #include "engine/core/MacroList.h"
 #include "platform/Folders.h"
@@ -26,149 +27,32 @@
 #include <boost/filesystem.hpp>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
-namespace fs = boost::filesystem;
-
 namespace
 {
-// Counts what reaches the interface and hands it to the mirror.
-class CBenchReceiver : public CEngineReceiver
+// A show of n RGBW PARs, ten channels apart.
+std::string ParShow(int fixtures)
 {
-public:
-    explicit CBenchReceiver(CProxyTavrik* root) : m_root(root) {}
-    void Dispatch(const CMacroList& list) override
+    std::ostringstream show;
+    show << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<show>\n<fixtures>\n";
+    for (int i = 0; i < fixtures; ++i)
     {
-        macros += list.GetCount();
-        m_root->Dispatch(list);
+        show << "<fixture user=\"false\" manufacturer=\"Generic\" model=\"RGBW PAR\" mode=\"-\" "
+                "label=\"Par "
+             << i + 1 << "\" address=\"1:" << 1 + 10 * (i % 50) << "\" />\n";
     }
-    uint64_t macros = 0;
-
-private:
-    CProxyTavrik* m_root;
-};
-
-class CEngineScreen
-{
-public:
-    explicit CEngineScreen(int fixtures)
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_previousApplication = ApplicationDirectory();
-        m_previousData = DataDirectory();
-        m_previousCommon = CommonDataDirectory();
-        m_folder = fs::temp_directory_path() / fs::unique_path("tavrik-bench-%%%%%%");
-        fs::create_directories(m_folder / "Data");
-        for (const char* library : {"Personalities", "Colours"})
-        {
-            fs::create_directories(m_folder / "Common" / library / "Factory");
-            fs::create_directories(m_folder / "Common" / library / "User");
-        }
-        const fs::path shipped = fs::path(TAVRIK_SOURCE_DIR) / "data";
-        for (const auto& pair :
-             {std::make_pair("personalities", "Personalities"), std::make_pair("colours", "Colours")})
-        {
-            for (fs::directory_iterator it(shipped / pair.first), end; it != end; ++it)
-            {
-                if (it->path().extension() == ".xml")
-                {
-                    fs::copy_file(it->path(),
-                                  m_folder / "Common" / pair.second / "Factory" / it->path().filename());
-                }
-            }
-        }
-        std::ofstream show((m_folder / "Data" / "show01.xml").string());
-        show << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<show>\n<fixtures>\n";
-        for (int i = 0; i < fixtures; ++i)
-        {
-            show << "<fixture user=\"false\" manufacturer=\"Generic\" model=\"RGBW PAR\" mode=\"-\" "
-                    "label=\"Par "
-                 << i + 1 << "\" address=\"1:" << 1 + 10 * (i % 50) << "\" />\n";
-        }
-        show << "</fixtures>\n</show>\n";
-        show.close();
-        ApplicationDirectory() = TAVRIK_PROGRAM_DIR;
-        DataDirectory() = m_folder / "Data";
-        CommonDataDirectory() = m_folder / "Common";
-        GetGlyphManager().Load();
-        GetSkinManager().Load();
-        GetSkinManager().SetSkin("tavrik");
-        GetFontCache().ScanFolders();
-        Screen_ResetInputState();
-        ready = Screen_Init(5, false);
-        m_engine.reset(new CEngine(CEngine::Stepped()));
-        CEngine::TimeSource time;
-        time.nowMs = [this]() { return static_cast<int64_t>(m_engineTicks) * 25; };
-        time.sleepMs = [](uint32_t) {};
-        time.today = []() { return std::string("2026-06-01"); };
-        m_engine->SetTimeSource(time);
-        m_engine->Boot();
-        proxy.reset(new CProxyTavrik(m_engine.get()));
-        m_receiver.reset(new CBenchReceiver(proxy.get()));
-        m_engine->SetProxy(m_receiver.get());
-        proxy->RequestAll();
-        Frames(200);
-        root.reset(new CArea(nullptr));
-        root->ApplyRect(Screen_GetRect());
-        Screen_SetRootArea(root.get());
-    }
-    ~CEngineScreen()
-    {
-        Screen_SetRootArea(nullptr);
-        root.reset();
-        m_engine->SetProxy(nullptr);
-        proxy.reset();
-        m_receiver.reset();
-        m_engine.reset();
-        Screen_Quit();
-        ApplicationDirectory() = m_previousApplication;
-        DataDirectory() = m_previousData;
-        CommonDataDirectory() = m_previousCommon;
-        boost::system::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-    // One interface frame: two engine ticks, their batches to the mirror,
-    // the mirror's requests out.
-    void Frame()
-    {
-        m_engine->Tick();
-        ++m_engineTicks;
-        m_engine->Tick();
-        ++m_engineTicks;
-        m_engine->DeliverOutgoing(0.05f);
-        proxy->Tick(0.05f);
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            Frame();
-        }
-    }
-    uint64_t MacrosIn() const { return m_receiver->macros; }
-
-    bool ready = false;
-    std::unique_ptr<CProxyTavrik> proxy;
-    std::unique_ptr<CArea> root;
-
-private:
-    fs::path m_previousApplication;
-    fs::path m_previousData;
-    fs::path m_previousCommon;
-    fs::path m_folder;
-    std::unique_ptr<CEngine> m_engine;
-    std::unique_ptr<CBenchReceiver> m_receiver;
-    uint64_t m_engineTicks = 0;
-};
+    show << "</fixtures>\n</show>\n";
+    return show.str();
+}
 } // namespace
 
 // A full repaint of the patch view listing 48 fixtures.
 static void BM_PatchViewRepaint48(benchmark::State& state)
 {
-    CEngineScreen screen(48);
+    CEngineScreen screen(ParShow(48));
     if (!screen.ready)
     {
         state.SkipWithError("no screen");
@@ -195,7 +79,7 @@ static void BM_PatchAdd48Settles(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        CEngineScreen screen(0);
+        CEngineScreen screen(ParShow(0));
         CPrxPersManufacturer* generic = screen.proxy->GetPersManager()->FindManufacturer("Generic");
         if (!generic)
         {
@@ -224,7 +108,7 @@ BENCHMARK(BM_PatchAdd48Settles)->Unit(benchmark::kMillisecond)->Iterations(3);
 // engine ticks of the frame; counts the cells painted per tick.
 static void BM_MonitorAllChannelsChanging(benchmark::State& state)
 {
-    CEngineScreen screen(0);
+    CEngineScreen screen(ParShow(0));
     if (!screen.ready)
     {
         state.SkipWithError("no screen");

@@ -22,6 +22,7 @@
 #include "ui/DialogDuration.h"
 #include "ui/DialogRename.h"
 #include "ui/DialogSelectFixture.h"
+#include "ui/ViewCue.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/AreaGroup.h"
@@ -741,7 +742,11 @@ void CViewCueList::OnButton(CAreaButton* button)
     }
     else if (button == m_edit)
     {
-        // The cue editor is shown here over this view once it exists.
+        // The cue editor edits the first selected cue; nothing is read back.
+        if (m_mode == 0 && m_cueSelection->GetItem(0))
+        {
+            ShowModal(new CViewCue(this, m_root), true);
+        }
     }
     else if (button == m_change)
     {

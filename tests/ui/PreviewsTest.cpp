@@ -4,6 +4,12 @@
 
 #include "support/CueViewSupport.h"
 #include "proxy/cues/PrxStack.h"
+#include "engine/playback/Playback.h"
+#include "engine/playback/PlaybackManager.h"
+#include "proxy/cues/PrxCue.h"
+#include "proxy/playback/PrxPlayback.h"
+#include "proxy/playback/PrxGroup.h"
+#include "proxy/playback/PrxGroupManager.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +160,73 @@ TEST(Previews, HiddenTheyForgetTheirSubjectAndADestroyedSubjectIsDropped)
     EXPECT_EQ(nullptr, previews.view->cues->GetCueList());
     EXPECT_EQ(0u, previews.view->cues->GetGrid()->GetRowCount());
     previews.ui.Capture();
+}
+
+TEST(Previews, TheGroupPreviewShowsAMemberWithoutAFixtureRedAndWithoutIcon)
+{
+    SPreviews previews;
+    CPrxGroupManager* groups = previews.Proxy().GetGroupManager();
+    groups->AddGroup("Front");
+    ASSERT_TRUE(previews.Settle());
+    ASSERT_EQ(1u, groups->GetCountGroup());
+    CPrxGroup* group = groups->GetGroup(0);
+    group->AddMembers({"F1", "Gone"});
+    ASSERT_TRUE(previews.Settle());
+    previews.view->group->SetGroup(group);
+    ASSERT_TRUE(previews.Settle());
+    CGrid* grid = previews.view->group->GetGrid();
+    ASSERT_EQ(2u, grid->GetRowCount());
+    struct Case
+    {
+        uint32_t row;
+        const char* label;
+        bool red;
+        size_t icons;
+    };
+    const Case cases[] = {{0, "F1", false, 1}, {1, "Gone", true, 0}};
+    for (const Case& c : cases)
+    {
+        std::string text;
+        CRgba colour;
+        bool highlight = false;
+        std::vector<CKelmarImage> icons;
+        CPreviewGroup::GetCell(previews.view->group, grid, 0, c.row, text, colour, highlight, icons);
+        EXPECT_EQ(c.label, text);
+        EXPECT_EQ(c.red, colour == CRgba(255, 0, 0, 255)) << c.label;
+        EXPECT_EQ(c.icons, icons.size()) << c.label;
+    }
+    // Undoing the group's creation drops it from the preview.
+    for (int step = 0; step < 4 && groups->GetCountGroup() > 0; ++step)
+    {
+        previews.Proxy().Undo();
+        ASSERT_TRUE(previews.Settle());
+    }
+    EXPECT_EQ(nullptr, previews.view->group->GetGroup());
+    EXPECT_EQ(0u, grid->GetRowCount());
+    previews.ui.Capture();
+}
+
+TEST(Previews, ARunningListRepaintsOnlyItsRunningRowInTheCueListPreview)
+{
+    SPreviews previews;
+    previews.view->cues->SetCueList(previews.List(0));
+    CTimeValue slow;
+    slow.SetSeconds(20.0);
+    previews.List(0)->GetCue(0)->SetFadeIn(slow);
+    ASSERT_TRUE(previews.Settle());
+    CPlayback* playback = previews.ui.Bench().engine.GetPlaybackManager()->GetPlayback(0, 0);
+    playback->SetFunction(CPrxPlayback::kFunctionCueList);
+    playback->SetLabel("Wash");
+    playback->SetLevel(1.0f, false);
+    playback->SetButtonGo(true, false);
+    playback->SetButtonGo(false, false);
+    previews.ui.Ticks(20);
+    CGrid* grid = previews.view->cues->GetGrid();
+    const uint64_t before = grid->GetCellDrawCount();
+    const int frames = 20;
+    previews.ui.Ticks(frames);
+    const uint64_t drawn = grid->GetCellDrawCount() - before;
+    EXPECT_GT(drawn, 0u);
+    // One row of cells per frame, not the grid's three.
+    EXPECT_LE(drawn, static_cast<uint64_t>(frames) * grid->GetColumnCount()) << drawn;
 }
