@@ -80,10 +80,19 @@ TEST(GroupView, IsTheDisplaysWindowThreeAndOpensTheEditorOverItself)
     world.ClickRow(view->GetGroupGrid(), 1);
     EXPECT_EQ(world.Group(1), world.GroupSelection().GetItem(0));
     EXPECT_EQ(1u, view->GetMemberGrid()->GetRowCount());
+    world.Click(view->GetUpButton());
+    ASSERT_TRUE(world.Settle());
+    world.ui.Ticks(2);
+    EXPECT_EQ(std::vector<std::string>({"STROBE", "Front", "Pack", "Empty"}), world.GroupLabels());
+    // The selection moved up with the group.
+    ASSERT_EQ(1u, world.GroupSelection().GetCount());
+    EXPECT_EQ(world.Group(0), world.GroupSelection().GetItem(0));
+    EXPECT_FALSE(view->GetUpButton()->IsEnabled());
     world.Click(view->GetMemberAddButton());
     CDialogGroupMember* editor = dynamic_cast<CDialogGroupMember*>(view->GetModalChild());
     ASSERT_NE(nullptr, editor);
-    EXPECT_EQ(world.Group(1), editor->GetGroup());
+    EXPECT_EQ(world.Group(0), editor->GetGroup());
+    EXPECT_EQ("STROBE", editor->GetGroup()->GetLabel());
     // Escape closes the editor first, then leaves the view.
     world.ui.Key(SDLK_ESCAPE);
     world.ui.Ticks(1);
