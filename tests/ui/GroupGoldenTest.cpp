@@ -1,6 +1,8 @@
 #include "support/GoldenImage.h"
 #include "support/GroupViewSupport.h"
 
+#include "proxy/playback/PrxPlayback.h"
+#include "proxy/playback/PrxPlaybackManager.h"
 #include "ui/AreaDisplay.h"
 #include "ui/AreaTavrik.h"
 #include "ui/AreaViewGroup.h"
@@ -102,4 +104,41 @@ TEST(GroupView, IsTheDisplaysWindowThreeAndOpensTheEditorOverItself)
     world.ui.Ticks(1);
     EXPECT_NE(CAreaDisplay::kWindowGroups, display->GetCurrent());
     EXPECT_FALSE(view->IsVisible());
+}
+
+// The day's groups step without the status view: "Auto class" on two dimmers
+// gives "Dimmers"; on button playback 2 its go selects both dimmers.
+TEST(GroupView, AnAutomaticGroupOnAButtonPlaybackSelectsItsFixturesOnGo)
+{
+    SGroupWorld world(GroupDimmers(2), {});
+    CAreaTavrik* root = new CAreaTavrik(nullptr, world.ui.Proxy());
+    world.ui.SetRoot(root);
+    world.ui.Capture();
+    ASSERT_TRUE(world.Settle());
+    root->GetDisplay()->Reset(CAreaDisplay::kWindowGroups);
+    world.ui.Capture();
+    CAreaViewGroup* view =
+        static_cast<CAreaViewGroup*>(root->GetDisplay()->GetWindow(CAreaDisplay::kWindowGroups));
+    world.Click(view->GetAutoClassButton());
+    ASSERT_TRUE(world.Settle());
+    ASSERT_EQ(std::vector<std::string>({"Dimmers"}), world.GroupLabels());
+    world.FixtureSelection().Clear();
+    ASSERT_TRUE(world.Settle());
+    CPrxPlayback* button = world.Proxy().GetPlaybackManager()->GetPlayback(1, 1);
+    ASSERT_NE(nullptr, button);
+    button->AssignGroup(world.Group(0));
+    ASSERT_TRUE(world.Settle());
+    // The go button of the playback.
+    button->SetButtonSec(true);
+    button->SetButtonSec(false);
+    ASSERT_TRUE(world.Settle());
+    EXPECT_TRUE(world.Group(0)->GetSelection());
+    EXPECT_EQ(std::vector<CPrxFixtureSub*>({world.Patch().GetFixture(0), world.Patch().GetFixture(1)}),
+              world.FixtureSelection().GetFixtureSubs());
+    // The next go takes the group's selection back.
+    button->SetButtonSec(true);
+    button->SetButtonSec(false);
+    ASSERT_TRUE(world.Settle());
+    EXPECT_FALSE(world.Group(0)->GetSelection());
+    EXPECT_EQ(0u, world.FixtureSelection().GetCount());
 }
