@@ -48,6 +48,9 @@ CAreaExtra::CAreaExtra(CArea* parent, CProxyTavrik* root) : CArea(parent, 1100, 
     m_globals = new CAreaGlobals(this, root);
     m_bankLabel = new CLabel(this, 1);
     m_bankLabel->SetAlignment(2);
+    // One line drawn straight: as a wrapped block it was cut to the label's
+    // height less 4, which took the bottom row off the letters.
+    m_bankLabel->SetMultiline(false);
     m_bankLabel->SetText("bank", false, !pindle);
     if (pindle || kind == SkinPictures::kKindDaskin)
     {

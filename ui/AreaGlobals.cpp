@@ -38,6 +38,9 @@ CAreaGlobals::CAreaGlobals(CArea* parent, CProxyTavrik* root) : CArea(parent, 79
     }
     m_caption = new CLabel(this, 1);
     m_caption->SetAlignment(2);
+    // One line drawn straight: a wrapped block is cut to the label's height
+    // less 4, which took the bottom row off the letters.
+    m_caption->SetMultiline(false);
     m_caption->SetText("globals", true, upper);
     if (kind == SkinPictures::kKindPindle || kind == SkinPictures::kKindDaskin)
     {

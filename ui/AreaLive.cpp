@@ -90,9 +90,14 @@ CAreaLive::CAreaLive(CArea* parent, CProxyTavrik* root) : CArea(parent, 700, 389
     m_segment = new CAreaSegment(this, true);
     m_selectionLabel = new CLabel(this, 1);
     m_selectionLabel->SetAlignment(2);
+    // Both labels are one line drawn straight: as wrapped blocks they were
+    // cut to the label's height less 4, which took the bottom row off the
+    // letters.
+    m_selectionLabel->SetMultiline(false);
     m_selectionLabel->SetText("selection", false, upper);
     m_bankLabel = new CLabel(this, 1);
     m_bankLabel->SetAlignment(2);
+    m_bankLabel->SetMultiline(false);
     m_bankLabel->SetText("bank", false, upper);
     if (pindle || kind == SkinPictures::kKindDaskin)
     {

@@ -22,6 +22,7 @@ CAreaPlaybackButton::CAreaPlaybackButton(CArea* parent, CProxyTavrik* root, int 
     m_go->SetReleaseCallback(this, &CAreaPlaybackButton::OnRelease);
     m_number = new CLabel(this, 1);
     m_number->SetAlignment(2);
+    m_number->SetMultiline(false); // a wrapped block lost the digits' bottom row
     m_number->SetText(std::to_string(static_cast<unsigned>(index + 1)), false, false);
     const ApplicationKind kind = SkinPictures::ScreenKind();
     if (kind == SkinPictures::kKindPindle || kind == SkinPictures::kKindDaskin)

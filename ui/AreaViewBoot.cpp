@@ -17,6 +17,8 @@ CAreaViewBoot::CAreaViewBoot(CArea* parent, CProxyTavrik* root) : CArea(parent),
     SetName("CAreaViewBoot");
     m_bootManager = root ? root->GetBootManager() : nullptr;
     m_version = new CLabel(this, 1);
+    // The version and the items are single lines drawn straight.
+    m_version->SetMultiline(false);
     const CVersion version = GetProgramVersion();
     char text[64];
     std::snprintf(text, sizeof(text), "Version %u.%u.%u", version.GetMajor(), version.GetMinor(),
@@ -51,6 +53,7 @@ void CAreaViewBoot::RebuildLabels()
     {
         CLabel* label = new CLabel(this, 1);
         label->SetAlignment(0);
+        label->SetMultiline(false);
         AddChild(label);
         m_labels.push_back(label);
         changed = true;

@@ -69,6 +69,8 @@ CAreaViewPlay::CAreaViewPlay(CArea* parent, CProxyTavrik* root) : CWindow(parent
         std::snprintf(text, sizeof(text), "bank %u", bank);
         CLabel* label = new CLabel(this, 1);
         label->SetAlignment(0);
+        // One line: wrapped, "BANK 1" broke in two in the 45 pixels it has.
+        label->SetMultiline(false);
         label->SetText(text, false, true);
         AddChild(label);
         m_bankLabels.push_back(label);

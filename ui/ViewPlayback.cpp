@@ -114,6 +114,8 @@ CViewPlayback::CViewPlayback(CArea* parent, CProxyTavrik* root) : CWindow(parent
     m_attack->SetCallback(this, &CViewPlayback::OnFader);
     m_background = new CCheckbox(this);
     m_background->SetCallback(this, &CViewPlayback::OnCheckbox);
+    // One line: wrapped, the word broke in the narrow column.
+    m_background->GetLabel()->SetMultiline(false);
     m_faderStart = new CCheckbox(this);
     m_faderStart->SetCallback(this, &CViewPlayback::OnCheckbox);
     for (CArea* child : {static_cast<CArea*>(m_speed), static_cast<CArea*>(m_attack),

@@ -5,6 +5,7 @@
 #include "proxy/personality/PrxPersManager.h"
 #include "proxy/personality/PrxPersManufacturer.h"
 #include "proxy/personality/PrxPersModel.h"
+#include "proxy/personality/PrxPersRef.h"
 #include "proxy/personality/PrxSelectionPersManufacturer.h"
 #include "proxy/personality/PrxSelectionPersMode.h"
 #include "proxy/personality/PrxSelectionPersModel.h"
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <fstream>
 
 namespace
 {
@@ -401,4 +404,93 @@ TEST(PatchView, AClashingLabelKeepsRenameOkDisabledAndSendsNothing)
     EXPECT_EQ(0, dialog->GetResult());
     ASSERT_TRUE(patch.Settle());
     EXPECT_EQ(std::vector<std::string>({"F1", "F2"}), EngineLabels(patch));
+}
+
+namespace
+{
+// A user manufacturer whose one model is four cells and nothing else.
+const char* const kQuadFile = R"(<?xml version="1.0" encoding="UTF-8" ?>
+<personalities>
+    <manufacturer label="Quad">
+        <model label="Cells" class="Led">
+            <mode label="Four">
+                <sub><part attribute="Colour RGB"><range function="Red" offset="0">0,255</range></part></sub>
+                <sub><part attribute="Colour RGB"><range function="Red" offset="1">0,255</range></part></sub>
+                <sub><part attribute="Colour RGB"><range function="Red" offset="2">0,255</range></part></sub>
+                <sub><part attribute="Colour RGB"><range function="Red" offset="3">0,255</range></part></sub>
+            </mode>
+        </model>
+    </manufacturer>
+</personalities>
+)";
+
+void WriteQuad(CMirrorBenchFolders& folders)
+{
+    std::ofstream file((folders.UserPersonalities() / "Quad.xml").string(), std::ios::binary);
+    file << kQuadFile;
+}
+} // namespace
+
+TEST(PatchView, ASelectionOfCellsOnlyDisablesTheFixtureCommands)
+{
+    SPatchView patch(Dimmers(1), WriteQuad);
+    CPrxPersRef quadRef;
+    // Names the personality even before its manufacturer is loaded.
+    quadRef.SetFromText("\"Quad\" \"Cells\" \"Four\"", patch.Proxy().GetPersManager(), true);
+    patch.Patch().AddFixtures(quadRef, 1);
+    ASSERT_TRUE(patch.Settle());
+    ASSERT_EQ(2u, patch.Patch().GetCountFixture());
+    CPrxFixture* quad = patch.Patch().GetFixture(1);
+    ASSERT_EQ(4u, quad->GetCountSub());
+    // The grid lists whole fixtures only, the user library marked.
+    EXPECT_EQ("[User]Quad", patch.CellText(3, 1));
+    EXPECT_EQ("Generic", patch.CellText(3, 0));
+
+    // The quad alone as a whole fixture: every command it offers is there,
+    // so the cells below are what turns them off.
+    patch.Selection().SelectList({quad});
+    ASSERT_TRUE(patch.Settle());
+    for (CViewButton* button :
+         {patch.view->GetReplaceButton(), patch.view->GetRenameButton(), patch.view->GetPropertiesButton(),
+          patch.view->GetAddressButton(), patch.view->GetUpButton()})
+    {
+        EXPECT_TRUE(button->IsEnabled());
+    }
+
+    patch.Selection().SelectList({quad->GetSub(0), quad->GetSub(2)});
+    ASSERT_TRUE(patch.Settle());
+    ASSERT_EQ(2u, patch.Selection().GetCount());
+    ASSERT_EQ(0u, patch.Selection().CountWholeFixtures());
+    for (CViewButton* button :
+         {patch.view->GetReplaceButton(), patch.view->GetRenameButton(), patch.view->GetPropertiesButton(),
+          patch.view->GetAddressButton(), patch.view->GetUpButton(), patch.view->GetDownButton()})
+    {
+        EXPECT_FALSE(button->IsEnabled());
+    }
+    EXPECT_TRUE(patch.view->GetAddButton()->IsEnabled());
+    EXPECT_TRUE(patch.view->GetRemoveButton()->IsEnabled());
+
+    // Neither the buttons nor their keys open anything; "Remove" skips the
+    // cells, so it removes nothing.
+    const size_t undo = patch.Proxy().GetCountUndo();
+    const uint64_t removes = patch.Sent(TCmdClass::FixtureManager, TCmdCommand::Remove);
+    for (CViewButton* button : {patch.view->GetReplaceButton(), patch.view->GetRenameButton(),
+                                patch.view->GetAddressButton(), patch.view->GetRemoveButton()})
+    {
+        patch.Click(button);
+        patch.ui.Ticks(1);
+        EXPECT_EQ(nullptr, patch.view->GetModalChild());
+    }
+    for (SDLKey key : {SDLK_RETURN, SDLK_F2, SDLK_F3, SDLK_DELETE})
+    {
+        patch.ui.Key(key);
+        patch.ui.Ticks(1);
+        EXPECT_EQ(nullptr, patch.view->GetModalChild()) << key;
+    }
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_EQ(removes, patch.Sent(TCmdClass::FixtureManager, TCmdCommand::Remove));
+    EXPECT_EQ(undo, patch.Proxy().GetCountUndo());
+    EXPECT_EQ(2u, patch.Patch().GetCountFixture());
+    EXPECT_EQ(4u, quad->GetCountSub());
+    EXPECT_EQ(2u, patch.Selection().GetCount());
 }
