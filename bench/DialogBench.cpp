@@ -153,6 +153,17 @@ public:
     CReceiver receiver;
     CProxyTavrik root;
 };
+
+// Tops the shipped "Standard" colour library up to 200 colours, the long
+// list both colour picker benchmarks open on.
+void FillStandardColours(CEngine& engine)
+{
+    CColourLibrary* library = engine.GetColourManager()->FindLibrary("Standard");
+    for (uint32_t i = library ? library->GetCountItem() : 200; i < 200; ++i)
+    {
+        library->AddItem("Colour " + std::to_string(i), CRgba(static_cast<uint8_t>(i), 100, 200, 255), false);
+    }
+}
 } // namespace
 
 // Renaming 256 cue lists at once: numbering past the mirror's labels and
@@ -215,16 +226,7 @@ static void BM_DialogColourOpen200(benchmark::State& state)
         state.SkipWithError("no screen");
         return;
     }
-    CDialogMirror mirror(false,
-                         [](CEngine& engine)
-                         {
-                             CColourLibrary* library = engine.GetColourManager()->FindLibrary("Standard");
-                             for (uint32_t i = library ? library->GetCountItem() : 200; i < 200; ++i)
-                             {
-                                 library->AddItem("Colour " + std::to_string(i),
-                                                  CRgba(static_cast<uint8_t>(i), 100, 200, 255), false);
-                             }
-                         });
+    CDialogMirror mirror(false, FillStandardColours);
     for (auto _ : state)
     {
         CDialogProgrammerColour* dialog = new CDialogProgrammerColour(screen.root.get(), &mirror.root);
@@ -251,16 +253,7 @@ static void BM_DialogColourWheelStep(benchmark::State& state)
         state.SkipWithError("no screen");
         return;
     }
-    CDialogMirror mirror(false,
-                         [](CEngine& engine)
-                         {
-                             CColourLibrary* library = engine.GetColourManager()->FindLibrary("Standard");
-                             for (uint32_t i = library ? library->GetCountItem() : 200; i < 200; ++i)
-                             {
-                                 library->AddItem("Colour " + std::to_string(i),
-                                                  CRgba(static_cast<uint8_t>(i), 100, 200, 255), false);
-                             }
-                         });
+    CDialogMirror mirror(false, FillStandardColours);
     CDialogProgrammerColour* dialog = new CDialogProgrammerColour(screen.root.get(), &mirror.root);
     screen.root->ShowModal(dialog, true);
     Screen_Update();

@@ -81,6 +81,7 @@ public:
     CAreaMenuRight* GetMenuRight() const { return m_menuRight; }
     CAreaMenuTop* GetMenuTop() const { return m_menuTop; }
     CAreaImage* GetStatusImage() const { return m_statusImage; }
+    CAreaViewStatus* GetStatusView() const { return m_status; }
     CAreaLed* GetInterfaceLed() const { return m_interfaceLed; }
     CAreaLed* GetMidiLed() const { return m_midiLed; }
     CAreaLed* GetJoystickLed() const { return m_joystickLed; }

@@ -1,6 +1,5 @@
 #include "ui/AreaPlaybackButton.h"
 
-#include "engine/core/NotifyCode.h"
 #include "proxy/playback/PrxPlayback.h"
 #include "ui/SkinPictures.h"
 #include "ui/widgets/AreaButtonLed.h"
@@ -13,7 +12,8 @@ namespace
 const int kMouseLeft = 0;
 } // namespace
 
-CAreaPlaybackButton::CAreaPlaybackButton(CArea* parent, CProxyTavrik* root, int index) : CArea(parent, 60, 60)
+CAreaPlaybackButton::CAreaPlaybackButton(CArea* parent, CProxyTavrik* root, int index)
+    : CAreaPlaybackWidget(parent, 60, 60)
 {
     (void)root;
     SetName("CAreaPlaybackButton");
@@ -59,24 +59,6 @@ void CAreaPlaybackButton::ShowLed(CAreaButtonLed* button, const CPrxPlayback* pl
     button->SetOn(lit);
 }
 
-void CAreaPlaybackButton::SetPlayback(CPrxPlayback* playback)
-{
-    if (playback == m_playback)
-    {
-        return;
-    }
-    if (m_playback)
-    {
-        Unobserve(m_playback);
-    }
-    m_playback = playback;
-    if (m_playback)
-    {
-        Observe(m_playback);
-    }
-    Refresh();
-}
-
 void CAreaPlaybackButton::SetScreenSize(int index)
 {
     if (index == m_screenSize)
@@ -118,20 +100,6 @@ void CAreaPlaybackButton::Release()
 void CAreaPlaybackButton::Refresh()
 {
     ShowLed(m_go, m_playback);
-}
-
-void CAreaPlaybackButton::Update(CSubject* subject, int code)
-{
-    if (subject != m_playback)
-    {
-        return;
-    }
-    if (code == NOTIFY_RELEASE)
-    {
-        // The mirror is going: forget it before it does.
-        m_playback = nullptr;
-    }
-    Refresh();
 }
 
 void CAreaPlaybackButton::Layout()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/graphics/Area.h"
+#include "ui/AreaPlaybackWidget.h"
 
 class CAreaButton;
 class CAreaButtonLed;
@@ -12,20 +12,17 @@ class CPrxPlayback;
 // whose LED shows the bound playback's colour. It holds no playback state;
 // every touch becomes one call of the playback mirror, and the LED moves
 // only when the mirror notifies.
-class CAreaPlaybackButton : public CArea
+class CAreaPlaybackButton : public CAreaPlaybackWidget
 {
 public:
     CAreaPlaybackButton(CArea* parent, CProxyTavrik* root, int index);
     ~CAreaPlaybackButton() override;
 
-    void SetPlayback(CPrxPlayback* playback);
-    CPrxPlayback* GetPlayback() const { return m_playback; }
     void SetScreenSize(int index);
-    int GetScreenSize() const { return m_screenSize; }
     // As a touch with the left mouse button (the keyboard shortcuts).
     void Press();
     void Release();
-    void Refresh();
+    void Refresh() override;
     CAreaButtonLed* GetGoButton() const { return m_go; }
     CLabel* GetNumberLabel() const { return m_number; }
 
@@ -35,9 +32,7 @@ public:
     // The go button both playback widgets show.
     static CAreaButtonLed* CreateGoButton(CArea* parent);
 
-    void Update(CSubject* subject, int code) override;
     void Layout() override;
-    void Draw() override {}
 
 private:
     static void OnPress(void* context, CAreaButton* button, int mouseButton);
@@ -45,6 +40,4 @@ private:
 
     CAreaButtonLed* m_go = nullptr;
     CLabel* m_number = nullptr;
-    CPrxPlayback* m_playback = nullptr;
-    int m_screenSize = 15;
 };

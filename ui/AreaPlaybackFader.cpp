@@ -1,6 +1,5 @@
 #include "ui/AreaPlaybackFader.h"
 
-#include "engine/core/NotifyCode.h"
 #include "proxy/playback/PrxPlayback.h"
 #include "ui/AreaPlaybackButton.h"
 #include "ui/widgets/AreaButtonLed.h"
@@ -15,7 +14,8 @@ const int kMouseLeft = 0;
 const int kMouseRight = 1;
 } // namespace
 
-CAreaPlaybackFader::CAreaPlaybackFader(CArea* parent, CProxyTavrik* root, int index) : CArea(parent, 66, 373)
+CAreaPlaybackFader::CAreaPlaybackFader(CArea* parent, CProxyTavrik* root, int index)
+    : CAreaPlaybackWidget(parent, 66, 373)
 {
     (void)root;
     SetName("CAreaPlaybackFader");
@@ -43,24 +43,6 @@ CAreaPlaybackFader::CAreaPlaybackFader(CArea* parent, CProxyTavrik* root, int in
 }
 
 CAreaPlaybackFader::~CAreaPlaybackFader() = default;
-
-void CAreaPlaybackFader::SetPlayback(CPrxPlayback* playback)
-{
-    if (playback == m_playback)
-    {
-        return;
-    }
-    if (m_playback)
-    {
-        Unobserve(m_playback);
-    }
-    m_playback = playback;
-    if (m_playback)
-    {
-        Observe(m_playback);
-    }
-    Refresh();
-}
 
 void CAreaPlaybackFader::SetScreenSize(int index)
 {
@@ -122,19 +104,6 @@ void CAreaPlaybackFader::Refresh()
     CAreaPlaybackButton::ShowLed(m_go, m_playback);
     // SetValue does not call back, so a refresh never sends.
     m_fader->SetValue(m_playback ? m_playback->GetLevelPri() : 0.0f);
-}
-
-void CAreaPlaybackFader::Update(CSubject* subject, int code)
-{
-    if (subject != m_playback)
-    {
-        return;
-    }
-    if (code == NOTIFY_RELEASE)
-    {
-        m_playback = nullptr;
-    }
-    Refresh();
 }
 
 void CAreaPlaybackFader::Layout()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/graphics/Area.h"
+#include "ui/AreaPlaybackWidget.h"
 
 class CAreaButton;
 class CAreaButtonLed;
@@ -13,29 +13,24 @@ class CPrxPlayback;
 // playback state; every touch becomes one call of the playback mirror and
 // the widget moves when the mirror notifies (the knob under the pointer
 // excepted).
-class CAreaPlaybackFader : public CArea
+class CAreaPlaybackFader : public CAreaPlaybackWidget
 {
 public:
     CAreaPlaybackFader(CArea* parent, CProxyTavrik* root, int index);
     ~CAreaPlaybackFader() override;
 
-    void SetPlayback(CPrxPlayback* playback);
-    CPrxPlayback* GetPlayback() const { return m_playback; }
     void SetScreenSize(int index);
-    int GetScreenSize() const { return m_screenSize; }
     // As touches with the left mouse button (the keyboard shortcuts).
     void PressGo();
     void ReleaseGo();
     void PressFlash();
     void ReleaseFlash();
-    void Refresh();
+    void Refresh() override;
     CAreaButtonLed* GetGoButton() const { return m_go; }
     CAreaButton* GetFlashButton() const { return m_flash; }
     CAreaFader* GetFader() const { return m_fader; }
 
-    void Update(CSubject* subject, int code) override;
     void Layout() override;
-    void Draw() override {}
 
 private:
     static void OnPress(void* context, CAreaButton* button, int mouseButton);
@@ -45,6 +40,4 @@ private:
     CAreaFader* m_fader = nullptr;
     CAreaButton* m_flash = nullptr;
     CAreaButtonLed* m_go = nullptr;
-    CPrxPlayback* m_playback = nullptr;
-    int m_screenSize = 15;
 };

@@ -17,6 +17,8 @@
 #include "ui/AreaLive.h"
 #include "ui/AreaMaster.h"
 #include "ui/AreaProgrammer.h"
+#include "ui/AreaViewStatus.h"
+#include "ui/DialogRecordMethod.h"
 #include "ui/DialogMessage.h"
 #include "ui/KeyboardShown.h"
 #include "ui/SkinPictures.h"
@@ -649,6 +651,11 @@ void CAreaTavrik::OnTick(float seconds)
     {
         g_clock->Deliver();
     }
+    if (m_recordMethodPending && !GetModalChild())
+    {
+        m_recordMethodPending = false;
+        AskRecordMethod();
+    }
     if (m_keyboard && m_keyboard->GetY() != m_keyboardTarget.y)
     {
         m_keyboard->SetY(m_keyboardTarget.y);
@@ -661,8 +668,30 @@ void CAreaTavrik::OnTick(float seconds)
     }
 }
 
+void CAreaTavrik::AskRecordMethod()
+{
+    CAreaViewStatus* status = m_display ? m_display->GetStatusView() : nullptr;
+    if (!status)
+    {
+        return;
+    }
+    // Another dialog of the root is not closed for the question (closing
+    // the size message would quit); the question follows it.
+    if (GetModalChild() && GetModalChild() != status->GetRecordMethodDialog())
+    {
+        m_recordMethodPending = true;
+        return;
+    }
+    status->AskRecordMethod(this);
+}
+
 void CAreaTavrik::OnModalClosed(CArea* dialog, int result)
 {
+    CAreaViewStatus* status = m_display ? m_display->GetStatusView() : nullptr;
+    if (status && status->OnRecordMethodClosed(dialog, result))
+    {
+        return;
+    }
     if (dialog == m_message)
     {
         m_message = nullptr;
@@ -692,6 +721,11 @@ void CAreaTavrik::OnCommand(int code, bool& consumed)
         {
             m_root->Redo();
         }
+        break;
+    case ueRecordMethod:
+        // Reaches the root only when no visible view took it: the status
+        // view, which asks, is hidden behind another window.
+        AskRecordMethod();
         break;
     case ueSelectAll:
         if (m_selectionFixture)

@@ -68,6 +68,7 @@ public:
     CAreaButtonLed* GetModeButton(ModeButton button) const { return m_modeButtons[button]; }
     CKeyboard* GetKeyboard() const { return m_keyboard; }
     CDialogMessage* GetMinimumSizeMessage() const { return m_message; }
+    bool IsRecordMethodPending() const { return m_recordMethodPending; }
     bool IsQuitRequested() const { return m_quitRequested; }
     const CKelmarImage& GetTopBackground() const { return m_top.Image(); }
     const CKelmarImage& GetMiddleBackground() const { return m_middle.Image(); }
@@ -81,6 +82,9 @@ public:
     void OnKeyUp(int key, bool& consumed) override;
     void OnTick(float seconds) override;
     void OnModalClosed(CArea* dialog, int result) override;
+    // The record-method question over everything, for when the status view
+    // that asks it is hidden.
+    void AskRecordMethod();
     void OnCommand(int code, bool& consumed) override;
     CRect GetContentRect() const override;
 
@@ -108,6 +112,9 @@ private:
     CPoint m_keyboardTarget;
     CDialogMessage* m_message = nullptr;
     bool m_quitRequested = false;
+    // A record-method question that arrived under another dialog of the
+    // root waits for it to close.
+    bool m_recordMethodPending = false;
     CProxyTavrik* m_root;
     CPrxPlaybackManager* m_playbackManager = nullptr;
     CPrxOptions* m_options = nullptr;

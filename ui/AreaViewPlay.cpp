@@ -14,6 +14,7 @@
 #include "ui/AreaViewPlayback.h"
 #include "ui/DialogPlaybackAssignment.h"
 #include "ui/DialogPlaybackBundle.h"
+#include "ui/PlaybackSupport.h"
 #include "ui/SkinPictures.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/CaptionBar.h"
@@ -461,13 +462,9 @@ void CAreaViewPlay::OnModalClosed(CArea* dialog, int result)
     }
     else if (dialog == m_bundleDialog)
     {
-        if (result == 1 && m_selection)
+        if (result == 1)
         {
-            const std::vector<CPrxPlayback*> items = m_selection->GetItems();
-            for (CPrxPlayback* playback : items)
-            {
-                m_bundleDialog->Apply(playback);
-            }
+            PlaybackSupport::ApplyToSelection(*m_bundleDialog, m_selection);
         }
         m_bundleDialog = nullptr;
     }

@@ -7,6 +7,7 @@
 #include "proxy/cues/PrxCueListManager.h"
 #include "proxy/playback/PrxPlayback.h"
 #include "proxy/playback/PrxSelectionPlayback.h"
+#include "ui/PlaybackSupport.h"
 #include "ui/SkinPictures.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/widgets/Label.h"
@@ -75,18 +76,9 @@ CBlockPlayback::~CBlockPlayback() = default;
 
 void CBlockPlayback::SetPlayback(CPrxPlayback* playback)
 {
-    if (playback == m_playback)
+    if (!PlaybackSupport::Watch(this, m_playback, playback))
     {
         return;
-    }
-    if (m_playback)
-    {
-        Unobserve(m_playback);
-    }
-    m_playback = playback;
-    if (m_playback)
-    {
-        Observe(m_playback);
     }
     Refresh();
     Relayout();

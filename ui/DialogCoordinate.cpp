@@ -10,14 +10,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace
-{
-const int kKeyUp = 273;
-const int kKeyDown = 274;
-const int kKeyRight = 275;
-const int kKeyLeft = 276;
-} // namespace
-
 CDialogCoordinate::CDialogCoordinate(CArea* parent) : CArea(parent, kWidth, kHeight)
 {
     SetName("CDialogCoordinate");
@@ -93,24 +85,23 @@ void CDialogCoordinate::Layout()
 
 void CDialogCoordinate::OnKeyDown(int key, bool& consumed)
 {
+    if (DialogFrame::PressOkCancel(key, m_ok, m_cancel))
+    {
+        consumed = true;
+        return;
+    }
     switch (key)
     {
-    case DialogFrame::kKeyReturn:
-        m_ok->Press();
-        break;
-    case DialogFrame::kKeyEscape:
-        m_cancel->Press();
-        break;
-    case kKeyUp:
+    case DialogFrame::kKeyUp:
         m_axis->StepUp();
         break;
-    case kKeyDown:
+    case DialogFrame::kKeyDown:
         m_axis->StepDown();
         break;
-    case kKeyRight:
+    case DialogFrame::kKeyRight:
         m_axis->StepRight();
         break;
-    case kKeyLeft:
+    case DialogFrame::kKeyLeft:
         m_axis->StepLeft();
         break;
     default:

@@ -11,10 +11,6 @@
 
 namespace
 {
-const int kKeyUp = 273;
-const int kKeyDown = 274;
-const int kKeyRight = 275;
-const int kKeyLeft = 276;
 const int kHorizontal = 1;
 
 std::string Percent(float value)
@@ -132,20 +128,19 @@ void CDialogFloat::Layout()
 
 void CDialogFloat::OnKeyDown(int key, bool& consumed)
 {
+    if (DialogFrame::PressOkCancel(key, m_ok, m_cancel))
+    {
+        consumed = true;
+        return;
+    }
     switch (key)
     {
-    case DialogFrame::kKeyReturn:
-        m_ok->Press();
-        break;
-    case DialogFrame::kKeyEscape:
-        m_cancel->Press();
-        break;
-    case kKeyUp:
-    case kKeyRight:
+    case DialogFrame::kKeyUp:
+    case DialogFrame::kKeyRight:
         m_fader->Increment();
         break;
-    case kKeyDown:
-    case kKeyLeft:
+    case DialogFrame::kKeyDown:
+    case DialogFrame::kKeyLeft:
         m_fader->Decrement();
         break;
     default:

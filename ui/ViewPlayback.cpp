@@ -19,6 +19,7 @@
 #include "ui/AreaPlaybackPointer.h"
 #include "ui/DialogPlaybackAssignment.h"
 #include "ui/DialogPlaybackBundle.h"
+#include "ui/PlaybackSupport.h"
 #include "ui/SkinPictures.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/widgets/AreaGroup.h"
@@ -137,18 +138,9 @@ CViewPlayback::~CViewPlayback() = default;
 
 void CViewPlayback::SetPlayback(CPrxPlayback* playback)
 {
-    if (playback == m_playback)
+    if (!PlaybackSupport::Watch(this, m_playback, playback))
     {
         return;
-    }
-    if (m_playback)
-    {
-        Unobserve(m_playback);
-    }
-    m_playback = playback;
-    if (m_playback)
-    {
-        Observe(m_playback);
     }
     Refresh();
 }
@@ -498,25 +490,17 @@ void CViewPlayback::OnModalClosed(CArea* dialog, int result)
 {
     if (dialog == m_assignmentDialog)
     {
-        if (result == 1 && m_selection)
+        if (result == 1)
         {
-            const std::vector<CPrxPlayback*> items = m_selection->GetItems();
-            for (CPrxPlayback* playback : items)
-            {
-                m_assignmentDialog->Apply(playback);
-            }
+            PlaybackSupport::ApplyToSelection(*m_assignmentDialog, m_selection);
         }
         m_assignmentDialog = nullptr;
     }
     else if (dialog == m_bundleDialog)
     {
-        if (result == 1 && m_selection)
+        if (result == 1)
         {
-            const std::vector<CPrxPlayback*> items = m_selection->GetItems();
-            for (CPrxPlayback* playback : items)
-            {
-                m_bundleDialog->Apply(playback);
-            }
+            PlaybackSupport::ApplyToSelection(*m_bundleDialog, m_selection);
         }
         m_bundleDialog = nullptr;
     }

@@ -1056,7 +1056,10 @@ void CProgrammer::HandleCommand(const CMacro& macro)
         {
             SetSelectionValue(kind, macro.GetSecondValue());
         }
-        else if (entry >= 0 && m_selection)
+        // A per-fixture list keeps its places: an entry of kind Unknown only
+        // holds the place of a fixture that gets no value, so the entries
+        // after it still reach their own fixtures.
+        else if (entry >= 0 && m_selection && macro.GetSecondValue().GetType() != vtUnknown)
         {
             SetSubValue(m_selection->GetFixtureSub(static_cast<unsigned int>(entry)), kind,
                         macro.GetSecondValue());

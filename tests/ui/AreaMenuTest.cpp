@@ -4,6 +4,9 @@
 #include "ui/AreaMenuLeft.h"
 #include "ui/AreaMenuRight.h"
 #include "ui/AreaMenuTop.h"
+#include "ui/AreaProgrammer.h"
+#include "ui/AreaTavrik.h"
+#include "ui/AreaViewProgrammer.h"
 #include "ui/DialogPower.h"
 #include "proxy/patch/PrxProgrammer.h"
 #include "ui/widgets/AreaImage.h"
@@ -60,6 +63,9 @@ TEST(AreaMenuLeft, CutCopyPasteArePostedAndSound)
 {
     SMainScreen screen;
     CUiHarness& ui = screen.ui;
+    // The programmer view, when shown, takes the clipboard commands no view
+    // before it took; the spy stands behind it.
+    screen.root->GetProgrammerStrip()->GetView()->SetVisible(false);
     CCommandSpy* spy = new CCommandSpy(screen.root);
     screen.root->AddChild(spy);
     const CAreaMenuLeft* menu = screen.root->GetDisplay()->GetMenuLeft();

@@ -140,3 +140,22 @@ TEST(DialogUnsigned, LeversFollowTheValueAndSetIt)
     EXPECT_EQ(38u, shown.dialog->GetValue());
     EXPECT_EQ(38u, shown.dialog->GetDipswitch()->GetValue());
 }
+
+TEST(DialogUnsigned, TypedDigitsMakeNumbersOfThreeWithinTheMaximum)
+{
+    struct Case
+    {
+        const char* keys;
+        uint32_t value;
+    };
+    // The fourth digit starts a new number; the counter holds it to 512.
+    const Case cases[] = {{"751", 512}, {"1234", 4}, {"123", 123}, {"99", 99}, {"600", 512}, {"5129", 9}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.keys);
+        SShown<CDialogUnsigned> shown(true);
+        shown.Type(c.keys);
+        EXPECT_EQ(c.value, shown.dialog->GetValue());
+        EXPECT_EQ(c.value, shown.dialog->GetDipswitch()->GetValue());
+    }
+}

@@ -1,4 +1,5 @@
 #include "engine/core/CueVocabulary.h"
+#include "engine/core/NotifyCode.h"
 #include "proxy/playback/PrxPlayback.h"
 #include "proxy/playback/PrxPlaybackManager.h"
 #include "support/MainScreenSupport.h"
@@ -175,6 +176,30 @@ TEST(PlaybackWidgets, AnUnboundWidgetShowsARedUnlitLedAndSendsNothing)
         screen.ui.Click(centre.x, centre.y);
         screen.ui.Click(centre.x, centre.y, SDL_BUTTON_RIGHT);
     }
+    EXPECT_TRUE(screen.Sent().empty());
+}
+
+TEST(PlaybackWidgets, AWidgetForgetsAMirrorThatGoesAndShowsNone)
+{
+    SPlaybackScreen screen;
+    CAreaPlaybackFader* fader = screen.Fader(0);
+    CAreaPlaybackButton* button = screen.Button(0);
+    ASSERT_NE(nullptr, fader->GetPlayback());
+    ASSERT_NE(nullptr, button->GetPlayback());
+    fader->GetPlayback()->NotifyNow(NOTIFY_RELEASE);
+    button->GetPlayback()->NotifyNow(NOTIFY_RELEASE);
+    EXPECT_EQ(nullptr, fader->GetPlayback());
+    EXPECT_EQ(nullptr, button->GetPlayback());
+    for (const CAreaButtonLed* led : {fader->GetGoButton(), button->GetGoButton()})
+    {
+        EXPECT_TRUE(CRgba(255, 0, 0, 255) == led->GetLedColour());
+        EXPECT_FALSE(led->IsOn());
+    }
+    // A widget that lost its mirror takes another one.
+    fader->SetPlayback(screen.Playback(0, 1));
+    EXPECT_EQ(screen.Playback(0, 1), fader->GetPlayback());
+    const CPoint centre = SMainScreen::Centre(button->GetGoButton());
+    screen.ui.Click(centre.x, centre.y);
     EXPECT_TRUE(screen.Sent().empty());
 }
 

@@ -83,10 +83,15 @@ public:
     void OnMouseUp(const CPoint& point, bool& consumed) override;
     void OnMouseWheel(const CPoint& point, int step, bool& consumed) override;
 
+protected:
+    // For faders drawn without the skin's knob: they run the same drag and
+    // report the operator's changes the same way.
+    void CallBack();
+    CKnobDrag& GetDrag() { return m_drag; }
+
 private:
     bool HasRange() const { return m_maximum != m_minimum; }
     void PlaceKnob();
-    void CallBack();
 
     Callback m_function = nullptr;
     void* m_context = nullptr;

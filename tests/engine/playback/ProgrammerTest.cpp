@@ -795,3 +795,34 @@ TEST(Programmer, ADestroyedProgrammerSaysSo)
     bench.Ticks(1);
     EXPECT_EQ(0, bench.Level(1)) << "its values left the fixture with it";
 }
+
+TEST(Programmer, UnknownEntriesOfAPerFixtureListHoldTheirPlace)
+{
+    CProgrammerBench bench;
+    CFixture* first = bench.Patch(kGenericDimmer);
+    CFixture* second = bench.Patch(kGenericDimmer);
+    CFixture* third = bench.Patch(kGenericDimmer);
+    ASSERT_TRUE(first && second && third);
+    bench.Select({first, second, third});
+    struct SEntry
+    {
+        int entry;
+        CValue value;
+    };
+    // The interface sends one message per entry of the list, in selection
+    // order; the second fixture's place is held by an Unknown value.
+    const std::vector<SEntry> entries = {{0, Float(0.2f)}, {1, CValue(vtUnknown)}, {2, Float(0.6f)}};
+    for (const SEntry& entry : entries)
+    {
+        bench.SendProgrammer(TCmdClass::Programmer, TCmdCommand::SetValue, {entry.entry}, CValue(3u),
+                             entry.value);
+    }
+    bench.Ticks(1);
+    EXPECT_EQ(51, bench.Level(first->GetAddress().GetChannel()));
+    EXPECT_EQ(nullptr, bench.programmer->FindStreamBySub(second));
+    EXPECT_EQ(153, bench.Level(third->GetAddress().GetChannel()));
+    // An Unknown entry leaves a value the fixture already has.
+    bench.SendProgrammer(TCmdClass::Programmer, TCmdCommand::SetValue, {0}, CValue(3u), CValue(vtUnknown));
+    bench.Ticks(1);
+    EXPECT_EQ(51, bench.Level(first->GetAddress().GetChannel()));
+}

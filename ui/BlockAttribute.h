@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/AttributeVocabulary.h"
+#include "engine/core/Value.h"
+#include "ui/graphics/Area.h"
+#include "util/KelmarImage.h"
+
+#include <cstdint>
+
+class CPrxFixtureSub;
+class CPrxGoboManager;
+class CProxyTavrik;
+
+// A small tile showing one attribute of one fixture or cell: the icon of
+// the attribute kind top left and a picture of its value bottom right.
+// Dimmer, Colour RGB and Colour CMY share one picture, the fixture's colour
+// filled to its dimmer level, so a dimmer tile follows colour changes and a
+// colour tile follows dimmer changes. The picture is redrawn only when the
+// shown value or level moved, and replaced only when it differs, so a
+// block full of tiles repaints only the ones that changed.
+class CBlockAttribute : public CArea
+{
+public:
+    CBlockAttribute(CArea* parent, CProxyTavrik* root, UnitType unitType);
+    ~CBlockAttribute() override;
+
+    void SetFixtureSub(CPrxFixtureSub* fixture);
+    CPrxFixtureSub* GetFixtureSub() const { return m_fixture; }
+    // Takes effect at the next layout.
+    void SetSingle(bool single) { m_single = single; }
+    bool IsSingle() const { return m_single; }
+    UnitType GetUnitType() const { return m_unitType; }
+
+    const CKelmarImage& GetIconImage() const { return m_iconImage; }
+    const CKelmarImage& GetValueImage() const { return m_valueImage; }
+    uint32_t GetValueBuildCount() const { return m_valueBuilds; }
+
+    void Update(CSubject* subject, int code) override;
+    void Layout() override;
+    void Draw() override;
+    void OnMouseMove(const CPoint& point) override;
+
+private:
+    void OnFixtureNotify(int code);
+    void GetTileValues(CValue& value, CValue& level) const;
+    void BuildValueImage(CKelmarImage& picture);
+    bool IsTrio() const;
+
+    CKelmarImage m_iconImage;
+    CKelmarImage m_valueImage;
+    CPrxFixtureSub* m_fixture = nullptr;
+    CPrxGoboManager* m_goboManager = nullptr;
+    UnitType m_unitType;
+    CValue m_shownValue;
+    CValue m_shownLevel;
+    bool m_single = false;
+    uint32_t m_valueBuilds = 0;
+};
