@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = boost::filesystem;
 
@@ -31,20 +32,46 @@ std::string Unescape(const std::string& literal)
     return text;
 }
 
+// The string literals of a text, in order.
+std::vector<std::string> Literals(const std::string& text)
+{
+    static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    std::vector<std::string> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+    {
+        found.push_back(Unescape((*it)[1].str()));
+    }
+    return found;
+}
+
 // The phrases a source text hands to a translation: string literals passed
 // to Translate, and literals passed first to any call whose second argument
 // is true, the translate flag of every text setter of the interface
-// (SetText, SetCaption, SetLabel, WidgetText ...).
+// (SetText, SetCaption, SetLabel, WidgetText ...). A flagged call that
+// passes an element of an array (texts[i]) translates every literal of that
+// array's initialiser in the same file.
 std::set<std::string> TranslatedLiterals(const std::string& source)
 {
     static const std::regex translate(R"re(\bTranslate\s*\(\s*"((?:[^"\\]|\\.)*)")re");
     static const std::regex flagged(R"re(\b\w+\s*\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*true\b)re");
+    static const std::regex indexed(R"re(\b\w+\s*\(\s*(\w+)\s*\[[^\]]*\]\s*,\s*true\b)re");
     std::set<std::string> phrases;
     for (const std::regex* pattern : {&translate, &flagged})
     {
         for (std::sregex_iterator it(source.begin(), source.end(), *pattern), end; it != end; ++it)
         {
             phrases.insert(Unescape((*it)[1].str()));
+        }
+    }
+    for (std::sregex_iterator it(source.begin(), source.end(), indexed), end; it != end; ++it)
+    {
+        const std::regex array("\\b" + (*it)[1].str() + R"re(\s*\[\s*\w*\s*\]\s*=\s*\{([^}]*)\})re");
+        for (std::sregex_iterator a(source.begin(), source.end(), array), none; a != none; ++a)
+        {
+            for (const std::string& phrase : Literals((*a)[1].str()))
+            {
+                phrases.insert(phrase);
+            }
         }
     }
     return phrases;
@@ -64,9 +91,14 @@ TEST(TranslatedPhrases, TheExtractorFindsEveryTranslatedLiteralAndNothingElse)
                                "caption->SetCaption(\n    \"Record method\", true, true);\n"
                                "m_caption = g_languageManager->Translate(\"progress\", true);\n"
                                "WidgetText(\"A \\\"quoted\\\" one\", true, false);\n"
-                               "Log(\"truecolour\", trueish);\n";
-    EXPECT_EQ(std::set<std::string>({"Save", "Record method", "progress", "A \"quoted\" one"}),
-              TranslatedLiterals(source));
+                               "Log(\"truecolour\", trueish);\n"
+                               "static const char* const texts[] = {\"Append\",\n    \"Insert\"};\n"
+                               "const char* plain[] = {\"kept out\"};\n"
+                               "m_buttons[i]->SetText(texts[i], true, false);\n"
+                               "m_other->SetText(plain[i], false, false);\n";
+    EXPECT_EQ(
+        std::set<std::string>({"Save", "Record method", "progress", "A \"quoted\" one", "Append", "Insert"}),
+        TranslatedLiterals(source));
 }
 
 TEST(TranslatedPhrases, EveryPhraseTheInterfaceTranslatesIsInTheShippedEnglishFile)

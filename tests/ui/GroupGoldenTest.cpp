@@ -1,0 +1,144 @@
+#include "support/GoldenImage.h"
+#include "support/GroupViewSupport.h"
+
+#include "proxy/playback/PrxPlayback.h"
+#include "proxy/playback/PrxPlaybackManager.h"
+#include "ui/AreaDisplay.h"
+#include "ui/AreaTavrik.h"
+#include "ui/AreaViewGroup.h"
+#include "ui/DialogGroupMember.h"
+#include "ui/DialogSelectGroup.h"
+#include "ui/SkinPictures.h"
+#include "ui/widgets/ViewButton.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+namespace
+{
+// A small day's groups: a warning group, one with a member that names no
+// fixture, and the automatic ones of a dimmer pack.
+const std::vector<SGroupFixture> kFixtures = {{"Generic", "Dimmer", "-", "D1", "1:1"},
+                                              {"Generic", "Dimmer", "-", "D2", "1:2"},
+                                              {"Generic", "Strobe", "-", "S1", "1:3"},
+                                              {"Test", "Dimmer Pack", "4 Channel", "Pack", "1:10"},
+                                              {"Generic", "RGB PAR", "-", "Par", "1:20"}};
+const std::vector<SGroupSpec> kGroups = {
+    {"Front", {"D1", "D2", "Gone", "Par"}}, {"STROBE", {"S1"}}, {"Pack", {"Pack"}}, {"Empty", {}}};
+} // namespace
+
+TEST(GroupGolden, GroupViewWithTheFirstGroupSelected)
+{
+    SGroupWorld world(kFixtures, kGroups);
+    CAreaViewGroup* view = world.ui.Add<CAreaViewGroup>(world.ui.Proxy());
+    view->SetRect(SkinPictures::Box(0, 0, 1024, 768));
+    world.GroupSelection().Select(world.Group(0));
+    world.MemberSelection().Select(world.Group(0)->GetMember(1));
+    ASSERT_TRUE(world.Settle());
+    EXPECT_TRUE(MatchesGolden("group-view", world.ui.Capture()));
+}
+
+TEST(GroupGolden, MemberEditorWithACellSelected)
+{
+    SGroupWorld world(kFixtures, kGroups);
+    world.GroupSelection().Select(world.Group(0));
+    CPrxFixture* pack = world.Patch().GetFixture(3);
+    world.FixtureSelection().Set(pack->GetSub(1));
+    ASSERT_TRUE(world.Settle());
+    CDialogGroupMember* editor = new CDialogGroupMember(&world.ui.Root(), world.ui.Proxy());
+    world.ui.Root().ShowModal(editor, true);
+    ASSERT_TRUE(world.Settle());
+    EXPECT_TRUE(MatchesGolden("group-member-editor", world.ui.Capture()));
+}
+
+TEST(GroupGolden, GroupPicker)
+{
+    SGroupWorld world(kFixtures, kGroups);
+    world.GroupSelection().Select(world.Group(2));
+    ASSERT_TRUE(world.Settle());
+    world.ui.Root().ShowModal(new CDialogSelectGroup(&world.ui.Root(), world.ui.Proxy()));
+    EXPECT_TRUE(MatchesGolden("group-picker", world.ui.Capture()));
+}
+
+// On the main screen: the display's window 3 is the group view, its member
+// editor opens over it and Escape leads back.
+TEST(GroupView, IsTheDisplaysWindowThreeAndOpensTheEditorOverItself)
+{
+    SGroupWorld world(kFixtures, kGroups);
+    CAreaTavrik* root = new CAreaTavrik(nullptr, world.ui.Proxy());
+    world.ui.SetRoot(root);
+    world.ui.Capture();
+    ASSERT_TRUE(world.Settle());
+    CAreaDisplay* display = root->GetDisplay();
+    display->Reset(CAreaDisplay::kWindowGroups);
+    world.ui.Capture();
+    CAreaViewGroup* view = dynamic_cast<CAreaViewGroup*>(display->GetWindow(CAreaDisplay::kWindowGroups));
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(view->IsVisible());
+    EXPECT_EQ(4u, view->GetGroupGrid()->GetRowCount());
+    EXPECT_NE(nullptr,
+              dynamic_cast<CDialogGroupMember*>(display->GetWindow(CAreaDisplay::kWindowGroupMember)));
+    world.ClickRow(view->GetGroupGrid(), 1);
+    EXPECT_EQ(world.Group(1), world.GroupSelection().GetItem(0));
+    EXPECT_EQ(1u, view->GetMemberGrid()->GetRowCount());
+    world.Click(view->GetUpButton());
+    ASSERT_TRUE(world.Settle());
+    world.ui.Ticks(2);
+    EXPECT_EQ(std::vector<std::string>({"STROBE", "Front", "Pack", "Empty"}), world.GroupLabels());
+    // The selection moved up with the group.
+    ASSERT_EQ(1u, world.GroupSelection().GetCount());
+    EXPECT_EQ(world.Group(0), world.GroupSelection().GetItem(0));
+    EXPECT_FALSE(view->GetUpButton()->IsEnabled());
+    world.Click(view->GetMemberAddButton());
+    CDialogGroupMember* editor = dynamic_cast<CDialogGroupMember*>(view->GetModalChild());
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(world.Group(0), editor->GetGroup());
+    EXPECT_EQ("STROBE", editor->GetGroup()->GetLabel());
+    // Escape closes the editor first, then leaves the view.
+    world.ui.Key(SDLK_ESCAPE);
+    world.ui.Ticks(1);
+    EXPECT_EQ(nullptr, view->GetModalChild());
+    EXPECT_EQ(CAreaDisplay::kWindowGroups, display->GetCurrent());
+    world.ui.Key(SDLK_ESCAPE);
+    world.ui.Ticks(1);
+    EXPECT_NE(CAreaDisplay::kWindowGroups, display->GetCurrent());
+    EXPECT_FALSE(view->IsVisible());
+}
+
+// The day's groups step without the status view: "Auto class" on two dimmers
+// gives "Dimmers"; on button playback 2 its go selects both dimmers.
+TEST(GroupView, AnAutomaticGroupOnAButtonPlaybackSelectsItsFixturesOnGo)
+{
+    SGroupWorld world(GroupDimmers(2), {});
+    CAreaTavrik* root = new CAreaTavrik(nullptr, world.ui.Proxy());
+    world.ui.SetRoot(root);
+    world.ui.Capture();
+    ASSERT_TRUE(world.Settle());
+    root->GetDisplay()->Reset(CAreaDisplay::kWindowGroups);
+    world.ui.Capture();
+    CAreaViewGroup* view =
+        static_cast<CAreaViewGroup*>(root->GetDisplay()->GetWindow(CAreaDisplay::kWindowGroups));
+    world.Click(view->GetAutoClassButton());
+    ASSERT_TRUE(world.Settle());
+    ASSERT_EQ(std::vector<std::string>({"Dimmers"}), world.GroupLabels());
+    world.FixtureSelection().Clear();
+    ASSERT_TRUE(world.Settle());
+    CPrxPlayback* button = world.Proxy().GetPlaybackManager()->GetPlayback(1, 1);
+    ASSERT_NE(nullptr, button);
+    button->AssignGroup(world.Group(0));
+    ASSERT_TRUE(world.Settle());
+    // The go button of the playback.
+    button->SetButtonSec(true);
+    button->SetButtonSec(false);
+    ASSERT_TRUE(world.Settle());
+    EXPECT_TRUE(world.Group(0)->GetSelection());
+    EXPECT_EQ(std::vector<CPrxFixtureSub*>({world.Patch().GetFixture(0), world.Patch().GetFixture(1)}),
+              world.FixtureSelection().GetFixtureSubs());
+    // The next go takes the group's selection back.
+    button->SetButtonSec(true);
+    button->SetButtonSec(false);
+    ASSERT_TRUE(world.Settle());
+    EXPECT_FALSE(world.Group(0)->GetSelection());
+    EXPECT_EQ(0u, world.FixtureSelection().GetCount());
+}
