@@ -346,5 +346,13 @@ TEST_F(OperatorDay, Step9RestartsOnDay1)
     // show saved before the restart.
     ASSERT_TRUE(Box().Stop());
     EXPECT_EQ(g_showBeforeRestart, patchbox::ReadData(Box(), "day1.xml"));
-    EXPECT_FALSE(Box().Log().empty()) << "no log of the day";
+    // Both runs' logs (written as each ended) name no phrase the screens
+    // asked for that the language file lacks.
+    const std::string log = Box().Log();
+    EXPECT_FALSE(log.empty()) << "no log of the day";
+    for (size_t at = log.find("] not found : "); at != std::string::npos;
+         at = log.find("] not found : ", at + 1))
+    {
+        ADD_FAILURE() << "translation miss: " << log.substr(at, log.find('\n', at) - at);
+    }
 }
