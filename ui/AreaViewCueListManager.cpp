@@ -17,6 +17,7 @@
 #include "proxy/cues/PrxSelectionCueList.h"
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxFixtureSub.h"
+#include "ui/ClipboardEntries.h"
 #include "ui/DialogCueListGenerator.h"
 #include "ui/DialogDuration.h"
 #include "ui/DialogRename.h"
@@ -458,13 +459,7 @@ void CAreaViewCueListManager::OnCommand(int code, bool& consumed)
     case ueCopy:
     {
         const std::vector<CPrxCueList*> lists = m_selection->GetItems();
-        g_clipboard->Clear();
-        for (CPrxCueList* list : lists)
-        {
-            CClipboardItem entry;
-            entry.SetCueList(*list);
-            g_clipboard->Append(entry);
-        }
+        CopyToClipboard(lists, &CClipboardItem::SetCueList);
         if (code == ueCut)
         {
             m_manager->RemoveCueLists(lists);
@@ -474,15 +469,8 @@ void CAreaViewCueListManager::OnCommand(int code, bool& consumed)
     }
     case uePaste:
     {
-        std::vector<CClipboardCueList> payloads;
-        for (uint32_t i = 0; i < g_clipboard->GetCount(); ++i)
-        {
-            const CClipboardItem item = g_clipboard->GetItem(i);
-            if (item.GetKind() == ckCueList)
-            {
-                payloads.push_back(item.GetCueList());
-            }
-        }
+        const std::vector<CClipboardCueList> payloads =
+            ClipboardPayloads(ckCueList, &CClipboardItem::GetCueList);
         if (!payloads.empty())
         {
             m_manager->PasteCueList(payloads);

@@ -11,6 +11,7 @@
 #include "proxy/cues/PrxSelectionStackList.h"
 #include "proxy/cues/PrxStackList.h"
 #include "proxy/cues/PrxStackListManager.h"
+#include "ui/ClipboardEntries.h"
 #include "ui/DialogRename.h"
 #include "ui/ViewStackList.h"
 #include "ui/graphics/Screen.h"
@@ -376,13 +377,7 @@ void CAreaViewStackListManager::OnCommand(int code, bool& consumed)
     case ueCopy:
     {
         const std::vector<CPrxStackList*> lists = m_selection->GetItems();
-        g_clipboard->Clear();
-        for (CPrxStackList* list : lists)
-        {
-            CClipboardItem entry;
-            entry.SetStackList(*list);
-            g_clipboard->Append(entry);
-        }
+        CopyToClipboard(lists, &CClipboardItem::SetStackList);
         if (code == ueCut)
         {
             m_manager->RemoveStackLists(lists);
@@ -392,15 +387,8 @@ void CAreaViewStackListManager::OnCommand(int code, bool& consumed)
     }
     case uePaste:
     {
-        std::vector<CClipboardStackList> payloads;
-        for (uint32_t i = 0; i < g_clipboard->GetCount(); ++i)
-        {
-            const CClipboardItem item = g_clipboard->GetItem(i);
-            if (item.GetKind() == ckStackList)
-            {
-                payloads.push_back(item.GetStackList());
-            }
-        }
+        const std::vector<CClipboardStackList> payloads =
+            ClipboardPayloads(ckStackList, &CClipboardItem::GetStackList);
         if (!payloads.empty())
         {
             m_manager->PasteStackList(payloads);
