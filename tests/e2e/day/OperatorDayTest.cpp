@@ -465,6 +465,18 @@ TEST_F(OperatorDay, Step8SavesTheShowAsDay1)
     EXPECT_EQ(2u, patchbox::Count(g_showBeforeRestart, "model=\"Dimmer\"")) << g_showBeforeRestart;
     EXPECT_EQ(1u, patchbox::Count(g_showBeforeRestart, "model=\"Wash\"")) << g_showBeforeRestart;
     EXPECT_NE(std::string::npos, g_showBeforeRestart.find("address=\"1:10\"")) << g_showBeforeRestart;
+    // The groups Auto class made, and "Dimmers" on button playback 2.
+    const size_t groups = g_showBeforeRestart.find("<groups>");
+    ASSERT_NE(std::string::npos, groups) << g_showBeforeRestart;
+    EXPECT_LT(g_showBeforeRestart.find("\"Dimmers\"", groups), g_showBeforeRestart.find("</groups>", groups))
+        << g_showBeforeRestart;
+    const size_t buttons = g_showBeforeRestart.find("<buttons>");
+    ASSERT_NE(std::string::npos, buttons) << g_showBeforeRestart;
+    const size_t button2 = g_showBeforeRestart.find("<playback index=\"1\" function=\"Group\"", buttons);
+    ASSERT_NE(std::string::npos, button2) << g_showBeforeRestart;
+    EXPECT_EQ(g_showBeforeRestart.find(">Dimmers</playback>", button2),
+              g_showBeforeRestart.find('>', button2))
+        << g_showBeforeRestart.substr(button2, 120);
 }
 
 TEST_F(OperatorDay, Step9RestartsOnDay1)
