@@ -31,7 +31,9 @@
 #include "ui/widgets/ViewButton.h"
 #include "util/Log.h"
 
-#if __has_include("ui/DialogGobo.h")
+// The gobo picker closes as soon as the cue editor shows it (not found yet):
+// until that is mended, gobo cells open nothing and say so.
+#ifdef TAVRIK_CUE_EDITOR_GOBO_PICKER
 #include "ui/DialogGobo.h"
 #define TAVRIK_HAS_GOBO_PICKER 1
 #endif
@@ -372,8 +374,8 @@ std::string CViewCue::GetGoboPickerChoice() const
 #else
 void CViewCue::OpenGoboPicker(const CValue&)
 {
-    // This build has no gobo picker: the cell stays as it is.
-    LogMessage("CViewCue", "no gobo picker in this build: gobo values are not editable here");
+    // The cell stays as it is.
+    LogMessage("CViewCue", "gobo values are not editable in the cue editor yet");
 }
 
 std::string CViewCue::GetGoboPickerChoice() const

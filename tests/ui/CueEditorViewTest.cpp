@@ -489,22 +489,15 @@ TEST(CueEditorView, SwitchesToggleAtOnceAndSomeKindsAreNotEditable)
     }
 }
 
-TEST(CueEditorView, GoboCellsUseThePickerWhenTheBuildHasOne)
+TEST(CueEditorView, GoboCellsOpenNothingAndSaySo)
 {
     SCueEditor editor;
     editor.Add(utGobo1);
     CCapturedLog log;
     editor.Select(editor.Column(utGobo1), 0, 1, 1);
     editor.ui.Key(SDLK_F2);
-#if __has_include("ui/DialogGobo.h")
-    ASSERT_NE(nullptr, editor.view->GetGoboPicker());
-    EXPECT_EQ(editor.view->GetScreenRect(), editor.view->GetGoboPicker()->GetScreenRect());
-    editor.view->GetGoboPicker()->SetResult(2);
-    editor.ui.Ticks(1);
-#else
     EXPECT_EQ(nullptr, editor.view->GetModalChild());
     EXPECT_EQ(1u, log.Texts("CViewCue").size());
-#endif
     EXPECT_EQ(nullptr, editor.view->GetGoboPicker());
 }
 

@@ -181,6 +181,68 @@ bool ChangedWithin(const CKelmarImage& before, const CKelmarImage& after, int x,
     return ::testing::AssertionSuccess();
 }
 
+// A right menu entry pressed once, then the wait for the content to change
+// (the window it opens replaces the one shown).
+::testing::AssertionResult MenuUntilChanged(CBlackBox& box, int entry, const std::string& name)
+{
+    const CKelmarImage before = box.Screenshot(name + "-before");
+    if (!PressMenuRight(box, entry))
+    {
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
+    const SkinGeometry::Box content = patchbox::Content();
+    if (!CBlackBox::WaitFor(
+            [&]()
+            { return ChangedWithin(before, box.Screenshot(name), 0, 0, content.width, content.height); },
+            20000))
+    {
+        return ::testing::AssertionFailure() << "the right menu's entry " << entry << " changed nothing";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A key pressed once, then the wait for the content rectangle to change.
+::testing::AssertionResult KeyUntilChanged(CBlackBox& box, const std::string& key, int x, int y, int width,
+                                           int height, const std::string& name)
+{
+    const CKelmarImage before = box.Screenshot(name + "-before");
+    if (!box.Key(key))
+    {
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
+    if (!CBlackBox::WaitFor(
+            [&]() { return ChangedWithin(before, box.Screenshot(name), x, y, width, height); }, 20000))
+    {
+        return ::testing::AssertionFailure() << "nothing changed after the key " << key;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Whether the screenshot shows the colour anywhere in the content
+// rectangle.
+bool ShowsColour(const CKelmarImage& shot, int x, int y, int width, int height, const CRgba& colour)
+{
+    return AnyWithin(shot, x, y, width, height,
+                     [&](const CRgba& c)
+                     {
+                         return c.GetRed() == colour.GetRed() && c.GetGreen() == colour.GetGreen() &&
+                                c.GetBlue() == colour.GetBlue();
+                     });
+}
+
+// The status view's tiles, 92 x 72 from the content's corner: the first
+// fixture's and the second's.
+const CRgba kSelectedTile(64, 64, 255, 255);
+const CRgba kUnselectedTile(128, 128, 128, 255);
+const int kTileWidth = 92;
+
+// The play view's cells: eight columns of 72 from x 89, rows of 30 below
+// the 20 of the column labels.
+const int kPlayCellX = 89;
+const int kPlayCellY = 20;
+const int kPlayCellWidth = 72;
+const int kPlayCellHeight = 30;
+
 std::string g_showBeforeRestart;
 } // namespace
 
@@ -284,6 +346,91 @@ TEST_F(OperatorDay, Step2PatchesTwoDimmersAndAWashByTouch)
     EXPECT_FALSE(patchbox::RowShown(shot, 3));
 }
 
+TEST_F(OperatorDay, Step3GroupsTheDimmersAndPlaysTheGroupFromAGoButton)
+{
+    // The group view (the right menu's second entry) replaces the patch
+    // view; "Auto class", the fourth of its left column, makes "Dimmers"
+    // in the group grid (from x 104).
+    ASSERT_TRUE(MenuUntilChanged(Box(), 1, "day-3-groups"));
+    ASSERT_TRUE(ClickContent(Box(), 50, 152));
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]()
+        {
+            return AnyWithin(Box().Screenshot("day-3-auto-class"), 110, 40, 230, 60,
+                             [](const CRgba& c) { return c.GetRed() > 150; });
+        },
+        20000))
+        << "Auto class made no group";
+    // The play view: "Go Buttons" (Tab) shows the button playbacks, then
+    // button playback 2 pressed.
+    ASSERT_TRUE(MenuUntilChanged(Box(), 4, "day-3-play"));
+    const SkinGeometry::Box content = patchbox::Content();
+    ASSERT_TRUE(KeyUntilChanged(Box(), "Tab", 0, 0, 50, content.height, "day-3-buttons"));
+    const int cellX = kPlayCellX + kPlayCellWidth;
+    ASSERT_TRUE(PressUntilChanged(Box(), cellX + kPlayCellWidth / 2, kPlayCellY + kPlayCellHeight / 2, cellX,
+                                  kPlayCellY, kPlayCellWidth - 1, kPlayCellHeight - 1, "day-3-cell"));
+    // "Assign" (Return) opens its dialog in the screen's middle.
+    ASSERT_TRUE(KeyUntilChanged(Box(), "Return", 0, 0, content.width, content.height, "day-3-assign"));
+    // "Groups" in the dialog's button column, a press on "Dimmers", its
+    // first row, then "OK": the dialog goes (its caption bar no longer
+    // covers the bank labels) and the cell names the group.
+    const CKelmarImage cell = Box().Screenshot("day-3-assign-cell");
+    ASSERT_TRUE(Box().Click(817, 273));
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]()
+        {
+            return AnyWithin(Box().Screenshot("day-3-assign-groups"), 230 - content.x, 230 - content.y, 200,
+                             30, [](const CRgba& c) { return c.GetRed() > 150; });
+        },
+        20000))
+        << "the dialog never listed the groups";
+    const CKelmarImage listed = Box().Screenshot("day-3-assign-listed");
+    ASSERT_TRUE(Box().Click(252, 242));
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]() { return ChangedWithin(listed, Box().Screenshot("day-3-assign-picked"), 90, 50, 200, 30); },
+        20000))
+        << "Dimmers was never picked";
+    ASSERT_TRUE(Box().Click(816, 379));
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]()
+        {
+            const CKelmarImage shot = Box().Screenshot("day-3-assigned");
+            return IsBlack(Pixel(shot, 46, 112)) &&
+                   ChangedWithin(cell, shot, cellX, kPlayCellY, kPlayCellWidth - 1, kPlayCellHeight - 1);
+        },
+        20000))
+        << "button playback 2 never showed the group";
+    // The play view goes (its entry once more): the status view shows the
+    // fixtures' tiles; the wash, selected in the patch view, is let go by
+    // the selection's "NONE" (left of the faders). Then the go of button
+    // playback 2 (F2) selects both dimmers and leaves the wash.
+    ASSERT_TRUE(MenuUntilChanged(Box(), 4, "day-3-status"));
+    ASSERT_TRUE(Box().Click(39, 640));
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]()
+        {
+            const CKelmarImage shot = Box().Screenshot("day-3-tiles");
+            return ShowsColour(shot, 0, 0, 90, 70, kUnselectedTile) &&
+                   ShowsColour(shot, 2 * kTileWidth, 0, 90, 70, kUnselectedTile);
+        },
+        20000))
+        << "the status view never showed the fixtures unselected";
+    ASSERT_TRUE(Box().Key("F2"));
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]()
+        {
+            const CKelmarImage shot = Box().Screenshot("day-3-selected");
+            return ShowsColour(shot, 0, 0, 90, 70, kSelectedTile) &&
+                   ShowsColour(shot, kTileWidth, 0, 90, 70, kSelectedTile);
+        },
+        20000))
+        << "the group's go did not select both dimmers";
+    const CKelmarImage shot = Box().Screenshot("day-3-group-go");
+    // The wash's title row (clear of the second tile's frame) stays grey.
+    EXPECT_FALSE(ShowsColour(shot, 2 * kTileWidth + 6, 0, 80, 16, kSelectedTile))
+        << "the wash was selected too";
+}
+
 TEST_F(OperatorDay, Step8SavesTheShowAsDay1)
 {
     // The options window (the right menu's last entry): its page's caption
@@ -318,6 +465,18 @@ TEST_F(OperatorDay, Step8SavesTheShowAsDay1)
     EXPECT_EQ(2u, patchbox::Count(g_showBeforeRestart, "model=\"Dimmer\"")) << g_showBeforeRestart;
     EXPECT_EQ(1u, patchbox::Count(g_showBeforeRestart, "model=\"Wash\"")) << g_showBeforeRestart;
     EXPECT_NE(std::string::npos, g_showBeforeRestart.find("address=\"1:10\"")) << g_showBeforeRestart;
+    // The groups Auto class made, and "Dimmers" on button playback 2.
+    const size_t groups = g_showBeforeRestart.find("<groups>");
+    ASSERT_NE(std::string::npos, groups) << g_showBeforeRestart;
+    EXPECT_LT(g_showBeforeRestart.find("\"Dimmers\"", groups), g_showBeforeRestart.find("</groups>", groups))
+        << g_showBeforeRestart;
+    const size_t buttons = g_showBeforeRestart.find("<buttons>");
+    ASSERT_NE(std::string::npos, buttons) << g_showBeforeRestart;
+    const size_t button2 = g_showBeforeRestart.find("<playback index=\"1\" function=\"Group\"", buttons);
+    ASSERT_NE(std::string::npos, button2) << g_showBeforeRestart;
+    EXPECT_EQ(g_showBeforeRestart.find(">Dimmers</playback>", button2),
+              g_showBeforeRestart.find('>', button2))
+        << g_showBeforeRestart.substr(button2, 120);
 }
 
 TEST_F(OperatorDay, Step9RestartsOnDay1)
