@@ -18,8 +18,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Counts what reaches the interface and hands it to the mirror.
 class CBenchReceiver : public CEngineReceiver
@@ -115,6 +117,19 @@ public:
     // the mirror's requests out.
     void Frame()
     {
+        if (onSent)
+        {
+            std::vector<CMacroList> sent;
+            while (!m_engine->IsIncomingEmpty())
+            {
+                sent.push_back(m_engine->PopIncoming());
+            }
+            for (const CMacroList& list : sent)
+            {
+                onSent(list);
+                m_engine->Submit(list);
+            }
+        }
         m_engine->Tick();
         ++m_engineTicks;
         m_engine->Tick();
@@ -132,6 +147,9 @@ public:
     uint64_t MacrosIn() const { return m_receiver->macros; }
 
     bool ready = false;
+    // Sees each batch the interface sent before the engine takes it (a
+    // benchmark counting what a drag sends); empty, the batches go straight in.
+    std::function<void(const CMacroList&)> onSent;
     std::unique_ptr<CProxyTavrik> proxy;
     std::unique_ptr<CArea> root;
 

@@ -2,144 +2,50 @@
 // dummy driver, over the mirror of a stepped engine booted on a show of its
 // own: what a rebuild of each attribute page costs, and what one interface
 // tick of a dimmer drag sends and repaints.
+#include "bench/EngineScreen.h"
 #include "engine/Engine.h"
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/core/MacroList.h"
-#include "platform/Folders.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxProgrammer.h"
 #include "proxy/patch/PrxSelectionFixture.h"
 #include "ui/AreaViewProgrammer.h"
 #include "ui/SkinPictures.h"
-#include "ui/graphics/FontCache.h"
-#include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
-#include "ui/graphics/SkinManager.h"
 #include "ui/widgets/SoftFader.h"
 
 #include <benchmark/benchmark.h>
 
-#include <boost/filesystem.hpp>
-
-#include <cstdlib>
-#include <fstream>
-#include <memory>
+#include <sstream>
 #include <string>
-#include <vector>
-
-namespace fs = boost::filesystem;
 
 namespace
 {
-// Counts what reaches the interface and hands it to the mirror.
-class CBenchReceiver : public CEngineReceiver
+// The Spots of a show, all on the first universe, as the patch allows
+// overlaps.
+std::string SpotShow(int fixtures)
+{
+    std::ostringstream show;
+    show << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<show>\n<fixtures>\n";
+    for (int i = 0; i < fixtures; ++i)
+    {
+        show << "<fixture user=\"false\" manufacturer=\"Generic\" model=\"Spot\" mode=\"Standard\" "
+                "label=\"Spot "
+             << i + 1 << "\" address=\"1:" << 1 + 10 * (i % 49) << "\" />\n";
+    }
+    show << "</fixtures>\n</show>\n";
+    return show.str();
+}
+
+// The engine screen on a show of Spots, counting the programmer's values the
+// interface sends on their way to the engine.
+class CProgrammerScreen : public CEngineScreen
 {
 public:
-    explicit CBenchReceiver(CProxyTavrik* root) : m_root(root) {}
-    void Dispatch(const CMacroList& list) override
+    explicit CProgrammerScreen(int fixtures) : CEngineScreen(SpotShow(fixtures))
     {
-        macros += list.GetCount();
-        m_root->Dispatch(list);
-    }
-    uint64_t macros = 0;
-
-private:
-    CProxyTavrik* m_root;
-};
-
-class CEngineScreen
-{
-public:
-    explicit CEngineScreen(int fixtures)
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_previousApplication = ApplicationDirectory();
-        m_previousData = DataDirectory();
-        m_previousCommon = CommonDataDirectory();
-        m_folder = fs::temp_directory_path() / fs::unique_path("tavrik-bench-%%%%%%");
-        fs::create_directories(m_folder / "Data");
-        for (const char* library : {"Personalities", "Colours"})
-        {
-            fs::create_directories(m_folder / "Common" / library / "Factory");
-            fs::create_directories(m_folder / "Common" / library / "User");
-        }
-        const fs::path shipped = fs::path(TAVRIK_SOURCE_DIR) / "data";
-        for (const auto& pair :
-             {std::make_pair("personalities", "Personalities"), std::make_pair("colours", "Colours")})
-        {
-            for (fs::directory_iterator it(shipped / pair.first), end; it != end; ++it)
-            {
-                if (it->path().extension() == ".xml")
-                {
-                    fs::copy_file(it->path(),
-                                  m_folder / "Common" / pair.second / "Factory" / it->path().filename());
-                }
-            }
-        }
-        std::ofstream show((m_folder / "Data" / "show01.xml").string());
-        show << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<show>\n<fixtures>\n";
-        for (int i = 0; i < fixtures; ++i)
-        {
-            // All on the first universe, as the patch allows overlaps.
-            show << "<fixture user=\"false\" manufacturer=\"Generic\" model=\"Spot\" mode=\"Standard\" "
-                    "label=\"Spot "
-                 << i + 1 << "\" address=\"1:" << 1 + 10 * (i % 49) << "\" />\n";
-        }
-        show << "</fixtures>\n</show>\n";
-        show.close();
-        ApplicationDirectory() = TAVRIK_PROGRAM_DIR;
-        DataDirectory() = m_folder / "Data";
-        CommonDataDirectory() = m_folder / "Common";
-        GetGlyphManager().Load();
-        GetSkinManager().Load();
-        GetSkinManager().SetSkin("tavrik");
-        GetFontCache().ScanFolders();
-        Screen_ResetInputState();
-        ready = Screen_Init(5, false);
-        m_engine.reset(new CEngine(CEngine::Stepped()));
-        CEngine::TimeSource time;
-        time.nowMs = [this]() { return static_cast<int64_t>(m_engineTicks) * 25; };
-        time.sleepMs = [](uint32_t) {};
-        time.today = []() { return std::string("2026-06-01"); };
-        m_engine->SetTimeSource(time);
-        m_engine->Boot();
-        proxy.reset(new CProxyTavrik(m_engine.get()));
-        m_receiver.reset(new CBenchReceiver(proxy.get()));
-        m_engine->SetProxy(m_receiver.get());
-        proxy->RequestAll();
-        Frames(200);
-        root.reset(new CArea(nullptr));
-        root->ApplyRect(Screen_GetRect());
-        Screen_SetRootArea(root.get());
-    }
-    ~CEngineScreen()
-    {
-        Screen_SetRootArea(nullptr);
-        root.reset();
-        m_engine->SetProxy(nullptr);
-        proxy.reset();
-        m_receiver.reset();
-        m_engine.reset();
-        Screen_Quit();
-        ApplicationDirectory() = m_previousApplication;
-        DataDirectory() = m_previousData;
-        CommonDataDirectory() = m_previousCommon;
-        boost::system::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-    // One interface frame: two engine ticks, their batches to the mirror,
-    // the mirror's requests out.
-    void Frame()
-    {
-        // The programmer's values the interface sent, counted on their way.
-        std::vector<CMacroList> sent;
-        while (!m_engine->IsIncomingEmpty())
-        {
-            sent.push_back(m_engine->PopIncoming());
-        }
-        for (const CMacroList& list : sent)
+        onSent = [this](const CMacroList& list)
         {
             for (unsigned int i = 0; i < list.GetCount(); ++i)
             {
@@ -150,37 +56,11 @@ public:
                     ++m_programmerValues;
                 }
             }
-            m_engine->Submit(list);
-        }
-        m_engine->Tick();
-        ++m_engineTicks;
-        m_engine->Tick();
-        ++m_engineTicks;
-        m_engine->DeliverOutgoing(0.05f);
-        proxy->Tick(0.05f);
+        };
     }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            Frame();
-        }
-    }
-    uint64_t MacrosIn() const { return m_receiver->macros; }
     uint64_t MacrosOut() const { return m_programmerValues; }
 
-    bool ready = false;
-    std::unique_ptr<CProxyTavrik> proxy;
-    std::unique_ptr<CArea> root;
-
 private:
-    fs::path m_previousApplication;
-    fs::path m_previousData;
-    fs::path m_previousCommon;
-    fs::path m_folder;
-    std::unique_ptr<CEngine> m_engine;
-    std::unique_ptr<CBenchReceiver> m_receiver;
-    uint64_t m_engineTicks = 0;
     uint64_t m_programmerValues = 0;
 };
 } // namespace
@@ -207,7 +87,7 @@ CAreaViewProgrammer* MakeView(CEngineScreen& screen, uint32_t page)
 // or less).
 static void BM_ProgrammerPageRebuild48Spots(benchmark::State& state)
 {
-    CEngineScreen screen(48);
+    CProgrammerScreen screen(48);
     if (!screen.ready)
     {
         state.SkipWithError("no screen");
@@ -229,7 +109,7 @@ BENCHMARK(BM_ProgrammerPageRebuild48Spots)->DenseRange(0, 7)->Unit(benchmark::kM
 // rectangles, per tick.
 static void BM_ProgrammerDimmerDragTick48Spots(benchmark::State& state)
 {
-    CEngineScreen screen(48);
+    CProgrammerScreen screen(48);
     if (!screen.ready)
     {
         state.SkipWithError("no screen");

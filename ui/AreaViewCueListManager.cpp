@@ -17,6 +17,7 @@
 #include "proxy/cues/PrxSelectionCueList.h"
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxFixtureSub.h"
+#include "ui/ClipboardEntries.h"
 #include "ui/DialogCueListGenerator.h"
 #include "ui/DialogDuration.h"
 #include "ui/DialogRename.h"
@@ -30,14 +31,7 @@
 
 namespace
 {
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
 const int kKeyW = 119;
-const int kKeyDelete = 127;
-const int kKeyUp = 273;
-const int kKeyDown = 274;
-const int kKeyInsert = 277;
-const int kKeyF2 = 283;
 const int kCodeLanguage = 120;
 const int kCodeReleaseTime = 196;
 const int32_t kWindowCueListEditor = 10;
@@ -55,7 +49,7 @@ enum Column : uint32_t
 } // namespace
 
 CAreaViewCueListManager::CAreaViewCueListManager(CArea* parent, CProxyTavrik* root)
-    : CWindow(parent, 400, 300), m_root(root), m_lists(CObservedSet<CPrxCueList>::kMaxObserved),
+    : CAreaViewListManager(parent, 400, 300), m_root(root), m_lists(CObservedSet<CPrxCueList>::kMaxObserved),
       m_targets(CObservedSet<CPrxCueTarget>::kMaxObserved)
 {
     SetName("CAreaViewCueListManager");
@@ -76,26 +70,7 @@ CAreaViewCueListManager::CAreaViewCueListManager(CArea* parent, CProxyTavrik* ro
     m_grid->SetColumnCount(kColumnCount);
     AddChild(m_grid);
 
-    for (CViewButton** button : {&m_add, &m_remove, &m_rename, &m_edit, &m_wizard})
-    {
-        *button = new CViewButton(this, 0);
-        (*button)->SetClickCallback(this, &CAreaViewCueListManager::OnButtonClick);
-        AddChild(*button);
-    }
-    m_remove->SetHoldCallback(this, &CAreaViewCueListManager::OnRemoveHold);
-    const char* glyphs[] = {"up", "down"};
-    CViewButton** arrows[] = {&m_up, &m_down};
-    for (int i = 0; i < 2; ++i)
-    {
-        CViewButton* button = new CViewButton(this, 0);
-        button->SetIcon(GetGlyphManager().GetGlyph("display", glyphs[i], 32));
-        button->SetTintIcon(true);
-        button->SetIconVisible(true);
-        button->SetTextVisible(false);
-        button->SetClickCallback(this, &CAreaViewCueListManager::OnButtonClick);
-        AddChild(button);
-        *arrows[i] = button;
-    }
+    AddListButtons(&m_wizard);
     UpdateButtons();
 }
 
@@ -306,17 +281,11 @@ void CAreaViewCueListManager::ScrollToSelection()
     }
 }
 
-void CAreaViewCueListManager::OnButtonClick(void* context, CAreaButton* button)
+void CAreaViewCueListManager::OnRemoveHold()
 {
-    static_cast<CAreaViewCueListManager*>(context)->OnButton(button);
-}
-
-void CAreaViewCueListManager::OnRemoveHold(void* context, CAreaButton*)
-{
-    CAreaViewCueListManager* self = static_cast<CAreaViewCueListManager*>(context);
-    if (self->HasModel())
+    if (HasModel())
     {
-        self->m_manager->ClearCueLists();
+        m_manager->ClearCueLists();
     }
 }
 
@@ -453,61 +422,29 @@ void CAreaViewCueListManager::OnModalClosed(CArea* dialog, int result)
 
 CAreaButton* CAreaViewCueListManager::ButtonForKey(int key) const
 {
-    switch (key)
+    // W opens the generator, a command only cue lists have.
+    if (key == kKeyW)
     {
-    case kKeyReturn:
-        return m_edit;
-    case kKeyW:
         return m_wizard;
-    case kKeyDelete:
-        return m_remove;
-    case kKeyInsert:
-        return m_add;
-    case kKeyF2:
-        return m_rename;
-    default:
-        return nullptr;
     }
+    return CAreaViewListManager::ButtonForKey(key);
 }
 
-void CAreaViewCueListManager::OnKeyDown(int key, bool& consumed)
+bool CAreaViewCueListManager::StepSelection(bool up)
 {
-    consumed = true;
-    if (key == kKeyEscape)
+    if (!m_selection)
     {
-        NavigateTo(kWindowBack);
-        return;
+        return false;
     }
-    if (key == kKeyUp || key == kKeyDown)
+    if (up)
     {
-        if (!m_selection)
-        {
-            return;
-        }
-        if (key == kKeyUp)
-        {
-            m_selection->SelectPrevious();
-        }
-        else
-        {
-            m_selection->SelectNext();
-        }
-        ScrollToSelection();
-        return;
+        m_selection->SelectPrevious();
     }
-    if (CAreaButton* button = ButtonForKey(key))
+    else
     {
-        button->Press();
+        m_selection->SelectNext();
     }
-}
-
-void CAreaViewCueListManager::OnKeyUp(int key, bool& consumed)
-{
-    consumed = true;
-    if (CAreaButton* button = ButtonForKey(key))
-    {
-        button->Release();
-    }
+    return true;
 }
 
 void CAreaViewCueListManager::OnCommand(int code, bool& consumed)
@@ -522,13 +459,7 @@ void CAreaViewCueListManager::OnCommand(int code, bool& consumed)
     case ueCopy:
     {
         const std::vector<CPrxCueList*> lists = m_selection->GetItems();
-        g_clipboard->Clear();
-        for (CPrxCueList* list : lists)
-        {
-            CClipboardItem entry;
-            entry.SetCueList(*list);
-            g_clipboard->Append(entry);
-        }
+        CopyToClipboard(lists, &CClipboardItem::SetCueList);
         if (code == ueCut)
         {
             m_manager->RemoveCueLists(lists);
@@ -538,15 +469,8 @@ void CAreaViewCueListManager::OnCommand(int code, bool& consumed)
     }
     case uePaste:
     {
-        std::vector<CClipboardCueList> payloads;
-        for (uint32_t i = 0; i < g_clipboard->GetCount(); ++i)
-        {
-            const CClipboardItem item = g_clipboard->GetItem(i);
-            if (item.GetKind() == ckCueList)
-            {
-                payloads.push_back(item.GetCueList());
-            }
-        }
+        const std::vector<CClipboardCueList> payloads =
+            ClipboardPayloads(ckCueList, &CClipboardItem::GetCueList);
         if (!payloads.empty())
         {
             m_manager->PasteCueList(payloads);

@@ -2,7 +2,7 @@
 
 #include "proxy/core/ObservedSet.h"
 #include "ui/widgets/GridSmart.h"
-#include "ui/widgets/Window.h"
+#include "ui/AreaViewListManager.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +27,7 @@ class CViewButton;
 // data: it calls the cue-list proxies and follows their notifications; its
 // selection is the shared cue-list selection, so "Edit" opens the editor on
 // what is picked here.
-class CAreaViewCueListManager : public CWindow
+class CAreaViewCueListManager : public CAreaViewListManager
 {
 public:
     static constexpr uint32_t kMaxCueLists = 256;
@@ -36,13 +36,7 @@ public:
     ~CAreaViewCueListManager() override;
 
     CGridSmart<CPrxCueList>* GetGrid() const { return m_grid; }
-    CViewButton* GetAddButton() const { return m_add; }
-    CViewButton* GetRemoveButton() const { return m_remove; }
-    CViewButton* GetRenameButton() const { return m_rename; }
-    CViewButton* GetEditButton() const { return m_edit; }
     CViewButton* GetWizardButton() const { return m_wizard; }
-    CViewButton* GetUpButton() const { return m_up; }
-    CViewButton* GetDownButton() const { return m_down; }
     CDialogRename* GetRenameDialog() const { return m_renameDialog; }
     CDialogDuration* GetDurationDialog() const { return m_durationDialog; }
     CArea* GetGenerator() const { return m_generator; }
@@ -53,8 +47,6 @@ public:
 
     void Update(CSubject* subject, int code) override;
     void Layout() override;
-    void OnKeyDown(int key, bool& consumed) override;
-    void OnKeyUp(int key, bool& consumed) override;
     void OnModalClosed(CArea* dialog, int result) override;
     void OnCommand(int code, bool& consumed) override;
     void OnVisibilityChanged() override;
@@ -66,18 +58,18 @@ private:
     static void OnPick(void* context, CGridSmart<CPrxCueList>* grid, PickReason reason);
     static void OnCellDoubleClick(void* context, CGrid* grid, uint32_t column, int32_t row);
     static void OnWheel(void* context, CGrid* grid, uint32_t column, int32_t row, int step, bool& consumed);
-    static void OnButtonClick(void* context, CAreaButton* button);
-    static void OnRemoveHold(void* context, CAreaButton* button);
 
     bool HasModel() const { return m_manager && m_selection; }
-    void OnButton(CAreaButton* button);
+    void OnButton(CAreaButton* button) override;
+    void OnRemoveHold() override;
+    bool StepSelection(bool up) override;
     void SetTexts();
     void UpdateButtons();
     void Refresh();
     void InvalidateListRow(const CPrxCueList* list);
-    void ScrollToSelection();
+    void ScrollToSelection() override;
     void OpenRename(const std::vector<CPrxCueList*>& lists);
-    CAreaButton* ButtonForKey(int key) const;
+    CAreaButton* ButtonForKey(int key) const override;
 
     // The cue-list generator opens over this view with it.
     CProxyTavrik* m_root;
@@ -86,13 +78,7 @@ private:
     CPrxSelectionCueList* m_selection = nullptr;
     CPrxOptions* m_options = nullptr;
     CGridSmart<CPrxCueList>* m_grid = nullptr;
-    CViewButton* m_add = nullptr;
-    CViewButton* m_remove = nullptr;
-    CViewButton* m_rename = nullptr;
-    CViewButton* m_edit = nullptr;
     CViewButton* m_wizard = nullptr;
-    CViewButton* m_up = nullptr;
-    CViewButton* m_down = nullptr;
     CDialogRename* m_renameDialog = nullptr;
     CDialogDuration* m_durationDialog = nullptr;
     CArea* m_generator = nullptr;

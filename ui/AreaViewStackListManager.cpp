@@ -11,9 +11,9 @@
 #include "proxy/cues/PrxSelectionStackList.h"
 #include "proxy/cues/PrxStackList.h"
 #include "proxy/cues/PrxStackListManager.h"
+#include "ui/ClipboardEntries.h"
 #include "ui/DialogRename.h"
 #include "ui/ViewStackList.h"
-#include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/ViewButton.h"
 #include "ui/widgets/WidgetText.h"
@@ -23,13 +23,6 @@
 
 namespace
 {
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
-const int kKeyDelete = 127;
-const int kKeyUp = 273;
-const int kKeyDown = 274;
-const int kKeyInsert = 277;
-const int kKeyF2 = 283;
 const int kCodeLanguage = 120;
 const int kCodeStackListLive = 66;
 
@@ -43,7 +36,7 @@ enum Column : uint32_t
 } // namespace
 
 CAreaViewStackListManager::CAreaViewStackListManager(CArea* parent, CProxyTavrik* root)
-    : CWindow(parent, 400, 300), m_root(root), m_lists(CObservedSet<CPrxStackList>::kMaxObserved)
+    : CAreaViewListManager(parent, 400, 300), m_root(root), m_lists(CObservedSet<CPrxStackList>::kMaxObserved)
 {
     SetName("CAreaViewStackListManager");
     m_manager = root ? root->GetStackListManager() : nullptr;
@@ -61,26 +54,7 @@ CAreaViewStackListManager::CAreaViewStackListManager(CArea* parent, CProxyTavrik
     m_grid->SetEqualColumns(false);
     AddChild(m_grid);
 
-    for (CViewButton** button : {&m_add, &m_remove, &m_rename, &m_edit})
-    {
-        *button = new CViewButton(this, 0);
-        (*button)->SetClickCallback(this, &CAreaViewStackListManager::OnButtonClick);
-        AddChild(*button);
-    }
-    m_remove->SetHoldCallback(this, &CAreaViewStackListManager::OnRemoveHold);
-    const char* glyphs[] = {"up", "down"};
-    CViewButton** arrows[] = {&m_up, &m_down};
-    for (int i = 0; i < 2; ++i)
-    {
-        CViewButton* button = new CViewButton(this, 0);
-        button->SetIcon(GetGlyphManager().GetGlyph("display", glyphs[i], 32));
-        button->SetTintIcon(true);
-        button->SetIconVisible(true);
-        button->SetTextVisible(false);
-        button->SetClickCallback(this, &CAreaViewStackListManager::OnButtonClick);
-        AddChild(button);
-        *arrows[i] = button;
-    }
+    AddListButtons(nullptr);
     Refresh();
 }
 
@@ -264,17 +238,11 @@ void CAreaViewStackListManager::ScrollToSelection()
     }
 }
 
-void CAreaViewStackListManager::OnButtonClick(void* context, CAreaButton* button)
+void CAreaViewStackListManager::OnRemoveHold()
 {
-    static_cast<CAreaViewStackListManager*>(context)->OnButton(button);
-}
-
-void CAreaViewStackListManager::OnRemoveHold(void* context, CAreaButton*)
-{
-    CAreaViewStackListManager* self = static_cast<CAreaViewStackListManager*>(context);
-    if (self->HasModel())
+    if (HasModel())
     {
-        self->m_manager->ClearStackLists();
+        m_manager->ClearStackLists();
     }
 }
 
@@ -374,62 +342,27 @@ void CAreaViewStackListManager::OnModalClosed(CArea* dialog, int)
     }
 }
 
-CAreaButton* CAreaViewStackListManager::ButtonForKey(int key) const
+void CAreaViewStackListManager::OnEscape()
 {
-    switch (key)
-    {
-    case kKeyReturn:
-        return m_edit;
-    case kKeyDelete:
-        return m_remove;
-    case kKeyInsert:
-        return m_add;
-    case kKeyF2:
-        return m_rename;
-    default:
-        return nullptr;
-    }
+    NavigateTo(kWindowBack);
+    SetResult(1);
 }
 
-void CAreaViewStackListManager::OnKeyDown(int key, bool& consumed)
+bool CAreaViewStackListManager::StepSelection(bool up)
 {
-    consumed = true;
-    if (key == kKeyEscape)
+    if (!m_selection)
     {
-        NavigateTo(kWindowBack);
-        SetResult(1);
-        return;
+        return false;
     }
-    if (key == kKeyUp || key == kKeyDown)
+    if (up)
     {
-        if (!m_selection)
-        {
-            return;
-        }
-        if (key == kKeyUp)
-        {
-            m_selection->SelectPrevious();
-        }
-        else
-        {
-            m_selection->SelectNext();
-        }
-        ScrollToSelection();
-        return;
+        m_selection->SelectPrevious();
     }
-    if (CAreaButton* button = ButtonForKey(key))
+    else
     {
-        button->Press();
+        m_selection->SelectNext();
     }
-}
-
-void CAreaViewStackListManager::OnKeyUp(int key, bool& consumed)
-{
-    consumed = true;
-    if (CAreaButton* button = ButtonForKey(key))
-    {
-        button->Release();
-    }
+    return true;
 }
 
 void CAreaViewStackListManager::OnCommand(int code, bool& consumed)
@@ -444,13 +377,7 @@ void CAreaViewStackListManager::OnCommand(int code, bool& consumed)
     case ueCopy:
     {
         const std::vector<CPrxStackList*> lists = m_selection->GetItems();
-        g_clipboard->Clear();
-        for (CPrxStackList* list : lists)
-        {
-            CClipboardItem entry;
-            entry.SetStackList(*list);
-            g_clipboard->Append(entry);
-        }
+        CopyToClipboard(lists, &CClipboardItem::SetStackList);
         if (code == ueCut)
         {
             m_manager->RemoveStackLists(lists);
@@ -460,15 +387,8 @@ void CAreaViewStackListManager::OnCommand(int code, bool& consumed)
     }
     case uePaste:
     {
-        std::vector<CClipboardStackList> payloads;
-        for (uint32_t i = 0; i < g_clipboard->GetCount(); ++i)
-        {
-            const CClipboardItem item = g_clipboard->GetItem(i);
-            if (item.GetKind() == ckStackList)
-            {
-                payloads.push_back(item.GetStackList());
-            }
-        }
+        const std::vector<CClipboardStackList> payloads =
+            ClipboardPayloads(ckStackList, &CClipboardItem::GetStackList);
         if (!payloads.empty())
         {
             m_manager->PasteStackList(payloads);

@@ -2,7 +2,7 @@
 
 #include "proxy/core/ObservedSet.h"
 #include "ui/widgets/GridSmart.h"
-#include "ui/widgets/Window.h"
+#include "ui/AreaViewListManager.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ class CViewStackList;
 // stack-list proxies and follows their notifications. Its selection is the
 // shared stack-list selection, which the stack-list editor opens on; "Edit"
 // shows that editor over this view.
-class CAreaViewStackListManager : public CWindow
+class CAreaViewStackListManager : public CAreaViewListManager
 {
 public:
     static constexpr uint32_t kMaxStackLists = 256;
@@ -32,12 +32,6 @@ public:
     ~CAreaViewStackListManager() override;
 
     CGridSmart<CPrxStackList>* GetGrid() const { return m_grid; }
-    CViewButton* GetAddButton() const { return m_add; }
-    CViewButton* GetRemoveButton() const { return m_remove; }
-    CViewButton* GetRenameButton() const { return m_rename; }
-    CViewButton* GetEditButton() const { return m_edit; }
-    CViewButton* GetUpButton() const { return m_up; }
-    CViewButton* GetDownButton() const { return m_down; }
     CViewStackList* GetEditor() const { return m_editor; }
 
     // The grid's cell callback (context: the view), as the grid draws.
@@ -46,8 +40,6 @@ public:
 
     void Update(CSubject* subject, int code) override;
     void Layout() override;
-    void OnKeyDown(int key, bool& consumed) override;
-    void OnKeyUp(int key, bool& consumed) override;
     void OnModalClosed(CArea* dialog, int result) override;
     void OnCommand(int code, bool& consumed) override;
     void OnVisibilityChanged() override;
@@ -58,29 +50,23 @@ private:
     static CPrxStackList* GetRowItem(void* context, CGridSmart<CPrxStackList>* grid, int32_t row);
     static void OnPick(void* context, CGridSmart<CPrxStackList>* grid, PickReason reason);
     static void OnCellDoubleClick(void* context, CGrid* grid, uint32_t column, int32_t row);
-    static void OnButtonClick(void* context, CAreaButton* button);
-    static void OnRemoveHold(void* context, CAreaButton* button);
 
     bool HasModel() const { return m_manager && m_selection; }
-    void OnButton(CAreaButton* button);
+    void OnButton(CAreaButton* button) override;
+    void OnRemoveHold() override;
+    bool StepSelection(bool up) override;
     void UpdateTexts(int code);
     void Refresh();
     void ReobserveStackLists();
     void InvalidateListRow(const CPrxStackList* list);
-    void ScrollToSelection();
+    void ScrollToSelection() override;
     void OpenEditor();
     void OpenRename(const std::vector<CPrxStackList*>& lists);
-    CAreaButton* ButtonForKey(int key) const;
+    void OnEscape() override;
 
     CProxyTavrik* m_root;
     CGridSmart<CPrxStackList>* m_grid = nullptr;
     CViewStackList* m_editor = nullptr;
-    CViewButton* m_add = nullptr;
-    CViewButton* m_remove = nullptr;
-    CViewButton* m_rename = nullptr;
-    CViewButton* m_edit = nullptr;
-    CViewButton* m_up = nullptr;
-    CViewButton* m_down = nullptr;
     CPrxOptions* m_options = nullptr;
     CPrxStackListManager* m_manager = nullptr;
     CPrxSelectionStackList* m_selection = nullptr;

@@ -18,114 +18,32 @@
 #include "ui/widgets/ViewButton.h"
 #include "ui/widgets/WidgetText.h"
 
-namespace
-{
-const int kKeyReturn = 13;
-const int kKeyEscape = 27;
-} // namespace
-
 CDialogSelectCueList::CDialogSelectCueList(CArea* parent, CProxyTavrik* root)
-    : CArea(parent, kWidth, kHeight), m_lists(CObservedSet<CPrxCueList>::kMaxObserved)
+    : CDialogSelectList<CPrxCueListManager, CPrxCueList>(parent, root ? root->GetCueListManager() : nullptr,
+                                                         "Select Cuelist")
 {
     SetName("CDialogSelectCueList");
-    m_manager = root ? root->GetCueListManager() : nullptr;
     m_fixtures = root ? root->GetFixtureManager() : nullptr;
-    m_caption = new CCaptionBar(this, false);
-    m_caption->SetCaption("Select Cuelist", true, true);
-    AddChild(m_caption);
-    m_grid = new CGrid(this, false);
     m_grid->SetColumnTitleCallback(this, &CDialogSelectCueList::GetColumnTitle);
     m_grid->SetCellCallback(this, &CDialogSelectCueList::GetCell);
-    m_grid->SetCellPressCallback(this, &CDialogSelectCueList::OnCellPress);
     m_grid->SetCellDoubleClickCallback(this, &CDialogSelectCueList::OnCellDoubleClick);
     m_grid->SetColumnCount(3);
-    AddChild(m_grid);
-    m_cancel = new CViewButton(this, 0);
-    m_cancel->SetClickCallback(this, &CDialogSelectCueList::OnButtonClick);
-    m_cancel->SetText("Cancel", true, false);
-    AddChild(m_cancel);
-    m_ok = new CViewButton(this, 0);
-    m_ok->SetClickCallback(this, &CDialogSelectCueList::OnButtonClick);
-    m_ok->SetText("Ok", true, false);
-    AddChild(m_ok);
-    if (m_manager)
-    {
-        Observe(m_manager);
-    }
-    ObserveCueLists(this, &m_lists, m_manager);
+    AddGridAndButtons();
+    ObserveManager();
     Refresh();
     Relayout();
 }
 
-CDialogSelectCueList::~CDialogSelectCueList()
-{
-    m_lists.Clear(this);
-}
-
 void CDialogSelectCueList::SetCueList(CPrxCueList* list)
 {
-    if (list == m_choice)
-    {
-        return;
-    }
-    m_choice = list;
-    const int index = m_manager && list ? m_manager->IndexOfCueList(list) : -1;
-    if (index >= 0)
-    {
-        m_grid->ScrollTo(static_cast<uint32_t>(index));
-    }
-    Refresh();
-}
-
-void CDialogSelectCueList::Refresh()
-{
-    m_grid->SetRowCount(m_manager ? m_manager->GetCountCueList() : 0);
-    m_ok->SetEnabled(m_choice != nullptr);
-    m_grid->Invalidate();
-}
-
-void CDialogSelectCueList::Layout()
-{
-    m_caption->SetHeight(GetHeight());
-    if (!m_ok)
-    {
-        return;
-    }
-    // Six equal slots 4 pixels apart down the right edge: four empty ones,
-    // then "Ok", then "Cancel" flush with the bottom.
-    const int32_t slot = (GetHeight() - 5 * 4) / 6;
-    m_cancel->SetRect(SkinPictures::Box(GetWidth() - 100, GetHeight() - slot, 100, slot));
-    m_ok->SetRect(SkinPictures::Box(GetWidth() - 100, m_cancel->GetY() - 4 - slot, 100, slot));
-    const int32_t gridX = m_caption->GetX() + m_caption->GetWidth() + 4;
-    m_grid->SetRect(SkinPictures::Box(gridX, m_caption->GetY(), m_ok->GetX() - gridX - 4,
-                                      GetHeight() - m_caption->GetY()));
+    SetChoice(list);
 }
 
 void CDialogSelectCueList::OnKeyDown(int key, bool& consumed)
 {
+    // Every key stops here, not only the two the buttons take.
     consumed = true;
-    if (key == kKeyReturn)
-    {
-        m_ok->Press();
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Press();
-    }
-}
-
-void CDialogSelectCueList::OnKeyUp(int key, bool& consumed)
-{
-    if (key == kKeyReturn)
-    {
-        m_ok->Release();
-        consumed = true;
-    }
-    else if (key == kKeyEscape)
-    {
-        m_cancel->Release();
-        consumed = true;
-    }
+    CDialogSelectList::OnKeyDown(key, consumed);
 }
 
 void CDialogSelectCueList::GetColumnTitle(void*, CGrid*, uint32_t column, std::string& title)
@@ -179,21 +97,6 @@ void CDialogSelectCueList::GetCell(void* context, CGrid*, uint32_t column, uint3
     }
 }
 
-void CDialogSelectCueList::Choose(int32_t row)
-{
-    if (!m_manager)
-    {
-        return;
-    }
-    m_choice = row >= 0 ? m_manager->GetCueList(static_cast<uint32_t>(row)) : nullptr;
-    Refresh();
-}
-
-void CDialogSelectCueList::OnCellPress(void* context, CGrid*, uint32_t, int32_t row, int)
-{
-    static_cast<CDialogSelectCueList*>(context)->Choose(row);
-}
-
 void CDialogSelectCueList::OnCellDoubleClick(void* context, CGrid*, uint32_t, int32_t row)
 {
     CDialogSelectCueList* dialog = static_cast<CDialogSelectCueList*>(context);
@@ -201,59 +104,22 @@ void CDialogSelectCueList::OnCellDoubleClick(void* context, CGrid*, uint32_t, in
     dialog->SetResult(1);
 }
 
-void CDialogSelectCueList::OnButtonClick(void* context, CAreaButton* button)
+uint32_t CDialogSelectCueList::CountLists() const
 {
-    CDialogSelectCueList* dialog = static_cast<CDialogSelectCueList*>(context);
-    if (button == dialog->m_cancel)
-    {
-        dialog->SetResult(2);
-    }
-    else if (button == dialog->m_ok)
-    {
-        dialog->SetResult(1);
-    }
+    return m_manager->GetCountCueList();
 }
 
-void CDialogSelectCueList::Update(CSubject* subject, int code)
+CPrxCueList* CDialogSelectCueList::ListAt(uint32_t index) const
 {
-    if (!subject)
-    {
-        return;
-    }
-    if (m_manager && subject == m_manager)
-    {
-        if (code != NOTIFY_MODIFIED && code != NOTIFY_RELEASE)
-        {
-            ObserveCueLists(this, &m_lists, m_manager);
-            Refresh();
-        }
-        return;
-    }
-    for (size_t i = 0; i < m_lists.GetCount(); ++i)
-    {
-        CPrxCueList* list = m_lists.Get(i);
-        if (static_cast<CSubject*>(list) != subject)
-        {
-            continue;
-        }
-        if (code == NOTIFY_RELEASE)
-        {
-            // The choice must not outlive the list it names.
-            if (list == m_choice)
-            {
-                m_choice = nullptr;
-                m_ok->SetEnabled(false);
-            }
-            m_lists.Remove(list, this);
-        }
-        else if (code != NOTIFY_MODIFIED && m_manager)
-        {
-            const int index = m_manager->IndexOfCueList(list);
-            if (index >= 0)
-            {
-                m_grid->InvalidateRow(static_cast<uint32_t>(index));
-            }
-        }
-        return;
-    }
+    return m_manager->GetCueList(index);
+}
+
+int CDialogSelectCueList::IndexOfList(const CPrxCueList* list) const
+{
+    return m_manager->IndexOfCueList(list);
+}
+
+void CDialogSelectCueList::ObserveLists()
+{
+    ObserveCueLists(this, &m_lists, m_manager);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "proxy/core/ObservedSet.h"
-#include "ui/graphics/Area.h"
+#include "ui/DialogSelectList.h"
 #include "util/KelmarImage.h"
 #include "util/Rgba.h"
 
@@ -9,57 +8,32 @@
 #include <string>
 #include <vector>
 
-class CAreaButton;
-class CCaptionBar;
 class CGrid;
 class CProxyTavrik;
 class CPrxStackList;
 class CPrxStackListManager;
-class CViewButton;
 
 // Picks one stack list of the show by its label. "Ok" is enabled only while
 // a list is chosen; choosing and confirming are two steps (a double click
 // means nothing here). The owner reads GetStackList after result 1.
-class CDialogSelectStackList : public CArea
+class CDialogSelectStackList : public CDialogSelectList<CPrxStackListManager, CPrxStackList>
 {
 public:
-    static constexpr int32_t kWidth = 700;
-    static constexpr int32_t kHeight = 300;
-
     CDialogSelectStackList(CArea* parent, CProxyTavrik* root);
-    ~CDialogSelectStackList() override;
 
     // Null when nothing is chosen, or the chosen list was destroyed.
     CPrxStackList* GetStackList() const { return m_choice; }
     // Preselects a list (or none) and scrolls to it.
     void SetStackList(CPrxStackList* list);
 
-    CCaptionBar* GetCaptionBar() const { return m_caption; }
-    CGrid* GetGrid() const { return m_grid; }
-    CViewButton* GetOkButton() const { return m_ok; }
-    CViewButton* GetCancelButton() const { return m_cancel; }
-
     // The grid's cell callback (context: the dialog), as the grid draws.
     static void GetCell(void* context, CGrid* grid, uint32_t column, uint32_t row, std::string& text,
                         CRgba& colour, bool& highlight, std::vector<CKelmarImage>& icons);
 
-    void Update(CSubject* subject, int code) override;
-    void Layout() override;
-    void OnKeyDown(int key, bool& consumed) override;
-    void OnKeyUp(int key, bool& consumed) override;
-
 private:
     static void GetColumnTitle(void* context, CGrid* grid, uint32_t column, std::string& title);
-    static void OnCellPress(void* context, CGrid* grid, uint32_t column, int32_t row, int button);
-    static void OnButtonClick(void* context, CAreaButton* button);
-    void Choose(int32_t row);
-    void Refresh();
-
-    CCaptionBar* m_caption = nullptr;
-    CGrid* m_grid = nullptr;
-    CViewButton* m_ok = nullptr;
-    CViewButton* m_cancel = nullptr;
-    CPrxStackListManager* m_manager = nullptr;
-    CPrxStackList* m_choice = nullptr;
-    CObservedSet<CPrxStackList> m_lists;
+    uint32_t CountLists() const override;
+    CPrxStackList* ListAt(uint32_t index) const override;
+    int IndexOfList(const CPrxStackList* list) const override;
+    void ObserveLists() override;
 };

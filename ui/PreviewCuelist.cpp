@@ -12,10 +12,6 @@
 
 namespace
 {
-const int kCodeChase = 109;
-const int kCodeCurrentCue = 92;
-const int kCodeTempoDivider = 116;
-
 // A share of a time; an immediate step (zero time) shows no bar.
 float Progress(double done, double total)
 {
@@ -28,47 +24,21 @@ float Progress(double done, double total)
 } // namespace
 
 CPreviewCuelist::CPreviewCuelist(CArea* parent, CProxyTavrik*)
-    : CArea(parent, 400, 300), m_cues(CObservedSet<CPrxCue>::kMaxObserved)
+    : CPreviewList<CPrxCueList, CPrxCue>(parent, false)
 {
     SetName("CPreviewCuelist");
-    m_grid = new CGridSmart<CPrxCue>(this, false);
     m_grid->SetColumnTitleCallback(this, &CPreviewCuelist::GetColumnTitle);
     m_grid->SetCellCallbackEx(this, &CPreviewCuelist::GetCell);
     m_grid->SetCellDoubleClickCallback(this, &CPreviewCuelist::OnCellDoubleClick);
-    m_grid->SetCountCallback(this, &CPreviewCuelist::GetRowCount);
-    m_grid->SetItemCallback(this, &CPreviewCuelist::GetRowItem);
+    SetRowCallbacks();
     m_grid->SetColumnCount(6);
     m_grid->SetEqualColumns(false);
     AddChild(m_grid);
 }
 
-CPreviewCuelist::~CPreviewCuelist()
-{
-    m_cues.Clear(this);
-}
-
 void CPreviewCuelist::SetCueList(CPrxCueList* list)
 {
-    if (list == m_list)
-    {
-        return;
-    }
-    if (m_list)
-    {
-        Unobserve(m_list);
-    }
-    m_list = list;
-    if (m_list)
-    {
-        Observe(m_list);
-    }
-    Update(m_list, NOTIFY_UNKNOWN);
-    if (!m_list)
-    {
-        m_cues.Clear(this);
-        SetRowCount();
-        m_grid->Invalidate();
-    }
+    SetOwner(list);
 }
 
 void CPreviewCuelist::Layout()
@@ -84,23 +54,6 @@ void CPreviewCuelist::Layout()
     m_grid->SetColumnWidth(1, m_grid->GetFreeColumnWidth(1, 1));
 }
 
-void CPreviewCuelist::SetRowCount()
-{
-    m_grid->SetRowCount(m_list ? m_list->GetCountCue() : 0);
-}
-
-int32_t CPreviewCuelist::GetRowCount(void* context, CGridSmart<CPrxCue>*)
-{
-    CPreviewCuelist* self = static_cast<CPreviewCuelist*>(context);
-    return self->m_list ? static_cast<int32_t>(self->m_list->GetCountCue()) : 0;
-}
-
-CPrxCue* CPreviewCuelist::GetRowItem(void* context, CGridSmart<CPrxCue>*, int32_t row)
-{
-    CPreviewCuelist* self = static_cast<CPreviewCuelist*>(context);
-    return self->m_list && row >= 0 ? self->m_list->GetCue(static_cast<uint32_t>(row)) : nullptr;
-}
-
 void CPreviewCuelist::GetColumnTitle(void*, CGrid*, uint32_t column, std::string& title)
 {
     static const char* const titles[] = {"cue", "label", "condition", "delay", "fade in", "fade out"};
@@ -114,13 +67,13 @@ void CPreviewCuelist::GetCell(void* context, CGrid*, uint32_t column, uint32_t r
                               CRgba& colour, bool&, std::vector<CKelmarImage>&, float& level)
 {
     CPreviewCuelist* self = static_cast<CPreviewCuelist*>(context);
-    CPrxCue* cue = self->m_list ? self->m_list->GetCue(row) : nullptr;
+    CPrxCue* cue = self->m_owner ? self->m_owner->GetCue(row) : nullptr;
     if (!cue)
     {
         return;
     }
     colour = self->GetForegroundColour();
-    const bool chase = self->m_list->GetChase();
+    const bool chase = self->m_owner->GetChase();
     const double position = cue->GetPosition().GetSeconds();
     const double delay = cue->GetDelay().GetSeconds();
     char number[16];
@@ -129,7 +82,7 @@ void CPreviewCuelist::GetCell(void* context, CGrid*, uint32_t column, uint32_t r
     case 0:
         std::snprintf(number, sizeof(number), "%i", static_cast<int>(row) + 1);
         text = number;
-        if (row == self->m_list->GetCurrentCue())
+        if (row == self->m_owner->GetCurrentCue())
         {
             text += ">";
         }
@@ -173,111 +126,28 @@ void CPreviewCuelist::GetCell(void* context, CGrid*, uint32_t column, uint32_t r
 void CPreviewCuelist::OnCellDoubleClick(void* context, CGrid*, uint32_t, int32_t row)
 {
     CPreviewCuelist* self = static_cast<CPreviewCuelist*>(context);
-    if (self->m_list && row >= 0 && self->m_list->GetCue(static_cast<uint32_t>(row)))
+    if (self->m_owner && row >= 0 && self->m_owner->GetCue(static_cast<uint32_t>(row)))
     {
-        self->m_list->Jump(static_cast<uint32_t>(row));
+        self->m_owner->Jump(static_cast<uint32_t>(row));
     }
 }
 
-void CPreviewCuelist::Update(CSubject* subject, int code)
+uint32_t CPreviewCuelist::CountItems() const
 {
-    if (!subject)
-    {
-        return;
-    }
-    if (m_list && subject == m_list)
-    {
-        switch (code)
-        {
-        case NOTIFY_UNKNOWN:
-        case NOTIFY_LIST:
-            ObserveCues(this, &m_cues, m_list);
-            SetRowCount();
-            m_grid->Invalidate();
-            break;
-        case NOTIFY_RELEASE:
-            // The list went while shown (an undo of its creation).
-            Forget();
-            break;
-        case kCodeChase:
-            SetRowCount();
-            m_grid->Invalidate();
-            break;
-        case kCodeCurrentCue:
-            m_grid->Invalidate();
-            break;
-        case NOTIFY_STATE:
-        case NOTIFY_LOOP:
-        case NOTIFY_SPEED:
-        case NOTIFY_FADE_IN:
-        case NOTIFY_FADE_OUT:
-        case NOTIFY_TARGET:
-        case NOTIFY_DELAY:
-        case kCodeTempoDivider:
-            SetRowCount();
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    for (size_t i = 0; i < m_cues.GetCount(); ++i)
-    {
-        CPrxCue* cue = m_cues.Get(i);
-        if (static_cast<CSubject*>(cue) != subject)
-        {
-            continue;
-        }
-        switch (code)
-        {
-        case NOTIFY_UNKNOWN:
-            SetRowCount();
-            break;
-        case NOTIFY_RELEASE:
-            m_cues.Remove(cue, this);
-            break;
-        case NOTIFY_STATE:
-        case NOTIFY_FADE_IN:
-        case NOTIFY_FADE_OUT:
-        case NOTIFY_DELAY:
-        case 90:
-        case 91:
-        case 93:
-        case 94:
-        case 95:
-        case NOTIFY_LABEL:
-        case NOTIFY_POSITION:
-        {
-            const int index = m_list ? m_list->IndexOfCue(cue) : -1;
-            if (index >= 0)
-            {
-                m_grid->InvalidateRow(static_cast<uint32_t>(index));
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        return;
-    }
+    return m_owner->GetCountCue();
 }
 
-void CPreviewCuelist::Forget()
+CPrxCue* CPreviewCuelist::GetItemAt(uint32_t index) const
 {
-    if (m_list)
-    {
-        Unobserve(m_list);
-    }
-    m_list = nullptr;
-    m_cues.Clear(this);
-    SetRowCount();
-    m_grid->Invalidate();
+    return m_owner->GetCue(index);
 }
 
-void CPreviewCuelist::OnVisibilityChanged()
+int CPreviewCuelist::IndexOfItem(const CPrxCue* item) const
 {
-    if (!IsVisible())
-    {
-        Forget();
-    }
+    return m_owner->IndexOfCue(item);
+}
+
+void CPreviewCuelist::ObserveItems()
+{
+    ObserveCues(this, &m_items, m_owner);
 }

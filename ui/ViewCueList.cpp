@@ -19,6 +19,7 @@
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxFixtureSub.h"
 #include "proxy/patch/PrxSelectionFixture.h"
+#include "ui/ClipboardEntries.h"
 #include "ui/DialogDuration.h"
 #include "ui/DialogRename.h"
 #include "ui/DialogSelectFixture.h"
@@ -971,13 +972,7 @@ void CViewCueList::OnCommand(int code, bool& consumed)
     {
         const std::vector<CPrxCue*> cues =
             m_cueSelection ? m_cueSelection->GetItems() : std::vector<CPrxCue*>();
-        g_clipboard->Clear();
-        for (CPrxCue* cue : cues)
-        {
-            CClipboardItem entry;
-            entry.SetCue(*cue);
-            g_clipboard->Append(entry);
-        }
+        CopyToClipboard(cues, &CClipboardItem::SetCue);
         if (code == ueCut && m_list)
         {
             m_list->RemoveCues(cues);
@@ -988,13 +983,9 @@ void CViewCueList::OnCommand(int code, bool& consumed)
     case uePaste:
         if (m_list)
         {
-            for (uint32_t i = 0; i < g_clipboard->GetCount(); ++i)
+            for (const CClipboardCue& payload : ClipboardPayloads(ckCue, &CClipboardItem::GetCue))
             {
-                const CClipboardItem entry = g_clipboard->GetItem(i);
-                if (entry.GetKind() == ckCue)
-                {
-                    m_list->PasteCues(entry.GetCue());
-                }
+                m_list->PasteCues(payload);
             }
         }
         consumed = true;

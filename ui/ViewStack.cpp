@@ -19,6 +19,7 @@
 #include "proxy/cues/PrxStackList.h"
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxFixtureSub.h"
+#include "ui/ClipboardEntries.h"
 #include "ui/DialogSelectCueList.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
@@ -468,13 +469,7 @@ void CViewStack::OnCommand(int code, bool& consumed)
     {
         const std::vector<CPrxStackItem*> items =
             m_items ? m_items->GetItems() : std::vector<CPrxStackItem*>();
-        g_clipboard->Clear();
-        for (CPrxStackItem* item : items)
-        {
-            CClipboardItem entry;
-            entry.SetStackItem(*item);
-            g_clipboard->Append(entry);
-        }
+        CopyToClipboard(items, &CClipboardItem::SetStackItem);
         if (code == ueCut && m_stack)
         {
             m_stack->RemoveItems(items);
@@ -485,13 +480,10 @@ void CViewStack::OnCommand(int code, bool& consumed)
     case uePaste:
         if (m_stack)
         {
-            for (uint32_t i = 0; i < g_clipboard->GetCount(); ++i)
+            for (const CClipboardStackItem& payload :
+                 ClipboardPayloads(ckStackItem, &CClipboardItem::GetStackItem))
             {
-                const CClipboardItem entry = g_clipboard->GetItem(i);
-                if (entry.GetKind() == ckStackItem)
-                {
-                    m_stack->AddItem(entry.GetStackItem());
-                }
+                m_stack->AddItem(payload);
             }
         }
         consumed = true;

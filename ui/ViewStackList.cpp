@@ -12,6 +12,7 @@
 #include "proxy/cues/PrxSelectionStackList.h"
 #include "proxy/cues/PrxStack.h"
 #include "proxy/cues/PrxStackList.h"
+#include "ui/ClipboardEntries.h"
 #include "ui/DialogDuration.h"
 #include "ui/DialogRename.h"
 #include "ui/ViewStack.h"
@@ -585,13 +586,7 @@ void CViewStackList::OnCommand(int code, bool& consumed)
     case ueCopy:
     {
         const std::vector<CPrxStack*> stacks = m_stacks ? m_stacks->GetItems() : std::vector<CPrxStack*>();
-        g_clipboard->Clear();
-        for (CPrxStack* stack : stacks)
-        {
-            CClipboardItem entry;
-            entry.SetStack(*stack);
-            g_clipboard->Append(entry);
-        }
+        CopyToClipboard(stacks, &CClipboardItem::SetStack);
         if (code == ueCut && m_list)
         {
             m_list->RemoveStacks(stacks);
@@ -602,13 +597,9 @@ void CViewStackList::OnCommand(int code, bool& consumed)
     case uePaste:
         if (m_list)
         {
-            for (uint32_t i = 0; i < g_clipboard->GetCount(); ++i)
+            for (const CClipboardStack& payload : ClipboardPayloads(ckStack, &CClipboardItem::GetStack))
             {
-                const CClipboardItem item = g_clipboard->GetItem(i);
-                if (item.GetKind() == ckStack)
-                {
-                    m_list->PasteStack(item.GetStack());
-                }
+                m_list->PasteStack(payload);
             }
         }
         consumed = true;

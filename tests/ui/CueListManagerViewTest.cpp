@@ -1,6 +1,6 @@
 #include "ui/AreaViewCueListManager.h"
 
-#include "support/CueViewSupport.h"
+#include "support/ListManagerViewSupport.h"
 #include "proxy/clipboard/ClipboardItem.h"
 #include "proxy/clipboard/PrxClipboard.h"
 #include "ui/DialogDuration.h"
@@ -14,26 +14,13 @@
 
 namespace
 {
-struct SManagerView : SCueView<CAreaViewCueListManager>
+struct SManagerView : SListManagerView<CAreaViewCueListManager>
 {
     SManagerView(const std::vector<SPatchedFixture>& fixtures, const std::vector<SShowCueList>& lists)
-        : SCueView<CAreaViewCueListManager>(fixtures, lists)
+        : SListManagerView<CAreaViewCueListManager>(fixtures, lists)
     {
     }
     explicit SManagerView(int lists) : SManagerView(Dimmers(1), PlainCueLists(lists)) {}
-    std::string CellText(uint32_t column, uint32_t row, size_t* iconCount = nullptr)
-    {
-        std::string text;
-        CRgba colour;
-        bool highlight = false;
-        std::vector<CKelmarImage> icons;
-        CAreaViewCueListManager::GetCell(view, view->GetGrid(), column, row, text, colour, highlight, icons);
-        if (iconCount)
-        {
-            *iconCount = icons.size();
-        }
-        return text;
-    }
     void SelectRows(const std::vector<uint32_t>& rows)
     {
         std::vector<CPrxCueList*> lists;
@@ -42,11 +29,6 @@ struct SManagerView : SCueView<CAreaViewCueListManager>
             lists.push_back(List(row));
         }
         Selection().SelectList(lists);
-    }
-    void DoubleClickCell(uint32_t column, uint32_t row)
-    {
-        const CPoint point = Cell(view->GetGrid(), column, row);
-        ui.DoubleClick(point.x, point.y);
     }
 };
 } // namespace

@@ -1,6 +1,6 @@
 #include "ui/AreaViewStackListManager.h"
 
-#include "support/CueViewSupport.h"
+#include "support/ListManagerViewSupport.h"
 #include "proxy/clipboard/ClipboardItem.h"
 #include "proxy/clipboard/PrxClipboard.h"
 #include "ui/DialogRename.h"
@@ -26,24 +26,11 @@ std::vector<SShowStackList> PlainStackLists(int count)
     return lists;
 }
 
-struct SStackManager : SCueView<CAreaViewStackListManager>
+struct SStackManager : SListManagerView<CAreaViewStackListManager>
 {
     explicit SStackManager(int count)
-        : SCueView<CAreaViewStackListManager>(Dimmers(1), PlainCueLists(1), PlainStackLists(count))
+        : SListManagerView<CAreaViewStackListManager>(Dimmers(1), PlainCueLists(1), PlainStackLists(count))
     {
-    }
-    std::string CellText(uint32_t column, uint32_t row, bool* highlight = nullptr)
-    {
-        std::string text;
-        CRgba colour;
-        bool lit = false;
-        std::vector<CKelmarImage> icons;
-        CAreaViewStackListManager::GetCell(view, view->GetGrid(), column, row, text, colour, lit, icons);
-        if (highlight)
-        {
-            *highlight = lit;
-        }
-        return text;
     }
     void SelectRows(const std::vector<uint32_t>& rows)
     {
@@ -62,11 +49,6 @@ struct SStackManager : SCueView<CAreaViewStackListManager>
             labels.push_back(list->GetLabel());
         }
         return labels;
-    }
-    void DoubleClickCell(uint32_t column, uint32_t row)
-    {
-        const CPoint point = Cell(view->GetGrid(), column, row);
-        ui.DoubleClick(point.x, point.y);
     }
 };
 } // namespace
