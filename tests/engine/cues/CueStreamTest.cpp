@@ -418,7 +418,8 @@ TEST(CueStream, ARemoveMessageEmptiesOneCellAndTheTargetLetsGoWhenNoCueDrivesIt)
     EXPECT_TRUE(first->HasChange(utZoom, 0));
     EXPECT_TRUE(first->HasChange(utDimmer, 1));
     EXPECT_TRUE(second->HasChange(utDimmer, 0));
-    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_LIST}), CCueBench::Codes(bench.Notifications(TCmdClass::CueStream)));
+    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_LIST}),
+              CCueBench::Codes(bench.Notifications(TCmdClass::CueStream)));
     EXPECT_TRUE(ValuesNear(CValue(0.6f), CCueBench::SourceValue(dimmer, utDimmer, target)));
 
     // The last cue driving it there lets it go.
