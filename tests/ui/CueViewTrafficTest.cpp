@@ -156,6 +156,20 @@ void ExpectChaseWithinBudget(const SChaseCost& cost, uint32_t visibleRows)
     EXPECT_LE(cost.RowsPerStep(), 2.0 + 2.0 * framesPerStep);
 }
 
+// Right after a step the screen painted row by row equals the screen
+// painted whole: no row keeps a marker or a bar it lost.
+void ExpectRowsRepaintedInFull(CUiHarness& ui, CPrxCueList* list)
+{
+    const uint32_t current = list->GetCurrentCue();
+    for (int tick = 0; tick < 40 && list->GetCurrentCue() == current; ++tick)
+    {
+        ui.Ticks(1);
+    }
+    ASSERT_NE(current, list->GetCurrentCue());
+    const CKelmarImage byRows = ui.Snapshot();
+    EXPECT_TRUE(byRows == ui.Capture());
+}
+
 // The 48-fixture show with a 16-cue chase "Chase" over two targets, looping,
 // played by playback 0 of the first kind.
 struct SChaseShow
@@ -263,6 +277,14 @@ TEST(CueViewTraffic, AChangeOnAll48RowsIsOneBatchThatOneUndoTakesBack)
     }
     EXPECT_EQ(20u, list->GetCountAttribute());
     ui.Capture();
+    // Redo gives all 48 the value again, still as one step.
+    proxy.Redo();
+    ASSERT_TRUE(ui.Bench().Settle(400));
+    EXPECT_EQ(undo + 1, proxy.GetCountUndo());
+    for (int target = 0; target < 48; ++target)
+    {
+        EXPECT_EQ(CValue(0.8f), EngineDimmer(engineList, target)) << target;
+    }
 }
 
 TEST(CueViewTraffic, AChaseStepInTheCueListEditorStaysWithinTheMirrorBudget)
@@ -282,6 +304,7 @@ TEST(CueViewTraffic, AChaseStepInTheCueListEditorStaysWithinTheMirrorBudget)
     const SChaseCost cost = RunChase(show.ui, list, editor->GetCueGrid(), 200);
     cost.Print("the cue list editor");
     ExpectChaseWithinBudget(cost, editor->GetCueGrid()->GetVisibleRowCount());
+    ExpectRowsRepaintedInFull(show.ui, list);
 }
 
 TEST(CueViewTraffic, AChaseStepInThePlaybackPreviewStaysWithinTheMirrorBudget)
@@ -301,4 +324,5 @@ TEST(CueViewTraffic, AChaseStepInThePlaybackPreviewStaysWithinTheMirrorBudget)
     const SChaseCost cost = RunChase(show.ui, list, preview->GetGrid(), 200);
     cost.Print("the playback preview");
     ExpectChaseWithinBudget(cost, preview->GetGrid()->GetVisibleRowCount());
+    ExpectRowsRepaintedInFull(show.ui, list);
 }
