@@ -188,10 +188,30 @@ private:
     CBlackBox& m_box;
     SkinGeometry::Box m_content;
 };
-std::string CBlackBoxDebug(CBlackBox& box)
+// The saved show.
+std::string ReadShow(CBlackBox& box)
 {
     std::ifstream in((box.DataFolder() / "show01.xml").string(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Fader 1's LED above its go button on the XGA main screen: dark without a
+// playback, red with one, green while it plays.
+const int kLedX = 157;
+const int kLedY = 466;
+enum LedColour
+{
+    kDark,
+    kGreen
+};
+bool IsLed(const CKelmarImage& shot, LedColour colour)
+{
+    const CRgba c(shot.GetPixel(kLedX, kLedY));
+    if (colour == kGreen)
+    {
+        return c.GetGreen() > 200 && c.GetRed() < 120 && c.GetBlue() < 150;
+    }
+    return c.GetRed() < 80 && c.GetGreen() < 80 && c.GetBlue() < 80;
 }
 } // namespace
 
@@ -249,10 +269,9 @@ TEST(CueListEditorBlackBox, AListBuiltByTouchPlaysAndItsUndoneCreationLeavesTheE
     // Its cell of Dimmer01 pressed, then "Change" (F2): the value dialog.
     ASSERT_TRUE(screen.ClickUntilChanged(kDimmerCellX, kFirstRowY, kDimmerCellX - 14, kFirstRowY - 15, 28, 30,
                                          "18-cell"));
-    const CKelmarImage empty = screen.Shot("18-cell-empty");
     ASSERT_TRUE(screen.KeyUntilShown("F2", "19-value"));
-    // "100%" (top right) moves the fader to its end; "Ok" (Return): the cell
-    // shows its value.
+    // "100%" (top right) moves the fader to its end; "Ok" (Return). The
+    // value is checked on the Art-Net output once the list plays.
     ASSERT_TRUE(screen.ClickUntilChanged(601, 40, 185, 105, 450, 55, "20-full"));
     ASSERT_TRUE(screen.KeyUntilShown("Return", "21-value-closed"));
     screen.Shot("22-value-set");
@@ -289,7 +308,59 @@ TEST(CueListEditorBlackBox, AListBuiltByTouchPlaysAndItsUndoneCreationLeavesTheE
     {
         screen.Shot("30-not-playing");
         box.Stop();
-        FAIL() << "DBG " << CBlackBoxDebug(box);
+        FAIL() << "the list's cue never brought Dimmer01 to full; the show it saved:\n" << ReadShow(box);
     }
-    screen.Shot("30-playing");
+    const CKelmarImage playing = screen.Shot("30-playing");
+    ASSERT_TRUE(IsLed(playing, kGreen)) << "fader 1's LED is not green while its list plays";
+
+    // Its editor again (the manager, the list's row, "Edit"), and over it the
+    // cue editor on cue 1 (the cue's row, "Edit").
+    ASSERT_TRUE(screen.MenuRight(3, "31-manager"));
+    ASSERT_TRUE(screen.ClickContent(60, 53));
+    ASSERT_TRUE(screen.KeyUntilShown("Return", "32-editor"));
+    ASSERT_TRUE(screen.ClickContent(kGridX + 200, kFirstRowY));
+    ASSERT_TRUE(screen.KeyUntilShown("Return", "33-cue-editor"));
+
+    // The left menu's Undo, once per step back, each time waiting for what
+    // the step undone shows (a second press before the first one's answer
+    // would find the history out of step with the show). First the
+    // assignment: fader 1's LED goes dark, the list plays on.
+    ASSERT_TRUE(screen.Undo());
+    ASSERT_TRUE(CBlackBox::WaitFor([&]() { return IsLed(screen.Shot("34-unassigned"), kDark); }, 20000))
+        << "the assignment was never undone";
+    ASSERT_TRUE(box.WaitForLevels([](const uint8_t* l) { return l[0] == 255; }, 20000));
+    // The value: Dimmer01 falls to 0, and with the list's only change its
+    // Dimmer column goes.
+    ASSERT_TRUE(screen.Undo());
+    ASSERT_TRUE(box.WaitForLevels([](const uint8_t* l) { return l[0] == 0; }, 20000))
+        << "the value was never undone";
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]() { return !screen.Light(screen.Shot("35-no-dimmer"), kDimmerCellX - 14, 5, 28, 25); }, 20000))
+        << "the Dimmer column stayed";
+    // Then the cue: the cue editor shows none.
+    ASSERT_TRUE(screen.ActUntilChanged([&]() { return screen.Undo(); }, 0, 5, 200, 25, "36-no-cue"));
+    // The cue editor closed (Escape), the target page (Tab): the target
+    // goes.
+    ASSERT_TRUE(screen.KeyUntilShown("Escape", "37-cue-editor-closed"));
+    ASSERT_TRUE(screen.KeyUntilChanged("Tab", 44, 0, 90, 100, "38-targets"));
+    ASSERT_TRUE(screen.Light(screen.Shot("38-targets-shown"), kTargetLabelX, kFirstRowY - 12, 150, 24));
+    ASSERT_TRUE(screen.ActUntilChanged([&]() { return screen.Undo(); }, kTargetLabelX, kFirstRowY - 15, 200,
+                                       30, "39-no-target"));
+    // Last, the list's creation, with its editor showing it: the caption
+    // changes to "UNKNOWN", the grid stays empty.
+    ASSERT_TRUE(screen.ActUntilChanged([&]() { return screen.Undo(); }, 0, 0, 40, height, "40-unknown"));
+    const CKelmarImage unknown = screen.Shot("40-unknown-shown");
+    EXPECT_FALSE(screen.Light(unknown, kGridX + 5, 45, 470, height - 55)) << "the grid still shows rows";
+
+    // The program runs on: it draws, sends Art-Net, answers a key (the
+    // Cues page), and ends cleanly; every undo found the history in step.
+    ASSERT_TRUE(screen.KeyUntilChanged("Tab", 44, 0, 90, 100, "41-alive"));
+    ASSERT_TRUE(box.WaitForLevels([](const uint8_t* l) { return l[0] == 0 && l[1] == 0; }, 20000));
+    ASSERT_TRUE(box.Stop());
+    const std::string log = box.Log();
+    EXPECT_FALSE(log.empty());
+    EXPECT_EQ(std::string::npos, log.find("history no longer matches")) << log;
+    const std::string saved = ReadShow(box);
+    EXPECT_EQ(std::string::npos, saved.find("<cuelist ")) << saved;
+    EXPECT_EQ(std::string::npos, saved.find(">CueList01</playback>")) << saved;
 }
