@@ -11,13 +11,15 @@ JOBS="${2:-2}"
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 TOUR="main play playback-settings programmer patch groups cue-lists cue-list-editor stacks options dmx-monitor"
 
-missing=""
-[ "$(id -u)" = 0 ] || missing="root (network namespaces)"
+tools=""
 for tool in Xvfb xdotool xwd convert ip; do
-  command -v "$tool" >/dev/null 2>&1 || missing="${missing:+$missing, }$tool"
+  command -v "$tool" >/dev/null 2>&1 || tools="${tools:+$tools, }$tool"
 done
+missing=""
+[ "$(id -u)" = 0 ] || missing="it needs root (network namespaces)"
+[ -z "$tools" ] || missing="${missing:+$missing; }$tools missing (tools/install-deps.sh installs them)"
 if [ -n "$missing" ]; then
-  echo "make screenshots: cannot run the operator's day here, missing: $missing (tools/install-deps.sh installs the tools)."
+  echo "make screenshots: cannot run the operator's day here: $missing."
   exit 1
 fi
 
