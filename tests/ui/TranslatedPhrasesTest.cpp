@@ -7,12 +7,14 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = boost::filesystem;
@@ -280,25 +282,124 @@ void AddValues(const std::string& source, const std::string& scope, const std::s
     }
 }
 
-// The phrases a source text hands to a translation: what is passed to
-// Translate, and what is passed first to a call whose second argument is
-// true, the translate flag of every text setter of the interface (SetText,
-// SetCaption, SetLabel, SetTitle, WidgetText ...). A literal is taken as it
-// is; an element of a table (texts[i], kRows[i].text) brings every text of
-// the table's initialiser in the same source, and a variable whatever it is
-// assigned there, so texts that reach a translation through a table or a
-// local variable are checked too.
-std::set<std::string> TranslatedLiterals(const std::string& source)
+// The function around a position: from the end of the body before it to
+// the end of its own (bodies close with a '}' at the start of a line).
+struct SScope
+{
+    size_t start;
+    std::string text;
+};
+
+SScope ScopeAt(const std::string& source, size_t at)
+{
+    const size_t before = source.rfind("\n}", at);
+    const size_t start = before == std::string::npos ? 0 : before + 2;
+    const size_t after = source.find("\n}", at);
+    return {start, source.substr(start, after == std::string::npos ? std::string::npos : after - start)};
+}
+
+// The parts of a list between commas outside brackets and literals, from
+// the '(' at `open` to its partner.
+std::vector<std::string> Arguments(const std::string& text, size_t open)
+{
+    std::vector<std::string> arguments;
+    size_t at = open + 1;
+    while (at < text.size())
+    {
+        const std::string argument = Expression(text, at);
+        at += argument.size();
+        if (argument.find_first_not_of(" \t\r\n") != std::string::npos || at >= text.size() ||
+            text[at] == ',')
+        {
+            arguments.push_back(argument);
+        }
+        if (at >= text.size() || text[at] != ',')
+        {
+            break;
+        }
+        ++at;
+    }
+    return arguments;
+}
+
+// A function one of whose parameters reaches a translation: its calls with
+// as many arguments translate the argument at `index`.
+struct SParameter
+{
+    std::string function;
+    size_t index;
+    size_t count;
+    bool operator<(const SParameter& other) const
+    {
+        return std::tie(function, index, count) < std::tie(other.function, other.index, other.count);
+    }
+};
+
+// The name of a parameter declaration ("const std::string& text = {}").
+std::string ParameterName(std::string declaration)
+{
+    declaration = declaration.substr(0, declaration.find('='));
+    size_t end = declaration.size();
+    while (end > 0 && !IsWordCharacter(declaration[end - 1]))
+    {
+        --end;
+    }
+    size_t begin = end;
+    while (begin > 0 && IsWordCharacter(declaration[begin - 1]))
+    {
+        --begin;
+    }
+    return declaration.substr(begin, end - begin);
+}
+
+// Whether `variable`, read at `at`, is a parameter of the function around
+// it; a function with a translate flag of its own is left to the flag.
+bool FindParameter(const std::string& source, size_t at, const std::string& variable, SParameter& found)
+{
+    static const std::regex header(
+        R"re(\b(~?\w+)\s*(\([^()]*\))\s*(?:const\s*)?(?:override\s*)?(?::[^{;]*)?\{)re");
+    static const std::set<std::string> kStatements = {"if", "for", "while", "switch", "catch", "return"};
+    const SScope scope = ScopeAt(source, at);
+    const std::string before = source.substr(scope.start, at - scope.start);
+    bool matched = false;
+    for (std::sregex_iterator it(before.begin(), before.end(), header), end; it != end; ++it)
+    {
+        const std::string name = (*it)[1].str();
+        if (kStatements.count(name) != 0)
+        {
+            continue;
+        }
+        const std::string list = (*it)[2].str();
+        const std::vector<std::string> parameters = Arguments(list, 0);
+        std::vector<std::string> names;
+        for (const std::string& parameter : parameters)
+        {
+            names.push_back(ParameterName(parameter));
+        }
+        const auto position = std::find(names.begin(), names.end(), variable);
+        if (position != names.end() && std::find(names.begin(), names.end(), "translate") == names.end())
+        {
+            found = {name, static_cast<size_t>(position - names.begin()), names.size()};
+            matched = true;
+        }
+        else if (position != names.end())
+        {
+            matched = false;
+        }
+    }
+    return matched;
+}
+
+// Calls `visit` (scope, argument, position) for every argument a source
+// hands to a translation: what is passed to Translate, and what is passed
+// first to a call whose second argument is true, the translate flag of every
+// text setter of the interface (SetText, SetCaption, SetLabel, SetTitle,
+// WidgetText ...).
+template <typename TVisit> void ForEachTranslatedArgument(const std::string& source, TVisit visit)
 {
     static const std::regex translate(R"re(\bTranslate\s*\()re");
     static const std::regex setter(R"re(\b(?:SetText2?|SetCaption|SetLabel|SetTitle|WidgetText)\s*\()re");
-    static const std::regex flagged(R"re(\b\w+\s*\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*true\b)re");
     static const std::regex flag(R"re(^\s*,\s*true\b)re");
-    std::set<std::string> phrases;
-    for (std::sregex_iterator it(source.begin(), source.end(), flagged), end; it != end; ++it)
-    {
-        phrases.insert(Unescape((*it)[1].str()));
-    }
     for (const std::regex* pattern : {&translate, &setter})
     {
         for (std::sregex_iterator it(source.begin(), source.end(), *pattern), end; it != end; ++it)
@@ -308,16 +409,98 @@ std::set<std::string> TranslatedLiterals(const std::string& source)
             const std::string rest = source.substr(at + argument.size(), 16);
             if (pattern == &translate || std::regex_search(rest, flag))
             {
-                // The function around the call: from the end of the body
-                // before it to the end of its own (bodies close with a '}'
-                // at the start of a line).
-                const size_t before = source.rfind("\n}", at);
-                const size_t start = before == std::string::npos ? 0 : before + 2;
-                const size_t after = source.find("\n}", at);
-                const std::string scope =
-                    source.substr(start, after == std::string::npos ? std::string::npos : after - start);
-                std::set<std::string> followedHere;
-                AddValues(source, scope, argument, phrases, followedHere);
+                visit(ScopeAt(source, at), argument, at);
+            }
+        }
+    }
+}
+
+// The phrases a source text hands to a translation. A literal is taken as
+// it is, also as the first argument of any call flagged true; an element of
+// a table (texts[i], kRows[i].text) brings every text of the table's
+// initialiser in the same source, and a variable whatever it is assigned
+// there, so texts that reach a translation through a table or a local
+// variable are checked too.
+std::set<std::string> TranslatedLiterals(const std::string& source)
+{
+    static const std::regex flagged(R"re(\b\w+\s*\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*true\b)re");
+    std::set<std::string> phrases;
+    for (std::sregex_iterator it(source.begin(), source.end(), flagged), end; it != end; ++it)
+    {
+        phrases.insert(Unescape((*it)[1].str()));
+    }
+    ForEachTranslatedArgument(source,
+                              [&](const SScope& scope, const std::string& argument, size_t)
+                              {
+                                  std::set<std::string> followed;
+                                  AddValues(source, scope.text, argument, phrases, followed);
+                              });
+    return phrases;
+}
+
+// The phrases of several sources together: besides each source's own, a
+// parameter that reaches a translation makes its function translating, and
+// what any source passes there counts as translated too (a caption handed
+// to a dialog that translates it), through as many functions as it takes.
+std::set<std::string> TranslatedLiterals(const std::vector<std::string>& sources)
+{
+    std::set<std::string> phrases;
+    std::set<SParameter> parameters;
+    std::vector<SParameter> pending;
+    const auto addParameters = [&](const std::string& source, const std::string& argument, size_t at)
+    {
+        for (const std::string& variable : ValueSources(argument).variables)
+        {
+            SParameter parameter;
+            if (FindParameter(source, at, variable, parameter) && parameters.insert(parameter).second)
+            {
+                pending.push_back(parameter);
+            }
+        }
+    };
+    for (const std::string& source : sources)
+    {
+        const std::set<std::string> found = TranslatedLiterals(source);
+        phrases.insert(found.begin(), found.end());
+        ForEachTranslatedArgument(source, [&](const SScope&, const std::string& argument, size_t at)
+                                  { addParameters(source, argument, at); });
+    }
+    while (!pending.empty())
+    {
+        const SParameter parameter = pending.back();
+        pending.pop_back();
+        const std::regex call("\\b" + parameter.function + R"re(\s*(?:<[^;(){}]*>)?\s*\()re");
+        for (const std::string& source : sources)
+        {
+            for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it)
+            {
+                // Not a definition or declaration ("A::F(", "void F(").
+                size_t before = static_cast<size_t>(it->position());
+                while (before > 0 && std::isspace(static_cast<unsigned char>(source[before - 1])))
+                {
+                    --before;
+                }
+                size_t word = before;
+                while (word > 0 && IsWordCharacter(source[word - 1]))
+                {
+                    --word;
+                }
+                const std::string previous = source.substr(word, before - word);
+                if ((before > 0 && source[before - 1] == ':' && before > 1 && source[before - 2] == ':') ||
+                    (!previous.empty() && previous != "new" && previous != "return"))
+                {
+                    continue;
+                }
+                const size_t open = static_cast<size_t>(it->position() + it->length() - 1);
+                const std::vector<std::string> arguments = Arguments(source, open);
+                if (arguments.size() != parameter.count)
+                {
+                    continue;
+                }
+                const std::string& argument = arguments[parameter.index];
+                std::set<std::string> followed;
+                AddValues(source, ScopeAt(source, open).text, argument, phrases, followed);
+                addParameters(source, argument, open);
             }
         }
     }
@@ -333,19 +516,17 @@ std::string ReadFile(const fs::path& path)
 // Every phrase the sources under `folder` translate.
 std::set<std::string> PhrasesOfFolder(const fs::path& folder, size_t& files)
 {
-    std::set<std::string> phrases;
-    files = 0;
+    std::vector<std::string> sources;
     for (fs::recursive_directory_iterator it(folder), end; it != end; ++it)
     {
         const std::string extension = it->path().extension().string();
         if (fs::is_regular_file(it->path()) && (extension == ".cpp" || extension == ".h"))
         {
-            ++files;
-            const std::set<std::string> found = TranslatedLiterals(ReadFile(it->path()));
-            phrases.insert(found.begin(), found.end());
+            sources.push_back(ReadFile(it->path()));
         }
     }
-    return phrases;
+    files = sources.size();
+    return TranslatedLiterals(sources);
 }
 
 // The phrases the English file lacks, one quoted a line, or "" when none.
@@ -450,6 +631,25 @@ TEST(TranslatedPhrases, TheExtractorFollowsTablesAndVariablesToTheTranslation)
     {
         EXPECT_EQ(c.phrases, TranslatedLiterals(c.source)) << c.what;
     }
+}
+
+// A caption handed to a function that translates its parameter, directly
+// or through another function, is checked where it is written; calls with
+// another number of arguments, and functions with a translate flag of their
+// own, are not taken for it.
+TEST(TranslatedPhrases, TheExtractorFollowsParametersToTheFunctionsThatTranslateThem)
+{
+    const std::vector<std::string> sources = {
+        "void CDialog::SetTitle(const std::string& text)\n{\n    m_title->SetText(text, true, false);\n}\n",
+        "CDialogFile::CDialogFile(CArea* parent, const std::string& title)\n    : CArea(parent, 10, 10)\n{\n"
+        "    m_caption->SetCaption(title, true, true);\n}\n",
+        "void CFader::SetText(const std::string& text, bool translate, bool upper)\n{\n"
+        "    m_text = translate ? WidgetText(text, true, upper) : text;\n}\n",
+        "CDialogFile* CView::OpenFile(const char* title)\n{\n    return new CDialogFile(this, title);\n}\n\n"
+        "void CView::Open()\n{\n    m_dialog->SetTitle(\"Set release time\");\n"
+        "    m_message->SetTitle(\"Kept out\", false);\n    m_open = OpenFile(\"Open\");\n"
+        "    m_fader->SetText(\"speed\", false, true);\n}\n"};
+    EXPECT_EQ(std::set<std::string>({"Set release time", "Open"}), TranslatedLiterals(sources));
 }
 
 // A phrase that reaches a translation only through a table and is missing
