@@ -85,6 +85,7 @@ void CPreviewCuelist::GetCell(void* context, CGrid*, uint32_t column, uint32_t r
         if (row == self->m_owner->GetCurrentCue())
         {
             text += ">";
+            self->SetMarkedRow(row);
         }
         break;
     case 1:
@@ -145,6 +146,11 @@ CPrxCue* CPreviewCuelist::GetItemAt(uint32_t index) const
 int CPreviewCuelist::IndexOfItem(const CPrxCue* item) const
 {
     return m_owner->IndexOfCue(item);
+}
+
+int CPreviewCuelist::GetCurrentRow() const
+{
+    return static_cast<int>(m_owner->GetCurrentCue());
 }
 
 void CPreviewCuelist::ObserveItems()

@@ -35,4 +35,5 @@ private:
     CPrxCue* GetItemAt(uint32_t index) const override;
     int IndexOfItem(const CPrxCue* item) const override;
     void ObserveItems() override;
+    int GetCurrentRow() const override;
 };

@@ -43,7 +43,7 @@ public:
                 m_grid->Invalidate();
                 break;
             case kCodeCurrent:
-                m_grid->Invalidate();
+                MoveMarker();
                 break;
             case NOTIFY_STATE:
             case NOTIFY_LOOP:
@@ -144,6 +144,12 @@ protected:
         }
     }
 
+    // The row the owner's current item marks; -1 when none or when the
+    // preview marks nothing.
+    virtual int GetCurrentRow() const { return -1; }
+    // Called by a preview as it draws the marker into a row.
+    void SetMarkedRow(uint32_t row) { m_markedRow = static_cast<int>(row); }
+
     // With an owner only.
     virtual uint32_t CountItems() const = 0;
     virtual TItem* GetItemAt(uint32_t index) const = 0;
@@ -184,6 +190,27 @@ protected:
     CObservedSet<TItem> m_items;
 
 private:
+    // The current item moved: a running chase moves it every step, so only
+    // the row that showed the marker and the row that takes it repaint.
+    void MoveMarker()
+    {
+        const int current = m_owner ? GetCurrentRow() : -1;
+        if (current < 0 && m_markedRow < 0)
+        {
+            m_grid->Invalidate();
+            return;
+        }
+        for (int row : {m_markedRow, current})
+        {
+            if (row >= 0)
+            {
+                m_grid->InvalidateRow(static_cast<uint32_t>(row));
+            }
+        }
+    }
+
+    // The row last drawn with the marker; -1 before any.
+    int m_markedRow = -1;
     static constexpr int kCodeChase = 109;
     static constexpr int kCodeCurrent = 92;
     static constexpr int kCodeTempoDivider = 116;

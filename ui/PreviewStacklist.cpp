@@ -65,6 +65,7 @@ void CPreviewStacklist::GetCell(void* context, CGrid*, uint32_t column, uint32_t
         if (static_cast<int>(row) == self->m_owner->GetCurrentStack())
         {
             text += ">";
+            self->SetMarkedRow(row);
         }
         break;
     case 1:
@@ -122,6 +123,11 @@ CPrxStack* CPreviewStacklist::GetItemAt(uint32_t index) const
 int CPreviewStacklist::IndexOfItem(const CPrxStack* item) const
 {
     return m_owner->IndexOfStack(item);
+}
+
+int CPreviewStacklist::GetCurrentRow() const
+{
+    return m_owner->GetCurrentStack();
 }
 
 void CPreviewStacklist::ObserveItems()

@@ -36,4 +36,5 @@ private:
     CPrxStack* GetItemAt(uint32_t index) const override;
     int IndexOfItem(const CPrxStack* item) const override;
     void ObserveItems() override;
+    int GetCurrentRow() const override;
 };

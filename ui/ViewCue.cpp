@@ -251,14 +251,15 @@ void CViewCue::SetValueOnSelectedRows(UnitType kind, const CValue& value)
     {
         return;
     }
+    // One batch for all rows: the left menu's Undo takes the whole Change
+    // back in one step.
     const CRect cells = m_grid->GetSelection();
+    std::vector<uint32_t> rows;
     for (int32_t row = std::max(0, cells.GetY()); row < cells.GetY() + cells.GetHeight(); ++row)
     {
-        if (CPrxCueStream* stream = m_cue->GetStream(static_cast<uint32_t>(row)))
-        {
-            stream->SetChange(kind, value);
-        }
+        rows.push_back(static_cast<uint32_t>(row));
     }
+    m_cue->SetChanges(rows, kind, value);
 }
 
 CValue CViewCue::CurrentValue(uint32_t row, UnitType kind) const

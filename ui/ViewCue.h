@@ -55,7 +55,7 @@ public:
     void UpdateTexts(int code);
     void UpdateHeaderHeight();
     // The value to every row of the selected cell rectangle whose stream
-    // exists (its change of that kind, or a new one).
+    // exists (its change of that kind, or a new one), as one undo step.
     void SetValueOnSelectedRows(UnitType kind, const CValue& value);
     // The dialog that fits the kind, preset with the value; switch-like
     // kinds toggle the selected rows instead.

@@ -437,6 +437,7 @@ void CViewCueList::GetCell(void* context, CGrid* grid, uint32_t column, uint32_t
         if (row == self->m_list->GetCurrentCue())
         {
             text += ">";
+            self->m_markedCue = static_cast<int>(row);
         }
         break;
     case kColumnPosition:
@@ -1036,6 +1037,25 @@ void CViewCueList::InvalidateTargetRow(const CPrxCueTarget* target)
     }
 }
 
+void CViewCueList::MoveCueMarker()
+{
+    // A running chase moves the current cue every step: repainting the
+    // whole grid each time would cost every visible row.
+    const int current = m_list ? static_cast<int>(m_list->GetCurrentCue()) : -1;
+    if (current < 0 && m_markedCue < 0)
+    {
+        m_cueGrid->Invalidate();
+        return;
+    }
+    for (int row : {m_markedCue, current})
+    {
+        if (row >= 0)
+        {
+            m_cueGrid->InvalidateRow(static_cast<uint32_t>(row));
+        }
+    }
+}
+
 void CViewCueList::SelectTargetFixtures()
 {
     if (!m_fixtureSelection || !m_fixtures)
@@ -1087,7 +1107,7 @@ void CViewCueList::Update(CSubject* subject, int code)
             m_cueGrid->Invalidate();
             break;
         case kCodeCurrentCue:
-            m_cueGrid->Invalidate();
+            MoveCueMarker();
             break;
         case NOTIFY_STATE:
         case NOTIFY_LOOP:

@@ -115,6 +115,9 @@ private:
     void Refill();
     void DropList();
     void InvalidateCueRow(const CPrxCue* cue);
+    // The current cue moved: the row that showed the marker and the row
+    // that takes it.
+    void MoveCueMarker();
     void InvalidateTargetRow(const CPrxCueTarget* target);
     CAreaButton* ButtonForKey(int key) const;
 
@@ -144,6 +147,8 @@ private:
     CDialogSelectFixture* m_changeTarget = nullptr;
     CDialogRename* m_rename = nullptr;
     int m_mode = 2;
+    // The cue row last drawn with the current-cue marker; -1 before any.
+    int m_markedCue = -1;
     CDialogDuration* m_timeDialog = nullptr;
     CDialogDuration* m_releaseDialog = nullptr;
     CCaptionBar* m_caption = nullptr;

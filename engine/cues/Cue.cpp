@@ -422,6 +422,23 @@ void CCue::HandleMacro(const CMacro& macro)
     }
 }
 
+void CCue::RemoveStreamAttribute(int streamIndex, UnitType attribute)
+{
+    CCueStream* stream = GetStream(streamIndex);
+    if (!stream || attribute >= utParked)
+    {
+        return;
+    }
+    stream->RemoveAttribute(attribute);
+    // The target lets the attribute go only when no cue of the list drives
+    // it any more.
+    CCueTarget* target = GetTarget(streamIndex);
+    if (target && m_cueList && !m_cueList->UsesAttribute(attribute, streamIndex))
+    {
+        target->ReleaseAttribute(attribute);
+    }
+}
+
 void CCue::HandleOwnMacro(const CMacro& macro)
 {
     CMacro answer(macro);
@@ -522,14 +539,7 @@ void CCue::HandleOwnMacro(const CMacro& macro)
         {
             for (size_t i = 0; i < m_streams.size(); ++i)
             {
-                m_streams[i]->RemoveAttribute(attribute);
-                // The target lets the attribute go only when no cue of the
-                // list drives it any more.
-                CCueTarget* target = GetTarget(static_cast<int>(i));
-                if (target && m_cueList && !m_cueList->UsesAttribute(attribute, static_cast<int>(i)))
-                {
-                    target->ReleaseAttribute(attribute);
-                }
+                RemoveStreamAttribute(static_cast<int>(i), attribute);
             }
         }
         break;

@@ -76,6 +76,9 @@ public:
     void RemoveStreamAt(int index);
     void ClearStreams(bool silent);
     bool HasChange(UnitType attribute, int streamIndex) const;
+    // Takes the stream's change of the kind away; the target lets the kind
+    // go when no cue of the list drives it there any more.
+    void RemoveStreamAttribute(int streamIndex, UnitType attribute);
 
     // The distinct kinds of the streams, in order of first occurrence.
     uint32_t GetCountAttribute() const { return static_cast<uint32_t>(m_attributes.size()); }

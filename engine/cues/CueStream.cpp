@@ -309,6 +309,24 @@ void CCueStream::HandleMacro(const CMacro& macro)
         }
         break;
     }
+    case TCmdCommand::RemoveAttribute:
+    {
+        // One cell of a cue emptied again (the undo of a value given to a
+        // stream that held none): the same kinds as Add.
+        const uint32_t kind = macro.GetValue().GetUnsigned();
+        if (kind < utParked)
+        {
+            if (m_cue)
+            {
+                m_cue->RemoveStreamAttribute(GetIndex(), static_cast<UnitType>(kind));
+            }
+            else
+            {
+                RemoveAttribute(static_cast<UnitType>(kind));
+            }
+        }
+        break;
+    }
     case TCmdCommand::ccDigest:
         answer.SetValue(CValue(GetDigest()));
         answers.Add(answer);

@@ -263,6 +263,44 @@ void CPrxCue::RemoveAttribute(uint32_t kind)
     SendGuarded(*this, batch);
 }
 
+void CPrxCue::SetChanges(const std::vector<uint32_t>& streams, uint32_t kind, const CValue& value)
+{
+    if (kind >= static_cast<uint32_t>(utParked))
+    {
+        return;
+    }
+    CMacroList batch;
+    for (uint32_t index : streams)
+    {
+        CPrxCueStream* stream = m_streams.Get(index);
+        if (!stream)
+        {
+            continue;
+        }
+        const CPrxCueChange* held = stream->FindChange(kind);
+        if (held && !(held->GetArgument() != value))
+        {
+            continue;
+        }
+        // The stream's Add takes the value into a change it holds, or makes
+        // one; its undo addresses the stream, not the change, whose index
+        // may differ by then.
+        CMacro add = stream->MakeMacro(TCmdCommand::Add);
+        add.SetValue(CValue(kind));
+        add.SetSecondValue(value);
+        batch.Add(add);
+        CMacro back = stream->MakeMacro(held ? TCmdCommand::Add : TCmdCommand::RemoveAttribute);
+        back.SetValue(CValue(kind));
+        if (held)
+        {
+            back.SetSecondValue(held->GetArgument());
+        }
+        batch.AddUndo(back);
+    }
+    // The streams are addressed by index: their count guards the step too.
+    SendStructural(batch, GuardPath(*this, {ExpectCount(m_streams, 0)}));
+}
+
 void CPrxCue::AppendRestore(CMacroList& list) const
 {
     const auto restore = [this, &list](TCmdCommand command, const CValue& value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CueVocabulary.h"
+#include "engine/core/Value.h"
 #include "proxy/core/PrxNode.h"
 #include "util/TimeValue.h"
 
@@ -54,6 +55,12 @@ public:
     void AddAttribute(uint32_t kind);
     // The undo gives back each stream's change of the kind with its value.
     void RemoveAttribute(uint32_t kind);
+    // One value of the kind to every stream of the indexes (those past the
+    // cue's streams are left out), as one undoable batch: the undo gives
+    // each stream that held the kind its value back and empties the others
+    // again. Streams already holding the value are left out; nothing is
+    // sent when none is left.
+    void SetChanges(const std::vector<uint32_t>& streams, uint32_t kind, const CValue& value);
 
     // Appends to the batch's undo part what gives a new, empty cue at this
     // cue's index this cue's content: condition, wait, delay, fades, label,

@@ -329,11 +329,13 @@ TEST(CueListEditorBlackBox, AListBuiltByTouchPlaysAndItsUndoneCreationLeavesTheE
     ASSERT_TRUE(CBlackBox::WaitFor([&]() { return IsLed(screen.Shot("34-unassigned"), kDark); }, 20000))
         << "the assignment was never undone";
     ASSERT_TRUE(box.WaitForLevels([](const uint8_t* l) { return l[0] == 255; }, 20000));
-    // The value: Dimmer01 falls to 0, and with the list's only change its
-    // Dimmer column goes.
+    // The value (the Change is a step of its own): Dimmer01 falls to 0, its
+    // cell empty again as Insert left it.
     ASSERT_TRUE(screen.Undo());
     ASSERT_TRUE(box.WaitForLevels([](const uint8_t* l) { return l[0] == 0; }, 20000))
         << "the value was never undone";
+    // Then Insert: with the list's only change the Dimmer column goes.
+    ASSERT_TRUE(screen.Undo());
     ASSERT_TRUE(CBlackBox::WaitFor(
         [&]() { return !screen.Light(screen.Shot("35-no-dimmer"), kDimmerCellX - 14, 5, 28, 25); }, 20000))
         << "the Dimmer column stayed";

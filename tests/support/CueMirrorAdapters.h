@@ -400,6 +400,28 @@ inline void AddCueSoakSteps(CMirrorSoak& soak)
                  stream->SetChange(kind, CValue(static_cast<float>(Pick(random, 100)) / 100.0f));
                  return "set kind " + std::to_string(kind) + " in a stream";
              });
+    soak.Add("cue values over streams", 2,
+             [](CMirrorBench& bench, std::mt19937& random)
+             {
+                 CPrxCueList* list = AnyList(bench, random);
+                 CPrxCue* cue = list ? list->GetCue(Pick(random, list->GetCountCue())) : nullptr;
+                 if (!cue || cue->GetCountStream() == 0)
+                 {
+                     return std::string();
+                 }
+                 // A run of streams, as the cue editor's Change gives one
+                 // value to its selected rows; an undo step of its own.
+                 const uint32_t first = Pick(random, cue->GetCountStream());
+                 std::vector<uint32_t> streams;
+                 for (uint32_t s = first; s < cue->GetCountStream() && streams.size() < 4; ++s)
+                 {
+                     streams.push_back(s);
+                 }
+                 const uint32_t kind = Pick(random, 2) ? utDimmer : utZoom;
+                 cue->SetChanges(streams, kind, CValue(static_cast<float>(Pick(random, 100)) / 100.0f));
+                 return "set kind " + std::to_string(kind) + " in " + std::to_string(streams.size()) +
+                        " streams";
+             });
     soak.Add("cue attributes", 1,
              [](CMirrorBench& bench, std::mt19937& random)
              {

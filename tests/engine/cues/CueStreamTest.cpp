@@ -377,3 +377,60 @@ TEST(CueStream, WritingThatReordersAnnouncesTheListAndRenewsTheKinds)
     stream->WriteXml(&again);
     EXPECT_TRUE(bench.Notifications(TCmdClass::CueStream).empty());
 }
+
+TEST(CueStream, ARemoveMessageEmptiesOneCellAndTheTargetLetsGoWhenNoCueDrivesIt)
+{
+    CCueBench bench;
+    CFixture* dimmer = bench.Patch("Dimmer");
+    dimmer->SetLabel("D1", true);
+    CCueTarget* target = bench.list->AddTarget("D1", true);
+    bench.list->AddTarget("Elsewhere", true);
+    CCue* first = bench.AddCue(0, 0, 0);
+    CCue* second = bench.AddCue(0, 0, 0);
+    for (CCue* cue : {first, second})
+    {
+        for (int stream = 0; stream < 2; ++stream)
+        {
+            cue->GetStream(stream)->GetChange(utDimmer, true)->SetArgument(CValue(0.6f));
+        }
+    }
+    first->GetStream(0)->GetChange(utZoom, true)->SetArgument(CValue(0.3f));
+    bench.Run(first, 2);
+    ASSERT_TRUE(ValuesNear(CValue(0.6f), CCueBench::SourceValue(dimmer, utDimmer, target)));
+    bench.Outgoing();
+
+    CMacro remove = StreamMacro(TCmdClass::CueStream, TCmdCommand::RemoveAttribute, 0, 0);
+    // No-attribute would mean every kind; kinds past it are none; a kind the
+    // stream lacks leaves it as it is.
+    for (uint32_t kind : {60u, 61u, 0xFFFFFFFFu, static_cast<uint32_t>(utIris)})
+    {
+        remove.SetValue(CValue(kind));
+        bench.Send(remove);
+    }
+    EXPECT_EQ(2u, first->GetStream(0)->GetCountChange());
+    EXPECT_TRUE(bench.Notifications(TCmdClass::CueStream).empty());
+
+    // Only the one stream of the one cue loses the kind; the second cue
+    // still drives Dimmer on the target, so the target keeps it.
+    remove.SetValue(CValue(static_cast<uint32_t>(utDimmer)));
+    bench.Send(remove);
+    EXPECT_FALSE(first->HasChange(utDimmer, 0));
+    EXPECT_TRUE(first->HasChange(utZoom, 0));
+    EXPECT_TRUE(first->HasChange(utDimmer, 1));
+    EXPECT_TRUE(second->HasChange(utDimmer, 0));
+    EXPECT_EQ((std::vector<uint32_t>{NOTIFY_LIST}),
+              CCueBench::Codes(bench.Notifications(TCmdClass::CueStream)));
+    EXPECT_TRUE(ValuesNear(CValue(0.6f), CCueBench::SourceValue(dimmer, utDimmer, target)));
+
+    // The last cue driving it there lets it go.
+    remove.SetIndex1(1);
+    bench.Send(remove);
+    EXPECT_FALSE(second->HasChange(utDimmer, 0));
+    EXPECT_EQ(vtUnknown, CCueBench::SourceValue(dimmer, utDimmer, target).GetType());
+    // A stream or cue that is not there is ignored.
+    remove.SetIndex2(7);
+    bench.Send(remove);
+    remove.SetIndex1(9);
+    bench.Send(remove);
+    EXPECT_TRUE(first->HasChange(utDimmer, 1));
+}

@@ -746,6 +746,13 @@ TEST_F(CueMirror, AfterChangesOutsideTheHistoryUndoForgetsOrTouchesOnlyItsTarget
              list->RemoveStack(list->GetStack(0));
          },
          true},
+        {"one value to a cue's streams, then the engine adds a target to its list",
+         [](CueMirror& t, CMirrorBench& b) {
+             t.Lists(b)->GetCueList(1)->GetCue(0)->SetChanges({0, 1}, utZoom, CValue(0.3f));
+         },
+         [](CueMirror&, CMirrorBench& b)
+         { b.engine.GetCueListManager()->GetCueList(1)->AddTarget("Extra", false); },
+         true},
         {"relabel a list, then the engine relabels another",
          [](CueMirror& t, CMirrorBench& b) { t.Lists(b)->GetCueList(2)->SetLabel("Mine"); },
          [](CueMirror&, CMirrorBench& b) { b.engine.GetCueListManager()->GetCueList(0)->SetLabel("Theirs"); },

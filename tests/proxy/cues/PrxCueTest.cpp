@@ -220,6 +220,38 @@ TEST(PrxCue, KindsAddedOrRemovedComeBackWithTheValuesTheStreamsHeld)
     EXPECT_FALSE(sent[0].IsUndoable());
 }
 
+// One value over many rows is one step: each stream that held the kind
+// gets its value back, each that held none is emptied again.
+TEST(PrxCue, OneValueOverManyStreamsIsOneUndoableBatch)
+{
+    Bench bench;
+    CPrxCue* cue = OneCue(bench);
+    cue->SetChanges({0, 1, 2, 7}, utDimmer, CValue(0.75f));
+    std::vector<CMacroList> sent = bench.Sent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(1u, bench.root.GetCountUndo());
+    EXPECT_EQ((std::vector<std::string>{"49 Add @0,0,0 = Unsigned 3 | Float 0.75",
+                                        "49 Add @0,0,1 = Unsigned 3 | Float 0.75",
+                                        "49 Add @0,0,2 = Unsigned 3 | Float 0.75"}),
+              DoText(sent[0]));
+    EXPECT_EQ((std::vector<std::string>{"49 Add @0,0,0 = Unsigned 3 | Float 0.5",
+                                        "49 RemoveAttribute @0,0,1 = Unsigned 3",
+                                        "49 Add @0,0,2 = Unsigned 3 | Float 1"}),
+              UndoText(sent[0]));
+    // Streams that hold the value already are left out; when none is left,
+    // nothing goes and the history is untouched.
+    cue->SetChanges({2}, utDimmer, CValue(1.0f));
+    cue->SetChanges({}, utDimmer, CValue(1.0f));
+    cue->SetChanges({0}, utParked, CValue(1.0f));
+    EXPECT_TRUE(bench.Sent().empty());
+    EXPECT_EQ(1u, bench.root.GetCountUndo());
+    cue->SetChanges({0, 2}, utIris, CValue(0.25f));
+    sent = bench.Sent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ((std::vector<std::string>{"49 Add @0,0,2 = Unsigned 6 | Float 0.25"}), DoText(sent[0]));
+    EXPECT_EQ((std::vector<std::string>{"49 RemoveAttribute @0,0,2 = Unsigned 6"}), UndoText(sent[0]));
+}
+
 TEST(PrxCue, StreamsAndChangesAreReachedThroughTheirCue)
 {
     Bench bench;
