@@ -24,6 +24,7 @@
 #include "ui/DialogSelectAttribute.h"
 #include "ui/ViewCueList.h"
 #include "ui/graphics/ImageFiles.h"
+#include "ui/widgets/AreaButton.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/CaptionBar.h"
 #include "ui/widgets/GridAttribute.h"
@@ -646,6 +647,105 @@ TEST(CueEditorView, OkWritesTheChosenGoboIntoEverySelectedRowAndCancelNothing)
     {
         EXPECT_EQ("STANDARD_STAR", editor.GoboText(row)) << row;
     }
+}
+
+// Every button of the area and of its children, shown or not.
+void CollectButtons(CArea* area, std::vector<CAreaButton*>& buttons)
+{
+    for (int i = 0; i < area->GetChildCount(); ++i)
+    {
+        CArea* child = area->GetChild(i);
+        if (CAreaButton* button = dynamic_cast<CAreaButton*>(child))
+        {
+            buttons.push_back(button);
+        }
+        CollectButtons(child, buttons);
+    }
+}
+
+TEST(CueEditorView, ADialogJustOpenedIgnoresReleasesItNeverSawPressed)
+{
+    // The release of the press that opened a dialog (the mouse-up of a
+    // double click, the key-up of a key) reaches the dialog: none of its
+    // buttons may act on it.
+    const UnitType kinds[] = {utDimmer, utPosition, utShape, utColourRgb, utGobo1};
+    SGoboCueEditor editor;
+    editor.Add(utPosition);
+    editor.Add(utShape);
+    for (UnitType kind : kinds)
+    {
+        SCOPED_TRACE(GetUnitTypeName(kind));
+        editor.Select(editor.Column(kind), 0, 1, 2);
+        editor.ui.Key(SDLK_F2);
+        CArea* dialog = editor.view->GetModalChild();
+        ASSERT_NE(nullptr, dialog);
+        std::vector<CAreaButton*> buttons;
+        CollectButtons(dialog, buttons);
+        EXPECT_FALSE(buttons.empty());
+        for (CAreaButton* button : buttons)
+        {
+            if (!button->IsVisible())
+            {
+                continue;
+            }
+            const CPoint centre = SCueView<CViewCue>::Centre(button);
+            editor.ui.MouseUp(centre.x, centre.y);
+        }
+        editor.ui.KeyUp(SDLK_RETURN);
+        editor.ui.KeyUp(SDLK_ESCAPE);
+        editor.ui.Ticks(2);
+        ASSERT_EQ(dialog, editor.view->GetModalChild());
+        EXPECT_EQ(0, dialog->GetResult());
+        dialog->SetResult(2);
+        editor.ui.Ticks(1);
+        ASSERT_EQ(nullptr, editor.view->GetModalChild());
+    }
+}
+
+TEST(CueEditorView, ADoubleClickOnACellUnderTheDialogsCancelLeavesItOpen)
+{
+    // Fourteen rows and twelve attributes: the cell double clicked lies
+    // where the value dialog's Cancel appears.
+    std::vector<std::string> targets;
+    for (int i = 1; i <= 14; ++i)
+    {
+        targets.push_back("F" + std::to_string(i));
+    }
+    SCueView<CViewCue> editor(Dimmers(14), {{"Wash", true, "00-00-00-00", targets, 1}});
+    CPrxCue* cue = editor.List(0)->GetCue(0);
+    editor.Proxy().GetSelectionCue()->Select(cue);
+    for (UnitType kind : {utSpeed, utIris, utFocus, utZoom, utFrost, utStrobeLinear, utStrobePulse,
+                          utStrobeRandom, utCtc, utGobo1Rotation, utGobo2Rotation})
+    {
+        cue->AddAttribute(kind);
+    }
+    editor.view->SetVisible(false);
+    editor.view->SetVisible(true);
+    ASSERT_TRUE(editor.Settle());
+    // Where Cancel appears, from a dialog opened and closed before.
+    editor.view->OpenValueEditor(utDimmer, CValue(0.5f));
+    ASSERT_NE(nullptr, editor.view->GetValueDialog());
+    const CPoint cancel = SCueView<CViewCue>::Centre(editor.view->GetValueDialog()->GetCancelButton());
+    editor.view->GetValueDialog()->SetResult(2);
+    editor.ui.Ticks(1);
+    CGridAttribute* grid = editor.view->GetGrid();
+    bool underCancel = false;
+    for (uint32_t column = 1; column < grid->GetColumnCount() && !underCancel; ++column)
+    {
+        for (uint32_t row = 0; row < grid->GetRowCount() && !underCancel; ++row)
+        {
+            const CRect cell =
+                grid->GetCellRect(column, static_cast<int32_t>(row)) + grid->GetScreenRect().GetPosition();
+            underCancel = cell.Contains(cancel);
+        }
+    }
+    ASSERT_TRUE(underCancel);
+    editor.ui.DoubleClick(cancel.x, cancel.y);
+    CDialogFloat* dialog = editor.view->GetValueDialog();
+    ASSERT_NE(nullptr, dialog);
+    editor.ui.Ticks(2);
+    EXPECT_EQ(dialog, editor.view->GetValueDialog());
+    EXPECT_EQ(0, dialog->GetResult());
 }
 
 TEST(CueEditorView, ArrowsStepThroughTheCuesWithWrap)
