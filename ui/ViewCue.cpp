@@ -2,6 +2,7 @@
 
 #include "ui/SkinPictures.h"
 
+#include "engine/core/MacroList.h"
 #include "engine/core/NotifyCode.h"
 #include "engine/core/Value.h"
 #include "engine/personality/FixtureVocabulary.h"
@@ -23,20 +24,13 @@
 #include "ui/DialogCoordinate.h"
 #include "ui/DialogFloat.h"
 #include "ui/DialogFx.h"
+#include "ui/DialogGobo.h"
 #include "ui/DialogProgrammerColour.h"
 #include "ui/DialogSelectAttribute.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/GridAttribute.h"
 #include "ui/widgets/ViewButton.h"
-#include "util/Log.h"
-
-// The gobo picker closes as soon as the cue editor shows it (not found yet):
-// until that is mended, gobo cells open nothing and say so.
-#ifdef TAVRIK_CUE_EDITOR_GOBO_PICKER
-#include "ui/DialogGobo.h"
-#define TAVRIK_HAS_GOBO_PICKER 1
-#endif
 
 #include <algorithm>
 
@@ -359,31 +353,12 @@ void CViewCue::OpenValueEditor(UnitType kind, const CValue& value)
     ShowModal(m_valueDialog);
 }
 
-#ifdef TAVRIK_HAS_GOBO_PICKER
 void CViewCue::OpenGoboPicker(const CValue& value)
 {
-    CDialogGobo* picker = new CDialogGobo(this, m_root);
-    picker->SelectGobo(value.GetText());
-    m_goboPicker = picker;
-    ShowModal(picker, true);
+    m_goboPicker = new CDialogGobo(this, m_root);
+    m_goboPicker->SelectGobo(value.GetText());
+    ShowModal(m_goboPicker, true);
 }
-
-std::string CViewCue::GetGoboPickerChoice() const
-{
-    return m_goboPicker ? static_cast<CDialogGobo*>(m_goboPicker)->GetGoboName() : std::string();
-}
-#else
-void CViewCue::OpenGoboPicker(const CValue&)
-{
-    // The cell stays as it is.
-    LogMessage("CViewCue", "gobo values are not editable in the cue editor yet");
-}
-
-std::string CViewCue::GetGoboPickerChoice() const
-{
-    return std::string();
-}
-#endif
 
 void CViewCue::StepCue(int direction)
 {
@@ -497,7 +472,7 @@ void CViewCue::OnModalClosed(CArea* dialog, int result)
     }
     else if (dialog == m_goboPicker)
     {
-        const std::string gobo = ok ? GetGoboPickerChoice() : std::string();
+        const std::string gobo = ok ? m_goboPicker->GetGoboName() : std::string();
         // Ok with no gobo chosen names none: the cells keep their gobo.
         if (!gobo.empty())
         {

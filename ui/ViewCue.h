@@ -12,6 +12,7 @@ class CAreaButton;
 class CDialogCoordinate;
 class CDialogFloat;
 class CDialogFx;
+class CDialogGobo;
 class CDialogProgrammerColour;
 class CDialogSelectAttribute;
 class CGrid;
@@ -74,7 +75,7 @@ public:
     CDialogCoordinate* GetPositionDialog() const { return m_positionDialog; }
     CDialogFx* GetEffectDialog() const { return m_effectDialog; }
     CDialogProgrammerColour* GetColourPicker() const { return m_colourPicker; }
-    CArea* GetGoboPicker() const { return m_goboPicker; }
+    CDialogGobo* GetGoboPicker() const { return m_goboPicker; }
     UnitType GetEditedAttribute() const { return m_editedAttribute; }
     size_t GetObservedStreamCount() const { return m_streams.GetCount(); }
     size_t GetObservedChangeCount() const { return m_changes.GetCount(); }
@@ -110,7 +111,6 @@ private:
     void EditCell(uint32_t column, int32_t row);
     void StepCue(int direction);
     void OpenGoboPicker(const CValue& value);
-    std::string GetGoboPickerChoice() const;
     void CopyCells();
     void PasteCells();
     bool FindClipboardChange(uint32_t kind, CValue& value) const;
@@ -138,7 +138,7 @@ private:
     CDialogCoordinate* m_positionDialog = nullptr;
     CDialogFx* m_effectDialog = nullptr;
     CDialogProgrammerColour* m_colourPicker = nullptr;
-    CArea* m_goboPicker = nullptr;
+    CDialogGobo* m_goboPicker = nullptr;
     CPrxOptions* m_options = nullptr;
     CPrxCue* m_cue = nullptr;
     // The edited cue's list, observed with it: the list's attribute set

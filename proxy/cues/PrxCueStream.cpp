@@ -94,17 +94,27 @@ std::string CPrxCueStream::GetTargetLabel() const
 
 void CPrxCueStream::SetChange(uint32_t kind, const CValue& value)
 {
+    CMacroList batch;
+    AddChangeTo(batch, kind, value);
+    Send(batch);
+}
+
+void CPrxCueStream::AddChangeTo(CMacroList& batch, uint32_t kind, const CValue& value) const
+{
     if (CPrxCueChange* change = FindChange(kind))
     {
-        change->SetArgument(value);
+        if (value != change->GetArgument())
+        {
+            CMacro forward = change->MakeMacro(TCmdCommand::ccSetArgument);
+            forward.SetValue(value);
+            batch.Add(forward);
+        }
         return;
     }
     CMacro add = MakeMacro(TCmdCommand::Add);
     add.SetValue(CValue(kind));
     add.SetSecondValue(value);
-    CMacroList batch;
     batch.Add(add);
-    Send(batch);
 }
 
 void CPrxCueStream::MarkAttributesChanged()

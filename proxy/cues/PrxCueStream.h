@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CMacroList;
 class CPrxCue;
 class CPrxCueChange;
 
@@ -36,6 +37,9 @@ public:
     // The value of one kind: its change takes it (nothing when equal), or
     // the engine adds a change. Neither is an undo step.
     void SetChange(uint32_t kind, const CValue& value);
+    // What SetChange sends, added to a batch of the caller's, so that one
+    // value set over several streams reaches the engine as one batch.
+    void AddChangeTo(CMacroList& batch, uint32_t kind, const CValue& value) const;
 
     void MarkAttributesChanged();
     // Rebuilds the set; announces 500 when it differs.

@@ -11,14 +11,20 @@
 #include "proxy/cues/PrxCueStream.h"
 #include "proxy/cues/PrxCueTarget.h"
 #include "proxy/cues/PrxSelectionCue.h"
+#include "proxy/library/PrxGobo.h"
+#include "proxy/library/PrxGoboLibrary.h"
+#include "proxy/library/PrxGoboManager.h"
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxFixtureSub.h"
 #include "ui/DialogCoordinate.h"
 #include "ui/DialogFloat.h"
 #include "ui/DialogFx.h"
+#include "ui/DialogGobo.h"
 #include "ui/DialogProgrammerColour.h"
 #include "ui/DialogSelectAttribute.h"
 #include "ui/ViewCueList.h"
+#include "ui/graphics/ImageFiles.h"
+#include "ui/widgets/AreaButton.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/CaptionBar.h"
 #include "ui/widgets/GridAttribute.h"
@@ -27,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <boost/filesystem.hpp>
 
 #include <sstream>
 
@@ -489,16 +497,255 @@ TEST(CueEditorView, SwitchesToggleAtOnceAndSomeKindsAreNotEditable)
     }
 }
 
-TEST(CueEditorView, GoboCellsOpenNothingAndSaySo)
+// The cue editor over the gobos the build draws ("Standard_"), read as the
+// program reads them, with a Gobo 1 column.
+struct SGoboCueEditor : SCueEditor
 {
-    SCueEditor editor;
-    editor.Add(utGobo1);
-    CCapturedLog log;
-    editor.Select(editor.Column(utGobo1), 0, 1, 1);
+    SGoboCueEditor()
+    {
+        CPrxGoboManager* gobos = Proxy().GetGoboManager();
+        gobos->Load(boost::filesystem::path(TAVRIK_EXE).parent_path() / "glyphs" / "gobo");
+        EXPECT_NE(nullptr, gobos->FindLibraryByLabel("Standard_"));
+        InstallGoboImageLoader();
+        Add(utGobo1);
+    }
+    ~SGoboCueEditor() { CPrxGoboManager::SetImageLoader(nullptr); }
+    CDialogGobo* Picker() { return dynamic_cast<CDialogGobo*>(view->GetGoboPicker()); }
+    void ClickAt(CGrid* grid, uint32_t column, uint32_t row)
+    {
+        const CRect rect = grid->GetScreenRect();
+        const CRect cell = grid->GetCellRect(column, static_cast<int32_t>(row));
+        ui.Click(rect.GetX() + cell.GetX() + cell.GetWidth() / 2,
+                 rect.GetY() + cell.GetY() + cell.GetHeight() / 2);
+        ui.AdvanceMs(700);
+    }
+    // The gobo's library, then the gobo, picked in the picker's grids.
+    void Choose(const std::string& identifier)
+    {
+        const CPrxGobo* gobo = Proxy().GetGoboManager()->FindGobo(identifier);
+        ASSERT_NE(nullptr, gobo) << identifier;
+        ClickAt(Picker()->GetLibraryGrid(), 0, static_cast<uint32_t>(gobo->GetLibrary()->GetIndex()));
+        const uint32_t index = static_cast<uint32_t>(gobo->GetIndex());
+        ClickAt(Picker()->GetGoboGrid(), index % CDialogGobo::kColumns, index / CDialogGobo::kColumns);
+    }
+    std::string GoboText(uint32_t row) { return Cell(row, utGobo1).GetText(); }
+    // The batches waiting for the engine that carry cue stream or change
+    // macros; all of them go on to the engine unchanged.
+    int CueBatchesSent()
+    {
+        CMirrorBench& bench = ui.Bench();
+        std::vector<CMacroList> sent;
+        while (!bench.engine.IsIncomingEmpty())
+        {
+            sent.push_back(bench.engine.PopIncoming());
+        }
+        int count = 0;
+        for (const CMacroList& list : sent)
+        {
+            for (unsigned int i = 0; i < list.GetCount(); ++i)
+            {
+                const TCmdClass id = list.GetMacro(i).GetClassId();
+                if (id == TCmdClass::CueStream || id == TCmdClass::CueChange)
+                {
+                    ++count;
+                    break;
+                }
+            }
+            bench.engine.Submit(list);
+        }
+        return count;
+    }
+};
+
+TEST(CueEditorView, ChangeOnAGoboCellOpensThePickerWhichStaysOpen)
+{
+    enum Opener
+    {
+        kKeyF2,
+        kChangeButton,
+        kDoubleClick
+    };
+    for (Opener opener : {kKeyF2, kChangeButton, kDoubleClick})
+    {
+        SCOPED_TRACE(opener);
+        SGoboCueEditor editor;
+        editor.Select(editor.Column(utGobo1), 0, 1, 1);
+        switch (opener)
+        {
+        case kKeyF2:
+            editor.ui.Key(SDLK_F2);
+            break;
+        case kChangeButton:
+            editor.Click(editor.view->GetChangeButton());
+            break;
+        case kDoubleClick:
+        {
+            const CRect rect = editor.view->GetGrid()->GetScreenRect();
+            const CRect cell = editor.view->GetGrid()->GetCellRect(editor.Column(utGobo1), 0);
+            editor.ui.DoubleClick(rect.GetX() + cell.GetX() + cell.GetWidth() / 2,
+                                  rect.GetY() + cell.GetY() + cell.GetHeight() / 2);
+            break;
+        }
+        }
+        CDialogGobo* picker = editor.Picker();
+        ASSERT_NE(nullptr, picker);
+        EXPECT_EQ(picker, editor.view->GetModalChild());
+        EXPECT_EQ("SELECT GOBO", picker->GetCaptionBar()->GetCaption());
+        EXPECT_EQ(editor.view->GetScreenRect(), picker->GetScreenRect());
+        EXPECT_EQ(utGobo1, editor.view->GetEditedAttribute());
+        EXPECT_EQ(0, picker->GetResult());
+        for (int tick = 0; tick < 10; ++tick)
+        {
+            editor.ui.Ticks(1);
+            ASSERT_EQ(picker, editor.Picker()) << "tick " << tick;
+            EXPECT_EQ(0, picker->GetResult()) << "tick " << tick;
+        }
+        editor.Click(picker->GetCancelButton());
+        editor.ui.Ticks(1);
+        EXPECT_EQ(nullptr, editor.view->GetGoboPicker());
+        EXPECT_EQ(nullptr, editor.view->GetModalChild());
+    }
+}
+
+TEST(CueEditorView, OkWritesTheChosenGoboIntoEverySelectedRowAndCancelNothing)
+{
+    SGoboCueEditor editor;
+    // F1 and F2 (two Spots): the picker shows no gobo for the empty cells.
+    editor.Select(editor.Column(utGobo1), 0, 1, 2);
     editor.ui.Key(SDLK_F2);
-    EXPECT_EQ(nullptr, editor.view->GetModalChild());
-    EXPECT_EQ(1u, log.Texts("CViewCue").size());
+    ASSERT_NE(nullptr, editor.Picker());
+    editor.ui.Ticks(2);
+    ASSERT_NE(nullptr, editor.Picker());
+    editor.Choose("STANDARD_STAR");
+    EXPECT_EQ("STANDARD_STAR", editor.Picker()->GetGoboName());
+    EXPECT_EQ(0, editor.CueBatchesSent());
+    editor.Click(editor.Picker()->GetOkButton());
+    editor.ui.Ticks(1);
     EXPECT_EQ(nullptr, editor.view->GetGoboPicker());
+    EXPECT_EQ(1, editor.CueBatchesSent());
+    ASSERT_TRUE(editor.Settle());
+    for (uint32_t row = 0; row < 2; ++row)
+    {
+        EXPECT_EQ("STANDARD_STAR", editor.GoboText(row)) << row;
+    }
+    EXPECT_EQ(vtUnknown, editor.Cell(2, utGobo1).GetType());
+
+    // Opened again, the picker shows the cell's gobo; another gobo and
+    // Cancel write nothing.
+    editor.Click(editor.view->GetChangeButton());
+    ASSERT_NE(nullptr, editor.Picker());
+    EXPECT_EQ("STANDARD_STAR", editor.Picker()->GetGoboName());
+    editor.Choose("STANDARD_FLAME");
+    EXPECT_EQ("STANDARD_FLAME", editor.Picker()->GetGoboName());
+    EXPECT_EQ(0, editor.CueBatchesSent());
+    editor.Click(editor.Picker()->GetCancelButton());
+    editor.ui.Ticks(1);
+    EXPECT_EQ(nullptr, editor.view->GetGoboPicker());
+    EXPECT_EQ(0, editor.CueBatchesSent());
+    ASSERT_TRUE(editor.Settle());
+    for (uint32_t row = 0; row < 2; ++row)
+    {
+        EXPECT_EQ("STANDARD_STAR", editor.GoboText(row)) << row;
+    }
+}
+
+// Every button of the area and of its children, shown or not.
+void CollectButtons(CArea* area, std::vector<CAreaButton*>& buttons)
+{
+    for (int i = 0; i < area->GetChildCount(); ++i)
+    {
+        CArea* child = area->GetChild(i);
+        if (CAreaButton* button = dynamic_cast<CAreaButton*>(child))
+        {
+            buttons.push_back(button);
+        }
+        CollectButtons(child, buttons);
+    }
+}
+
+TEST(CueEditorView, ADialogJustOpenedIgnoresReleasesItNeverSawPressed)
+{
+    // The release of the press that opened a dialog (the mouse-up of a
+    // double click, the key-up of a key) reaches the dialog: none of its
+    // buttons may act on it.
+    const UnitType kinds[] = {utDimmer, utPosition, utShape, utColourRgb, utGobo1};
+    SGoboCueEditor editor;
+    editor.Add(utPosition);
+    editor.Add(utShape);
+    for (UnitType kind : kinds)
+    {
+        SCOPED_TRACE(GetUnitTypeName(kind));
+        editor.Select(editor.Column(kind), 0, 1, 2);
+        editor.ui.Key(SDLK_F2);
+        CArea* dialog = editor.view->GetModalChild();
+        ASSERT_NE(nullptr, dialog);
+        std::vector<CAreaButton*> buttons;
+        CollectButtons(dialog, buttons);
+        EXPECT_FALSE(buttons.empty());
+        for (CAreaButton* button : buttons)
+        {
+            if (!button->IsVisible())
+            {
+                continue;
+            }
+            const CPoint centre = SCueView<CViewCue>::Centre(button);
+            editor.ui.MouseUp(centre.x, centre.y);
+        }
+        editor.ui.KeyUp(SDLK_RETURN);
+        editor.ui.KeyUp(SDLK_ESCAPE);
+        editor.ui.Ticks(2);
+        ASSERT_EQ(dialog, editor.view->GetModalChild());
+        EXPECT_EQ(0, dialog->GetResult());
+        dialog->SetResult(2);
+        editor.ui.Ticks(1);
+        ASSERT_EQ(nullptr, editor.view->GetModalChild());
+    }
+}
+
+TEST(CueEditorView, ADoubleClickOnACellUnderTheDialogsCancelLeavesItOpen)
+{
+    // Fourteen rows and twelve attributes: the cell double clicked lies
+    // where the value dialog's Cancel appears.
+    std::vector<std::string> targets;
+    for (int i = 1; i <= 14; ++i)
+    {
+        targets.push_back("F" + std::to_string(i));
+    }
+    SCueView<CViewCue> editor(Dimmers(14), {{"Wash", true, "00-00-00-00", targets, 1}});
+    CPrxCue* cue = editor.List(0)->GetCue(0);
+    editor.Proxy().GetSelectionCue()->Select(cue);
+    for (UnitType kind : {utSpeed, utIris, utFocus, utZoom, utFrost, utStrobeLinear, utStrobePulse,
+                          utStrobeRandom, utCtc, utGobo1Rotation, utGobo2Rotation})
+    {
+        cue->AddAttribute(kind);
+    }
+    editor.view->SetVisible(false);
+    editor.view->SetVisible(true);
+    ASSERT_TRUE(editor.Settle());
+    // Where Cancel appears, from a dialog opened and closed before.
+    editor.view->OpenValueEditor(utDimmer, CValue(0.5f));
+    ASSERT_NE(nullptr, editor.view->GetValueDialog());
+    const CPoint cancel = SCueView<CViewCue>::Centre(editor.view->GetValueDialog()->GetCancelButton());
+    editor.view->GetValueDialog()->SetResult(2);
+    editor.ui.Ticks(1);
+    CGridAttribute* grid = editor.view->GetGrid();
+    bool underCancel = false;
+    for (uint32_t column = 1; column < grid->GetColumnCount() && !underCancel; ++column)
+    {
+        for (uint32_t row = 0; row < grid->GetRowCount() && !underCancel; ++row)
+        {
+            const CRect cell =
+                grid->GetCellRect(column, static_cast<int32_t>(row)) + grid->GetScreenRect().GetPosition();
+            underCancel = cell.Contains(cancel);
+        }
+    }
+    ASSERT_TRUE(underCancel);
+    editor.ui.DoubleClick(cancel.x, cancel.y);
+    CDialogFloat* dialog = editor.view->GetValueDialog();
+    ASSERT_NE(nullptr, dialog);
+    editor.ui.Ticks(2);
+    EXPECT_EQ(dialog, editor.view->GetValueDialog());
+    EXPECT_EQ(0, dialog->GetResult());
 }
 
 TEST(CueEditorView, ArrowsStepThroughTheCuesWithWrap)

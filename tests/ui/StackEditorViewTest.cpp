@@ -1,6 +1,7 @@
 #include "ui/ViewStack.h"
 
 #include "support/CueViewSupport.h"
+#include "support/GoldenImage.h"
 #include "proxy/clipboard/ClipboardItem.h"
 #include "proxy/clipboard/PrxClipboard.h"
 #include "proxy/cues/PrxSelectionStack.h"
@@ -241,4 +242,16 @@ TEST(StackEditorView, AStackDestroyedWhileShownLeavesTheEditorEmptyAndAlive)
     editor.ui.Key(SDLK_LEFT);
     editor.ui.Command(uePaste);
     ASSERT_TRUE(editor.Settle());
+}
+
+TEST(StackEditorView, GoldenWithThreeItems)
+{
+    // "Wash" from its start ("-"), "Empty" from cue 1, "Wash" from cue 1.
+    SStackEditor editor({{"Wash", "Empty#0", "Wash#0"}, {"Wash"}});
+    editor.view->SetRect(SkinPictures::Box(0, 0, 1024, 768));
+    ASSERT_EQ(3u, editor.view->GetGrid()->GetRowCount());
+    ASSERT_EQ("-", editor.CellText(2, 0));
+    ASSERT_EQ("EDIT STACK 1: S1", editor.view->GetCaptionBar()->GetCaption());
+    ASSERT_TRUE(editor.Settle());
+    EXPECT_TRUE(MatchesGolden("stack-editor-xga", editor.ui.Capture()));
 }

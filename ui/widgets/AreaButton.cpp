@@ -286,6 +286,8 @@ void CAreaButton::DrawIcon()
 void CAreaButton::OnMouseDown(const CPoint&, int button, bool& consumed)
 {
     consumed = true;
+    // Disabled too: the release that ends this press repaints and sounds.
+    m_armed = true;
     if (!IsEnabled())
     {
         Play(m_disabledSound);
@@ -311,6 +313,12 @@ void CAreaButton::OnMouseDown(const CPoint&, int button, bool& consumed)
 
 void CAreaButton::OnMouseUp(const CPoint&, bool& consumed)
 {
+    consumed = true;
+    if (!m_armed)
+    {
+        return;
+    }
+    m_armed = false;
     m_pressed = false;
     UpdateLook();
     Relayout();

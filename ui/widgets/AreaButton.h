@@ -109,6 +109,11 @@ private:
     float m_heldTime = 0.0f;
     float m_repeatInterval = 1.0f;
     bool m_holdFired = false;
+    // Set by a press, taken by the release that follows: only that release
+    // reports and clicks. A release the button never saw pressed (the
+    // mouse-up of the double click that opened a dialog over it, the key-up
+    // of a key pressed before it was shown) does nothing.
+    bool m_armed = false;
     void* m_pressContext = nullptr;
     PressCallback m_pressFunction = nullptr;
 };

@@ -199,6 +199,37 @@ TEST(AreaButton, AToggleFlipsBeforeThePressCallback)
     EXPECT_FALSE(button->IsOn());
 }
 
+TEST(AreaButton, AReleaseItNeverSawPressedDoesNothing)
+{
+    // The mouse-up of a double click that opened a dialog over the button,
+    // a key-up whose key went down before the button was shown.
+    struct Case
+    {
+        const char* name;
+        int mode;
+        bool byMouse;
+    };
+    const Case cases[] = {{"push, mouse", 0, true}, {"push, key", 0, false}, {"toggle, mouse", 2, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CUiHarness ui;
+        CAreaButton* button = AddButton(ui, 1, c.mode);
+        CButtonRecorder recorder;
+        recorder.Attach(button);
+        c.byMouse ? static_cast<void>(ui.MouseUp(110, 110)) : button->Release();
+        EXPECT_TRUE(recorder.events.empty());
+        EXPECT_TRUE(ui.sounds.empty());
+        EXPECT_FALSE(button->IsOn());
+        // A press after it is a whole touch again, and its release is taken
+        // once only.
+        button->Press();
+        button->Release();
+        c.byMouse ? static_cast<void>(ui.MouseUp(110, 110)) : button->Release();
+        EXPECT_EQ(Events({c.mode == 2 ? "press 0 on" : "press 0 off", "release", "click"}), recorder.events);
+    }
+}
+
 TEST(AreaButton, PressAndReleaseAreATouch)
 {
     CUiHarness ui;
