@@ -263,6 +263,7 @@ const int kGoY = 478;
 const int kFaderX = 160;
 const int kFaderRestY = 673;
 const int kFaderTopY = 500;
+const int kFaderKnobTopY = 545;
 // The programmer's DIMM fader on the "Beam" page.
 const int kDimmX = 676;
 const int kDimmTopY = 522;
@@ -369,7 +370,10 @@ bool SettledFrame(CBlackBox& box, const std::function<bool(const uint8_t*)>& che
 // 1 at half, the others carried from cue 2).
 ::testing::AssertionResult RunToCue3(CBlackBox& box)
 {
-    if (!box.Drag(kFaderX, kFaderRestY, kFaderX, kFaderTopY))
+    // The show keeps the fader's level: after the restart the knob stands
+    // at the top already, and the drag takes it there (a press beside the
+    // knob would set the level of the point pressed).
+    if (!box.Drag(kFaderX, kFaderKnobTopY, kFaderX, kFaderTopY))
     {
         return ::testing::AssertionFailure() << "xdotool failed";
     }
@@ -385,7 +389,9 @@ bool SettledFrame(CBlackBox& box, const std::function<bool(const uint8_t*)>& che
         }
         if (!WaitForFrame(box, cues[cue]))
         {
-            return ::testing::AssertionFailure() << "cue " << cue + 1 << " never showed on Art-Net";
+            box.Screenshot("run-to-cue-" + std::to_string(cue + 1));
+            return ::testing::AssertionFailure()
+                   << "cue " << cue + 1 << " never showed on Art-Net: " << DayLevels(box);
         }
     }
     return ::testing::AssertionSuccess();
@@ -512,7 +518,12 @@ struct SDayScreens
     {
         return done;
     }
-    // The cue rows drawn: the third's number.
+    // Cue 1's number pressed (the cell framed as selected), then the rows
+    // drawn: the third's number.
+    if (!box.Click(287, 232))
+    {
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
     if (!CBlackBox::WaitFor([&]() { return TextAt(box.Screenshot(name + "-editor-rows"), 282, 296, 12, 12); },
                             20000))
     {
@@ -534,10 +545,14 @@ struct SDayScreens
 // by the phrases the program's own failure messages use ("error", "failed",
 // "could not", "cannot", "invalid", "not found" and the like), which no
 // line of a sound run holds. Lines expected on the test machine are let
-// through by name: no MIDI sequencer there.
+// through by name: no MIDI sequencer there, no show on the first start.
 const char* const kErrorPhrases[] = {"error",   "fail",      "could not", "cannot", "can't",
                                      "invalid", "not found", "exception", "unable"};
-const char* const kExpectedLines[] = {"[MidiManager] MIDI could not be started: no MIDI sequencer"};
+const char* const kExpectedLines[] = {
+    "[MidiManager] MIDI could not be started: no MIDI sequencer",
+    // The day starts from a HOME without a show: the first run finds no
+    // show01.xml to load and starts on an empty show.
+    "/Documents/Kelmar Devices/Tavrik/show01.xml\", error = \"cannot open the file\""};
 
 std::vector<std::string> ErrorLines(const std::string& log)
 {
@@ -1116,7 +1131,14 @@ TEST_F(OperatorDay, Step9RestartsOnDay1)
     ASSERT_TRUE(TakeScreens(Box(), "day-9", screens));
     EXPECT_TRUE(SameContent(g_screensBeforeRestart.patch, screens.patch, {}, "day-9-patch-alike"));
     EXPECT_TRUE(SameContent(g_screensBeforeRestart.play, screens.play, {}, "day-9-play-alike"));
-    EXPECT_TRUE(SameContent(g_screensBeforeRestart.editor, screens.editor, {}, "day-9-editor-alike"));
+    // The editor's running positions and fade bars are live: the position
+    // column and the strip below each row's fade times are left out.
+    std::vector<CRect> live = {CRect(311, 212, 386, 441)};
+    for (int row = 0; row < 7; ++row)
+    {
+        live.push_back(CRect(621, 240 + 35 * row, 771, 252 + 35 * row));
+    }
+    EXPECT_TRUE(SameContent(g_screensBeforeRestart.editor, screens.editor, live, "day-9-editor-alike"));
     // Nothing it read was lost: the show it saves on the way out is the
     // show saved before the restart.
     ASSERT_TRUE(Box().Stop());
