@@ -1088,6 +1088,19 @@ TEST_F(OperatorDay, Step8SavesTheShowAsDay1)
     EXPECT_EQ(g_showBeforeRestart.find(">Dimmers</playback>", button2),
               g_showBeforeRestart.find('>', button2))
         << g_showBeforeRestart.substr(button2, 120);
+    // The list made in the editor, with its third cue recorded, and its
+    // copy.
+    const size_t list = g_showBeforeRestart.find("<cuelist label=\"CueList01\"");
+    ASSERT_NE(std::string::npos, list) << g_showBeforeRestart;
+    const std::string first =
+        g_showBeforeRestart.substr(list, g_showBeforeRestart.find("</cuelist>", list) - list);
+    EXPECT_EQ(3u, patchbox::Count(first, "<cue ")) << first;
+    for (const char* target :
+         {"<target>dimmer01</target>", "<target>dimmer02</target>", "<target>yoke01</target>"})
+    {
+        EXPECT_NE(std::string::npos, first.find(target)) << target << " in " << first;
+    }
+    EXPECT_NE(std::string::npos, g_showBeforeRestart.find("<cuelist label=\"CueList01 - Copy\""));
     // The screens the restart must bring back alike.
     ASSERT_TRUE(TakeScreens(Box(), "day-8", g_screensBeforeRestart));
 }
@@ -1170,6 +1183,11 @@ TEST_F(OperatorDay, TourOfTheWindows)
         [&]() { return ShowsColour(Box().Screenshot("tour-waiting"), 0, 0, 90, 70, kUnselectedTile); },
         30000))
         << "the main screen never showed the fixtures";
+    // The show running: fader 1 on cue 1.
+    ASSERT_TRUE(Box().Key("1"));
+    ASSERT_TRUE(WaitForFrame(Box(), [](const uint8_t* l) { return l[kDimmer1] == 255; }));
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]() { return TextAt(Box().Screenshot("tour-main-lit"), 150, 200, 70, 40); }, 20000));
     Box().Screenshot("tour-main");
     ASSERT_TRUE(MenuUntilChanged(Box(), 4, "tour-play-open"));
     const CKelmarImage play = Box().Screenshot("tour-play");
