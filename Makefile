@@ -23,7 +23,8 @@ ASAN_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all deps configure configure-asan build build-program test test-asan fuzz fuzz-check run bench clean format
+.PHONY: all deps configure configure-asan build build-program test test-asan fuzz fuzz-check run bench clean format \
+	screenshots
 
 all: build
 
@@ -58,6 +59,11 @@ fuzz: configure-asan
 fuzz-check: fuzz
 	@cd $(ASAN_BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) -L fuzz -R '\.Replay$$'
 	@cd $(ASAN_BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS) -L fuzz -R '\.Run$$'
+
+# The README's screenshots (docs/screenshots/), taken by the operator's day
+# on the real program; needs root, Xvfb, xdotool, xwd and convert.
+screenshots: configure
+	@./tools/screenshots.sh $(BUILD_DIR) $(JOBS)
 
 run: build-program
 	@./tools/run.sh $(BUILD_DIR)/tavrik

@@ -1068,6 +1068,14 @@ void CViewCueList::Update(CSubject* subject, int code)
             Refill();
             Refresh();
             m_cueGrid->Invalidate();
+            m_targetGrid->Invalidate();
+            break;
+        case NOTIFY_TARGET:
+            // A new target arrives before its label: observe it, so that the
+            // label repaints its row when it comes.
+            Refill();
+            Refresh();
+            m_targetGrid->Invalidate();
             break;
         case NOTIFY_RELEASE:
             // The list went while shown (an undo of its creation): nothing
@@ -1086,7 +1094,6 @@ void CViewCueList::Update(CSubject* subject, int code)
         case NOTIFY_SPEED:
         case NOTIFY_FADE_IN:
         case NOTIFY_FADE_OUT:
-        case NOTIFY_TARGET:
         case NOTIFY_DELAY:
         case kCodeTempoDivider:
         case kCodeReleaseTime:

@@ -1,6 +1,9 @@
 #include "ui/ViewCueList.h"
 
 #include "support/CueViewSupport.h"
+#include "support/TempFolder.h"
+#include "support/TestPaths.h"
+#include "engine/library/LanguageManager.h"
 #include "proxy/clipboard/ClipboardItem.h"
 #include "proxy/clipboard/PrxClipboard.h"
 #include "proxy/cues/PrxCue.h"
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <memory>
 
 namespace
 {
@@ -301,6 +306,140 @@ TEST(CueListEditorView, TargetsComeFromThePickerOnlyWithAFixtureAndOk)
         }
         EXPECT_EQ(c.targets, targets);
     }
+}
+
+namespace
+{
+// The target page after a round of the add-target picker: the targets of
+// the list by label.
+std::vector<std::string> AddThroughThePicker(SCueListEditor& editor,
+                                             const std::vector<std::vector<uint32_t>>& picks)
+{
+    CPrxFixtureManager& fixtures = *editor.Proxy().GetFixtureManager();
+    CPrxSelectionFixture& selection = *editor.Proxy().GetSelectionFixture();
+    selection.Clear();
+    editor.view->SetMode(1);
+    editor.Click(editor.view->GetAddButton());
+    CDialogSelectFixture* picker = editor.view->GetAddTargetPicker();
+    EXPECT_NE(nullptr, picker);
+    if (!picker)
+    {
+        return {};
+    }
+    // One pick per step, as the operator's presses: the first replaces
+    // the selection, each further one (Ctrl) adds to it.
+    for (size_t i = 0; i < picks.size(); ++i)
+    {
+        std::vector<CPrxFixtureSub*> picked;
+        for (uint32_t index : picks[i])
+        {
+            picked.push_back(fixtures.GetFixture(index));
+        }
+        i == 0 ? selection.SelectList(picked) : selection.AddList(picked);
+        EXPECT_TRUE(editor.Settle());
+    }
+    const uint32_t before = editor.Edited()->GetCountTarget();
+    editor.Click(picker->GetOkButton());
+    // The picker closes on the next tick of the screen. Then one painted
+    // screen frame per engine frame, as in the running program, until the
+    // new target has come and settled.
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        editor.ui.Ticks(1);
+        if (editor.Edited()->GetCountTarget() != before && editor.ui.Bench().IsSettled())
+        {
+            break;
+        }
+    }
+    EXPECT_TRUE(editor.Settle());
+    EXPECT_EQ(nullptr, editor.view->GetAddTargetPicker());
+    std::vector<std::string> targets;
+    for (uint32_t i = 0; i < editor.Edited()->GetCountTarget(); ++i)
+    {
+        targets.push_back(editor.Edited()->GetTarget(i)->GetLabel());
+    }
+    return targets;
+}
+} // namespace
+
+// The picker chooses one fixture or cell per round: with several picked, the
+// first of the selection becomes the target, not the last one picked.
+TEST(CueListEditorView, APickerRoundAddsTheFirstFixtureOfTheSelection)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<uint32_t>> picks;
+        std::vector<std::string> targets;
+    };
+    const Case cases[] = {
+        {"one", {{1}}, {"F2"}}, {"two at once", {{0, 1}}, {"F1"}}, {"second then first", {{1}, {0}}, {"F2"}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SCueListEditor editor(1, {});
+        EXPECT_EQ(c.targets, AddThroughThePicker(editor, c.picks));
+    }
+}
+
+// A new target comes from the engine before its label: the row the count
+// brings is painted empty first, and the label must repaint it.
+TEST(CueListEditorView, ANewTargetRowShowsItsLabelAndIconOnScreen)
+{
+    SCueListEditor editor(1, {"F1"});
+    editor.view->SetMode(1);
+    ASSERT_TRUE(editor.Settle());
+    editor.ui.Capture();
+    ASSERT_EQ(std::vector<std::string>({"F1", "F2"}), AddThroughThePicker(editor, {{1}}));
+    CGrid* grid = editor.view->GetTargetGrid();
+    CRgba colour;
+    size_t icons = 0;
+    EXPECT_EQ("F2", editor.CellText(grid, 1, 1, &colour, &icons));
+    EXPECT_EQ(1u, icons);
+    EXPECT_NE(CRgba(255, 0, 0, 255), colour);
+    // What the screen shows after a paint pass equals a full repaint of it.
+    editor.ui.Ticks(2);
+    const CKelmarImage shown = editor.ui.Snapshot();
+    const CKelmarImage repainted = editor.ui.Capture();
+    const CRect rect = grid->GetScreenRect();
+    int differing = 0;
+    for (int y = rect.GetY(); y < rect.GetY() + rect.GetHeight(); ++y)
+    {
+        for (int x = rect.GetX(); x < rect.GetX() + rect.GetWidth(); ++x)
+        {
+            differing += shown.GetPixel(x, y) != repainted.GetPixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(0, differing) << "the new target's row was left as first painted";
+}
+
+// The page buttons read as the pages are named, in the shipped English; the
+// lower-case phrase other windows use keeps its text.
+TEST(CueListEditorView, PageButtonsReadCuesAndTargetsInTheShippedEnglish)
+{
+    CTempFolder folder;
+    std::unique_ptr<CLanguageManager> english(
+        new CLanguageManager(folder.Path() / "Languages", folder.Path() / "shipped"));
+    CLanguageManager* previous = g_languageManager;
+    g_languageManager = english.get();
+    {
+        SCueListEditor editor(1);
+        // The engine's start loads the (empty) language folders and picks
+        // the settings' language: the shipped English is made current after.
+        english->LoadFile(boost::filesystem::path(TAVRIK_SOURCE_DIR) / "data" / "languages" / "english.xml");
+        english->SetLanguage("english");
+        EXPECT_EQ("english", english->GetLanguageName());
+        editor.Reshow();
+        EXPECT_EQ("Cues", editor.view->GetCuesButton()->GetText());
+        EXPECT_EQ("Targets", editor.view->GetTargetsButton()->GetText());
+        EXPECT_EQ("Remove", editor.view->GetRemoveButton()->GetText());
+        EXPECT_EQ("TARGET", editor.view->GetTargetGrid()->GetColumnTitle(1));
+    }
+    // Other windows ask for the lower-case phrase or upper-case it.
+    EXPECT_EQ("targets", english->Translate("targets", false));
+    EXPECT_EQ("TARGETS", english->Translate("targets", true));
+    EXPECT_EQ("TARGETS", english->Translate("Targets", true));
+    g_languageManager = previous;
 }
 
 TEST(CueListEditorView, SelectedTargetsSelectTheirFixturesAndMissingOnesShowRed)

@@ -4,11 +4,16 @@
 #include "proxy/playback/PrxPlayback.h"
 #include "proxy/playback/PrxPlaybackManager.h"
 #include "ui/AreaDisplay.h"
+#include "ui/AreaExtra.h"
+#include "ui/AreaPlaybackButton.h"
 #include "ui/AreaTavrik.h"
 #include "ui/AreaViewGroup.h"
+#include "ui/AreaViewStatus.h"
+#include "ui/BlockFixture.h"
 #include "ui/DialogGroupMember.h"
 #include "ui/DialogSelectGroup.h"
 #include "ui/SkinPictures.h"
+#include "ui/widgets/AreaButtonLed.h"
 #include "ui/widgets/ViewButton.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +146,69 @@ TEST(GroupView, AnAutomaticGroupOnAButtonPlaybackSelectsItsFixturesOnGo)
     ASSERT_TRUE(world.Settle());
     EXPECT_FALSE(world.Group(0)->GetSelection());
     EXPECT_EQ(0u, world.FixtureSelection().GetCount());
+}
+
+namespace
+{
+// How many pixels of a colour an area of the capture shows.
+int PixelsOf(const CKelmarImage& image, const CRect& rect, const CRgba& colour)
+{
+    int count = 0;
+    for (int32_t y = rect.GetY(); y < rect.GetY() + rect.GetHeight(); ++y)
+    {
+        for (int32_t x = rect.GetX(); x < rect.GetX() + rect.GetWidth(); ++x)
+        {
+            count += image.GetPixelAt(CPoint(x, y)) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+} // namespace
+
+// A group on button playback 2: a press on its go button on the main screen
+// selects the group's fixtures, and the status view draws their tiles blue
+// while the fixture outside the group stays grey.
+TEST(GroupView, AGroupPlaybacksGoDrawsItsMembersTilesSelectedOnTheStatusView)
+{
+    const CRgba selected(64, 64, 255, 255);
+    SGroupWorld world({{"Generic", "Dimmer", "-", "D1", "1:1"},
+                       {"Generic", "RGB PAR", "-", "Par", "1:10"},
+                       {"Generic", "Dimmer", "-", "D2", "1:2"}},
+                      {{"Dimmers", {"D1", "D2"}}});
+    CAreaTavrik* root = new CAreaTavrik(nullptr, world.ui.Proxy());
+    world.ui.SetRoot(root);
+    world.ui.Capture();
+    ASSERT_TRUE(world.Settle());
+    CPrxPlayback* playback = world.Proxy().GetPlaybackManager()->GetPlayback(1, 1);
+    ASSERT_NE(nullptr, playback);
+    playback->AssignGroup(world.Group(0));
+    ASSERT_TRUE(world.Settle());
+    // The status view, the home window once the start-up view has gone.
+    root->GetDisplay()->Reset(CAreaDisplay::kWindowStatus);
+    world.ui.Capture();
+    CAreaViewStatus* status = root->GetDisplay()->GetStatusView();
+    ASSERT_TRUE(status->IsVisible());
+    const CRect tiles[3] = {status->GetTile(0)->GetScreenRect(), status->GetTile(1)->GetScreenRect(),
+                            status->GetTile(2)->GetScreenRect()};
+    const CKelmarImage before = world.ui.Capture();
+    for (const CRect& tile : tiles)
+    {
+        EXPECT_EQ(0, PixelsOf(before, tile, selected)) << "nothing is selected before the go";
+    }
+
+    CAreaPlaybackButton* button = root->GetExtra()->GetPlaybackButtons().at(1);
+    ASSERT_EQ(playback, button->GetPlayback());
+    world.Click(button->GetGoButton());
+    ASSERT_TRUE(world.Settle());
+    world.ui.Ticks(1);
+    const CKelmarImage shown = world.ui.Capture();
+    // Patch order: D1, Par, D2.
+    EXPECT_EQ(selected, status->GetTile(0)->GetForegroundColour());
+    EXPECT_NE(selected, status->GetTile(1)->GetForegroundColour());
+    EXPECT_EQ(selected, status->GetTile(2)->GetForegroundColour());
+    // A selected tile draws its frame and label strip in the colour: more
+    // pixels of it than the tile is wide.
+    EXPECT_GT(PixelsOf(shown, tiles[0], selected), tiles[0].GetWidth());
+    EXPECT_EQ(0, PixelsOf(shown, tiles[1], selected));
+    EXPECT_GT(PixelsOf(shown, tiles[2], selected), tiles[2].GetWidth());
 }

@@ -136,8 +136,16 @@ void CSoftFader::SetText(const std::string& text, bool translate, bool upperCase
     const std::string shown = translate ? WidgetText(text, true, upperCase) : text;
     if (shown != m_text)
     {
+        const bool bandChanges = IsVertical() && shown.empty() != m_text.empty();
         m_text = shown;
-        Invalidate();
+        if (bandChanges)
+        {
+            Relayout();
+        }
+        else
+        {
+            Invalidate();
+        }
     }
 }
 
@@ -259,6 +267,7 @@ void CSoftFader::Layout()
     glyphs.GetOnOffFrame(m_frameImage, width, height, false, false);
     m_frameImage.Fill(m_foregroundColour, true);
 
+    m_captionBand = CaptionBand();
     BuildGraph();
 
     glyphs.GetOnOffFrame(m_knobImage, thickness, thickness, false, false);
@@ -268,7 +277,7 @@ void CSoftFader::Layout()
 
     if (IsVertical())
     {
-        m_trackStart = height / 2 - m_graphImage.GetHeight() / 2;
+        m_trackStart = (height - m_captionBand) / 2 - m_graphImage.GetHeight() / 2;
         m_trackEnd = m_trackStart + m_graphImage.GetHeight();
     }
     else
@@ -279,13 +288,25 @@ void CSoftFader::Layout()
     PlaceKnob();
 }
 
+int32_t CSoftFader::CaptionBand() const
+{
+    if (!IsVertical() || m_text.empty())
+    {
+        return 0;
+    }
+    int width = 0;
+    int height = 0;
+    GetTextSize(m_text, width, height);
+    return height > 0 ? height + 2 : 0;
+}
+
 void CSoftFader::BuildGraph()
 {
     ++m_graphBuilds;
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
     const int32_t thickness = IsVertical() ? width : height;
-    const int32_t length = IsVertical() ? height : width;
+    const int32_t length = IsVertical() ? height - m_captionBand : width;
     const int32_t segmentSize = (IsVertical() ? m_segmentImage.GetHeight() : m_segmentImage.GetWidth()) + 1;
     const int32_t room = length - thickness;
     const int32_t graphLength = room - room % segmentSize;
@@ -452,7 +473,9 @@ void CSoftFader::Draw()
     {
         if (IsVertical())
         {
-            DrawText(m_text, CPoint(width / 2, m_trackEnd + (height - m_trackEnd) / 2 - 1), 2, 2, true);
+            // In its own band, below the lowest the knob reaches.
+            const int32_t below = m_captionBand > 0 ? height - m_captionBand : m_trackEnd;
+            DrawText(m_text, CPoint(width / 2, below + (height - below) / 2 - 1), 2, 2, true);
         }
         else
         {

@@ -106,6 +106,10 @@ private:
     float GetFraction() const;
     // Where the highest value lies along the track, in pixels from its start.
     int32_t GetKnobOffset() const;
+    // The height kept free for the caption below a vertical fader's track:
+    // the knob at the minimum reaches half its size below the track's end,
+    // and would otherwise frame the caption. 0 without a caption.
+    int32_t CaptionBand() const;
     void BuildGraph();
     void PlaceKnob();
     void SetValueFromPoint(const CPoint& point);
@@ -127,6 +131,7 @@ private:
     CKnobDrag m_drag;
     int32_t m_trackStart = 0;
     int32_t m_trackEnd = 0;
+    int32_t m_captionBand = 0;
     CRgba m_valueColour;
     int32_t m_orientation;
     void* m_valueContext = nullptr;

@@ -397,3 +397,43 @@ TEST(SoftFader, TheTextIsTranslatedOnlyWhenAsked)
     fader.SetValueTextOverride(true);
     EXPECT_EQ("1/4", fader.GetShownNumber());
 }
+
+// The knob at the minimum stays above the caption: the caption reads the
+// same with the knob at the bottom as with it at the top, and the track
+// gives the caption's band back when the caption goes.
+TEST(SoftFader, AtTheMinimumTheKnobLeavesTheCaptionReadable)
+{
+    CUiHarness ui;
+    CSoftBench bench(ui);
+    const int32_t fullEnd = bench.fader->GetTrackEnd();
+    bench.fader->SetText("DIMM", false, true);
+    ui.Ticks(1);
+    const int32_t end = bench.fader->GetTrackEnd();
+    EXPECT_LT(end, fullEnd);
+    bench.fader->SetValue(0.0f);
+    const CRect knob = bench.fader->GetKnobRect();
+    EXPECT_EQ(end, bench.KnobPlace());
+    // Below the knob's lowest row, inside the fader's frame.
+    const CRect band = MakeRect(bench.X(3), bench.Y(knob.GetY() + knob.GetHeight()), 49,
+                                300 - (knob.GetY() + knob.GetHeight()) - 3);
+    ASSERT_GT(band.GetHeight(), 8);
+    const auto bandOf = [&](const CKelmarImage& image)
+    {
+        std::vector<uint32_t> pixels;
+        for (int32_t y = band.GetY(); y < band.GetY() + band.GetHeight(); ++y)
+        {
+            for (int32_t x = band.GetX(); x < band.GetX() + band.GetWidth(); ++x)
+            {
+                pixels.push_back(image.GetPixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<uint32_t> atZero = bandOf(ui.Capture());
+    bench.fader->SetValue(1.0f);
+    EXPECT_EQ(atZero, bandOf(ui.Capture())) << "the knob at the bottom touches the caption";
+    bench.fader->SetText("", false, true);
+    ui.Ticks(1);
+    EXPECT_EQ(fullEnd, bench.fader->GetTrackEnd());
+    EXPECT_NE(atZero, bandOf(ui.Capture())) << "the caption is drawn in the band";
+}
