@@ -791,7 +791,8 @@ TEST_F(OperatorDay, Step4MakesACueListInTheEditor)
     ASSERT_TRUE(KeyUntilChanged(Box(), "Return", 0, 0, content.width, content.height, "day-4-editor"));
     // "Targets" (Tab), then one fixture per round of the picker ("Add",
     // Insert): the picker hands over the first fixture picked only. Each
-    // round ends when the editor numbers the new target's row.
+    // round ends when the editor shows the new target's row, its number and
+    // label.
     ASSERT_TRUE(KeyUntilChanged(Box(), "Tab", 0, 0, content.width, content.height, "day-4-targets"));
     for (int target = 0; target < 3; ++target)
     {
@@ -802,7 +803,13 @@ TEST_F(OperatorDay, Step4MakesACueListInTheEditor)
         ASSERT_TRUE(Box().Click(kPickerOkX, kPickerOkY));
         ASSERT_TRUE(WaitForCaption(Box(), 200, 410, false, name + "-closed"));
         ASSERT_TRUE(CBlackBox::WaitFor(
-            [&]() { return TextAt(Box().Screenshot(name), 282, 226 + 35 * target, 12, 12); }, 20000))
+            [&]()
+            {
+                const CKelmarImage shot = Box().Screenshot(name);
+                return TextAt(shot, 282, 226 + 35 * target, 12, 12) &&
+                       TextAt(shot, 380, 226 + 35 * target, 60, 12);
+            },
+            20000))
             << "target " << target + 1 << " never showed";
     }
     // "Cues" (Tab) and two cues ("Add" twice): their numbers show.
