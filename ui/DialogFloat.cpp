@@ -51,9 +51,9 @@ CDialogFloat::CDialogFloat(CArea* parent) : CArea(parent, kWidth, kHeight)
 
 CDialogFloat::~CDialogFloat() = default;
 
-void CDialogFloat::SetTitle(const std::string& text)
+void CDialogFloat::SetTitle(const std::string& text, bool translate)
 {
-    m_caption->SetCaption(text, true, true);
+    m_caption->SetCaption(text, translate, true);
 }
 
 void CDialogFloat::SetMinimum(float value)

@@ -23,7 +23,9 @@ public:
     explicit CDialogFloat(CArea* parent);
     ~CDialogFloat() override;
 
-    void SetTitle(const std::string& text);
+    // A title built of names the language file does not hold (an
+    // attribute's) is shown as given: translating it would only log misses.
+    void SetTitle(const std::string& text, bool translate = true);
     void SetMinimum(float value);
     void SetMaximum(float value);
     void SetValue(float value);

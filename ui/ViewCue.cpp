@@ -345,7 +345,8 @@ void CViewCue::OpenValueEditor(UnitType kind, const CValue& value)
         return;
     }
     m_valueDialog = new CDialogFloat(this);
-    m_valueDialog->SetTitle(caption);
+    // Like the position dialog's: "set" and the attribute's name, as is.
+    m_valueDialog->SetTitle(caption, false);
     // The range first: a value outside 0..1 is then shown as it is.
     m_valueDialog->SetMinimum(value.GetMinimum());
     m_valueDialog->SetMaximum(value.GetMaximum());

@@ -2,6 +2,7 @@
 
 #include "support/CapturedLog.h"
 #include "support/CueViewSupport.h"
+#include "support/LanguageWorld.h"
 #include "support/GoldenImage.h"
 #include "engine/core/Value.h"
 #include "proxy/clipboard/ClipboardItem.h"
@@ -746,6 +747,27 @@ TEST(CueEditorView, ADoubleClickOnACellUnderTheDialogsCancelLeavesItOpen)
     editor.ui.Ticks(2);
     EXPECT_EQ(dialog, editor.view->GetValueDialog());
     EXPECT_EQ(0, dialog->GetResult());
+}
+
+// The value dialog's title names the attribute, which no language file
+// holds as a phrase "set Dimmer": asked for as one, every opening logged a
+// translation miss.
+TEST(CueEditorView, TheValueDialogsTitleLogsNoTranslationMiss)
+{
+    SCueEditor editor;
+    CLanguageWorld german({{"Add", "Neu"}, {"Ok", "Ok"}});
+    CCapturedLog log;
+    editor.Select(editor.Column(utDimmer), 0, 1, 1);
+    editor.Click(editor.view->GetChangeButton());
+    CDialogFloat* dialog = editor.view->GetValueDialog();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("SET DIMMER", dialog->GetCaptionBar()->GetCaption());
+    for (const CCapturedLog::Line& line : log.Lines())
+    {
+        // (The test's language lacks the dialog's own phrases: only the
+        // title matters here.)
+        EXPECT_EQ(std::string::npos, line.text.find("\"set Dimmer\"")) << line.source << ": " << line.text;
+    }
 }
 
 TEST(CueEditorView, ArrowsStepThroughTheCuesWithWrap)
