@@ -1325,3 +1325,38 @@ TEST(AreaViewProgrammer, AnIdleFaderFollowsOutsideChangesAndAnUnconfirmedHoldLap
     w.Settle();
     EXPECT_NEAR(0.61f, fader->GetValue(), 1e-4f);
 }
+
+// In the strip's own size the DIMM fader's top bar starts one row above a
+// press on its second row; both rows are the top and give full, the rows
+// of the bottom bar give zero.
+TEST(AreaViewProgrammer, DimmPressedOnItsEndBarsGivesFullAndZero)
+{
+    SProgrammerWorld w;
+    ASSERT_TRUE(w.settled);
+    w.view->SetRect(Rect(0, 0, 446, 306));
+    w.world.ui.Ticks(1);
+    CSoftFader* fader = w.view->GetDimmerFader();
+    w.Select({kDimmer1});
+    const CRect rect = fader->GetScreenRect();
+    const int x = rect.GetX() + rect.GetWidth() / 2;
+    struct SCase
+    {
+        int y;
+        float from;
+        float expected;
+    };
+    const std::vector<SCase> cases = {{fader->GetTrackStart(), 0.0f, 1.0f},
+                                      {fader->GetTrackStart() + 1, 0.0f, 1.0f},
+                                      {fader->GetTrackEnd() - 2, 1.0f, 0.0f},
+                                      {fader->GetTrackEnd() - 3, 1.0f, 0.0f}};
+    for (const SCase& c : cases)
+    {
+        w.Programmer().SetValue(utDimmer, CValue(c.from));
+        w.Settle();
+        w.world.ui.Click(x, rect.GetY() + c.y);
+        w.world.ui.AdvanceMs(700);
+        w.Settle();
+        EXPECT_FLOAT_EQ(c.expected, fader->GetValue()) << c.y;
+        EXPECT_FLOAT_EQ(c.expected, w.Held(kDimmer1, utDimmer).GetFloat()) << c.y;
+    }
+}
