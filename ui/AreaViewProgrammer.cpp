@@ -102,12 +102,6 @@ struct SCollected
     }
 };
 
-void Fill(CSoftFader* fader, SCollected& collected)
-{
-    fader->SetValues(collected.values);
-    fader->SetEnabled(collected.supported);
-}
-
 float Finite(float value)
 {
     return std::isfinite(value) ? std::max(-1.0f, std::min(1.0f, value)) : 0.0f;
@@ -492,6 +486,8 @@ void CAreaViewProgrammer::ObserveChanges()
 
 void CAreaViewProgrammer::ResyncSelection()
 {
+    // Another selection shows other fixtures' values; nothing is waited for.
+    m_heldFaders.clear();
     ObserveChanges();
     ObserveSelectedFixtures(this, m_observedFixtures.get(), m_selection);
     Refresh(false);
@@ -617,9 +613,22 @@ void CAreaViewProgrammer::Update(CSubject* subject, int code)
     }
 }
 
-void CAreaViewProgrammer::OnTick(float)
+void CAreaViewProgrammer::OnTick(float seconds)
 {
     FlushFaders();
+    for (auto held = m_heldFaders.begin(); held != m_heldFaders.end();)
+    {
+        held->second.seconds += seconds;
+        if (held->second.seconds < kHoldSeconds)
+        {
+            ++held;
+            continue;
+        }
+        // The engine never showed the value (it may have refused or
+        // changed it): the fader shows the mirror again.
+        held = m_heldFaders.erase(held);
+        m_rebuildPending = true;
+    }
     if (m_rebuildPending)
     {
         RebuildPageContents();
@@ -788,20 +797,20 @@ void CAreaViewProgrammer::FillBeamPage()
             TakeFx(item, utIrisFx, irisIcon, irisVisible);
         }
     }
-    Fill(m_dimmerFader, dimmer);
+    FillFader(m_dimmerFader, dimmer.values, dimmer.supported);
     m_shutterButton->SetEnabled(shutterSupported);
     m_shutterButton->SetOn(shutter);
     m_intensityFxButton->SetEnabled(dimmer.supported);
     SetFxIcon(m_intensityFxButton, intensityIcon, intensityVisible);
     m_irisFxButton->SetEnabled(iris.supported);
     SetFxIcon(m_irisFxButton, irisIcon, irisVisible);
-    Fill(m_irisFader, iris);
-    Fill(m_focusFader, focus);
-    Fill(m_zoomFader, zoom);
-    Fill(m_frostFader, frost);
-    Fill(m_strobeLinearFader, linear);
-    Fill(m_strobePulseFader, pulse);
-    Fill(m_strobeRandomFader, random);
+    FillFader(m_irisFader, iris.values, iris.supported);
+    FillFader(m_focusFader, focus.values, focus.supported);
+    FillFader(m_zoomFader, zoom.values, zoom.supported);
+    FillFader(m_frostFader, frost.values, frost.supported);
+    FillFader(m_strobeLinearFader, linear.values, linear.supported);
+    FillFader(m_strobePulseFader, pulse.values, pulse.supported);
+    FillFader(m_strobeRandomFader, random.values, random.supported);
 }
 
 void CAreaViewProgrammer::FillPositionPage()
@@ -847,7 +856,7 @@ void CAreaViewProgrammer::FillPositionPage()
             shape = true;
         }
     }
-    Fill(m_speedFader, speed);
+    FillFader(m_speedFader, speed.values, speed.supported);
     m_positionPad->SetEnabled(position);
     m_positionPad->SetValues(pad);
     m_homeButton->SetEnabled(offHome);
@@ -895,13 +904,13 @@ void CAreaViewProgrammer::FillColourMixPage()
     SetFxIcon(m_colourMixFxButton, fxIcon, fxVisible);
     for (int n = 0; n < 7; ++n)
     {
-        m_mixFaders[n]->SetValues(rgb[n].values);
+        ShowFaderValues(m_mixFaders[n], rgb[n].values);
         m_mixFaders[n]->SetEnabled(m_selection && m_selection->Supports(utColourRgb, kMixFunctions[n]));
     }
     m_pickerButton->SetEnabled(rgbChannels || cmyFlag);
     for (int n = 0; n < 3; ++n)
     {
-        m_mixFaders[7 + n]->SetValues(cmy[n].values);
+        ShowFaderValues(m_mixFaders[7 + n], cmy[n].values);
         m_mixFaders[7 + n]->SetEnabled(cmyFlag);
     }
 }
@@ -944,13 +953,13 @@ void CAreaViewProgrammer::FillColourFixPage()
     }
     for (uint32_t n = 0; n < 3; ++n)
     {
-        Fill(m_colourScrollFaders[n], scroll[n]);
+        FillFader(m_colourScrollFaders[n], scroll[n].values, scroll[n].supported);
     }
     for (uint32_t n = 0; n < 3; ++n)
     {
-        Fill(m_colourRandomFaders[n], random[n]);
+        FillFader(m_colourRandomFaders[n], random[n].values, random[n].supported);
     }
-    Fill(m_ctcFader, ctc);
+    FillFader(m_ctcFader, ctc.values, ctc.supported);
 }
 
 void CAreaViewProgrammer::FillGoboPage()
@@ -984,13 +993,13 @@ void CAreaViewProgrammer::FillGoboPage()
         m_goboBelts[n]->SetPersRef(reference);
         m_goboBelts[n]->SetSlotIndex(slots[n], true);
     }
-    Fill(m_goboScrollFader, scroll);
+    FillFader(m_goboScrollFader, scroll.values, scroll.supported);
     for (uint32_t n = 0; n < 3; ++n)
     {
-        Fill(m_goboRotationFaders[n], rotation[n]);
+        FillFader(m_goboRotationFaders[n], rotation[n].values, rotation[n].supported);
     }
-    Fill(m_goboIndexFader, index);
-    Fill(m_goboShakeFader, shake);
+    FillFader(m_goboIndexFader, index.values, index.supported);
+    FillFader(m_goboShakeFader, shake.values, shake.supported);
 }
 
 void CAreaViewProgrammer::FillCustomPage()
@@ -1023,7 +1032,7 @@ void CAreaViewProgrammer::FillCustomPage()
     }
     for (uint32_t n = 0; n < 8; ++n)
     {
-        Fill(m_customFaders[n], custom[n]);
+        FillFader(m_customFaders[n], custom[n].values, custom[n].supported);
         SetFaderText(m_customFaders[n], labels[n]);
     }
 }
@@ -1095,12 +1104,12 @@ void CAreaViewProgrammer::FillMiscPage()
     m_prismBelt->SetEnabled(prismFlag);
     m_prismBelt->SetPersRef(reference);
     m_prismBelt->SetSlotIndex(FindPrismSlot(prism, reference), true);
-    Fill(m_prismScrollFader, scroll);
-    Fill(m_prismRotationFader, rotation);
-    Fill(m_prismIndexFader, index);
-    Fill(m_barrelFader, barrel);
-    Fill(m_fogFader, fog);
-    Fill(m_fanFader, fan);
+    FillFader(m_prismScrollFader, scroll.values, scroll.supported);
+    FillFader(m_prismRotationFader, rotation.values, rotation.supported);
+    FillFader(m_prismIndexFader, index.values, index.supported);
+    FillFader(m_barrelFader, barrel.values, barrel.supported);
+    FillFader(m_fogFader, fog.values, fog.supported);
+    FillFader(m_fanFader, fan.values, fan.supported);
     m_lampOnButton->SetEnabled(lampOn);
     m_lampOffButton->SetEnabled(lampOff);
     m_resetButton->SetEnabled(reset);
@@ -1138,10 +1147,10 @@ void CAreaViewProgrammer::FillFramePage()
     for (int n = 0; n < 8; ++n)
     {
         m_frameFaders[n]->SetEnabled(supported);
-        m_frameFaders[n]->SetValues(lists[n]);
+        ShowFaderValues(m_frameFaders[n], lists[n]);
     }
     m_frameRotationFader->SetEnabled(supported);
-    m_frameRotationFader->SetValues(lists[8]);
+    ShowFaderValues(m_frameRotationFader, lists[8]);
 }
 
 // ---- Refresh ----
@@ -1575,6 +1584,9 @@ void CAreaViewProgrammer::OnControlChanged(CArea* sender)
         {
             m_pendingFaders.push_back(fader);
         }
+        SHeldFader& held = m_heldFaders[fader];
+        held.value = fader->GetValue();
+        held.seconds = 0.0f;
         return;
     }
     if (sender == m_homeButton)
@@ -1696,6 +1708,45 @@ void CAreaViewProgrammer::OnControlChanged(CArea* sender)
         m_programmer->SetValue(utColourRgb, CValue(colour));
         m_programmer->SetValue(utColourCmy, CValue(colour));
     }
+}
+
+bool CAreaViewProgrammer::IsFaderHeld(const CSoftFader* fader) const
+{
+    return m_heldFaders.count(const_cast<CSoftFader*>(fader)) != 0;
+}
+
+void CAreaViewProgrammer::FillFader(CSoftFader* fader, std::vector<float>& values, bool supported)
+{
+    ShowFaderValues(fader, values);
+    fader->SetEnabled(supported);
+}
+
+void CAreaViewProgrammer::ShowFaderValues(CSoftFader* fader, std::vector<float>& values)
+{
+    auto held = m_heldFaders.find(fader);
+    if (held != m_heldFaders.end())
+    {
+        // Confirmed when every selected fixture shows the operator's value
+        // (within what the engine's storage rounds away); until then the
+        // mirror still answers an earlier step.
+        const float wanted = held->second.value;
+        const bool confirmed =
+            std::all_of(values.begin(), values.end(),
+                        [fader, wanted](float value)
+                        {
+                            const float shown =
+                                std::isnan(value)
+                                    ? fader->GetMinimum()
+                                    : std::min(std::max(value, fader->GetMinimum()), fader->GetMaximum());
+                            return std::fabs(shown - wanted) <= kConfirmTolerance;
+                        });
+        if (!confirmed && !values.empty())
+        {
+            return;
+        }
+        m_heldFaders.erase(held);
+    }
+    fader->SetValues(values);
 }
 
 void CAreaViewProgrammer::FlushFaders()

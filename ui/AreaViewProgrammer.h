@@ -12,6 +12,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -102,6 +103,9 @@ public:
     // The programmer's page; kPageCount when there is no programmer.
     uint32_t GetPage() const;
     bool IsRebuildPending() const { return m_rebuildPending; }
+    // Whether the fader shows a value the operator set that the engine has
+    // not confirmed yet.
+    bool IsFaderHeld(const CSoftFader* fader) const;
     uint32_t GetRebuildCount() const { return m_rebuilds; }
     uint32_t GetLayoutCount() const { return m_layouts; }
 
@@ -225,6 +229,11 @@ private:
 
     // Sends the value of each fader moved since the last tick.
     void FlushFaders();
+    // A fill of a fader from the mirror; a held fader keeps its knob until
+    // the values confirm it. An empty list (nothing supports the type)
+    // drops the hold.
+    void FillFader(CSoftFader* fader, std::vector<float>& values, bool supported);
+    void ShowFaderValues(CSoftFader* fader, std::vector<float>& values);
     void SendFader(CSoftFader* fader);
     void SendMixColour();
     void SendCmyColour();
@@ -305,6 +314,19 @@ private:
     // Misc, Frame; kPageSetOf maps a page to its set.
     std::array<std::set<uint32_t>, kPageCount> m_pageTypes;
     std::vector<CSoftFader*> m_pendingFaders;
+    // A fader the operator moved keeps the value he left it at until the
+    // engine's mirror shows that value: answers to his earlier steps arrive
+    // later and would otherwise pull the knob back under his hand. A hold
+    // the engine never confirms lapses after kHoldSeconds of ticks.
+    struct SHeldFader
+    {
+        float value = 0.0f;
+        float seconds = 0.0f;
+    };
+    static constexpr float kHoldSeconds = 2.0f;
+    // Colours and frames come back in 16 bits.
+    static constexpr float kConfirmTolerance = 1e-4f;
+    std::map<CSoftFader*, SHeldFader> m_heldFaders;
     bool m_rebuildPending = true;
     uint32_t m_rebuilds = 0;
     uint32_t m_layouts = 0;

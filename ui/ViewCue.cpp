@@ -801,6 +801,27 @@ void CViewCue::Update(CSubject* subject, int code)
                 m_grid->InvalidateRow(static_cast<uint32_t>(index));
             }
         }
+        else if (code == NOTIFY_LIST || code == NOTIFY_POSITION)
+        {
+            // A change added or removed (a value set on an empty cell, or
+            // its undo) comes as the stream's list code, its attribute set
+            // after. A new change is observed at once, before its attribute
+            // and value arrive, so they repaint the row too; only this
+            // stream's changes are taken, as a Change over many rows brings
+            // one such code per row.
+            if (code == NOTIFY_LIST && m_observing)
+            {
+                for (uint32_t c = 0; c < stream->GetCountChange(); ++c)
+                {
+                    m_changes.Add(stream->GetChange(c), this);
+                }
+            }
+            const int index = m_cue ? m_cue->IndexOfStream(stream) : -1;
+            if (index >= 0)
+            {
+                m_grid->InvalidateRow(static_cast<uint32_t>(index));
+            }
+        }
         else if (code == NOTIFY_RELEASE)
         {
             m_streams.Remove(stream, this);

@@ -20,17 +20,9 @@
 // in the build folder).
 namespace
 {
-const std::string kArtNetOn =
-    CBlackBox::OptionsXml("<enable_artnet>on</enable_artnet><check_updates>off</check_updates>"
-                          "<check_data>off</check_data>");
+const std::string kArtNetOn = CBlackBox::ArtNetOptionsXml();
 
-// Two factory dimmers at 1:1 and 1:2, no cue list.
-const std::string kTwoDimmers =
-    "<?xml version=\"1.0\" ?>\n<show application=\"Tavrik\" version=\"1.3.96\">\n<fixtures>\n"
-    "<fixture user=\"false\" manufacturer=\"Generic\" model=\"Dimmer\" mode=\"-\" label=\"Dimmer01\" "
-    "address=\"1:1\" />\n"
-    "<fixture user=\"false\" manufacturer=\"Generic\" model=\"Dimmer\" mode=\"-\" label=\"Dimmer02\" "
-    "address=\"1:2\" />\n</fixtures>\n</show>\n";
+const std::string kTwoDimmers = CBlackBox::TwoDimmersShowXml();
 
 const SkinGeometry::Layout& Xga()
 {
@@ -196,20 +188,23 @@ std::string ReadShow(CBlackBox& box)
 }
 
 // Fader 1's LED above its go button on the XGA main screen: dark without a
-// playback, red with one, green while it plays.
+// playback, red with one, green while its cue runs and yellow once the cue
+// has run in (the list waits on its next go).
 const int kLedX = 157;
 const int kLedY = 466;
 enum LedColour
 {
     kDark,
-    kGreen
+    kPlayed
 };
 bool IsLed(const CKelmarImage& shot, LedColour colour)
 {
     const CRgba c(shot.GetPixel(kLedX, kLedY));
-    if (colour == kGreen)
+    if (colour == kPlayed)
     {
-        return c.GetGreen() > 200 && c.GetRed() < 120 && c.GetBlue() < 150;
+        const bool green = c.GetGreen() > 200 && c.GetRed() < 120 && c.GetBlue() < 150;
+        const bool yellow = c.GetGreen() > 150 && c.GetRed() > 150 && c.GetBlue() < 150;
+        return green || yellow;
     }
     return c.GetRed() < 80 && c.GetGreen() < 80 && c.GetBlue() < 80;
 }
@@ -311,7 +306,7 @@ TEST(CueListEditorBlackBox, AListBuiltByTouchPlaysAndItsUndoneCreationLeavesTheE
         FAIL() << "the list's cue never brought Dimmer01 to full; the show it saved:\n" << ReadShow(box);
     }
     const CKelmarImage playing = screen.Shot("30-playing");
-    ASSERT_TRUE(IsLed(playing, kGreen)) << "fader 1's LED is not green while its list plays";
+    ASSERT_TRUE(IsLed(playing, kPlayed)) << "fader 1's LED shows no played list (green or yellow)";
 
     // Its editor again (the manager, the list's row, "Edit"), and over it the
     // cue editor on cue 1 (the cue's row, "Edit").

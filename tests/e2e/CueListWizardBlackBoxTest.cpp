@@ -15,17 +15,9 @@
 // found in the show saved at the end.
 namespace
 {
-const std::string kArtNetOn =
-    CBlackBox::OptionsXml("<enable_artnet>on</enable_artnet><check_updates>off</check_updates>"
-                          "<check_data>off</check_data>");
+const std::string kArtNetOn = CBlackBox::ArtNetOptionsXml();
 
-// Two factory dimmers at 1:1 and 1:2, no cue list.
-const std::string kTwoDimmers =
-    "<?xml version=\"1.0\" ?>\n<show application=\"Tavrik\" version=\"1.3.96\">\n<fixtures>\n"
-    "<fixture user=\"false\" manufacturer=\"Generic\" model=\"Dimmer\" mode=\"-\" label=\"Dimmer01\" "
-    "address=\"1:1\" />\n"
-    "<fixture user=\"false\" manufacturer=\"Generic\" model=\"Dimmer\" mode=\"-\" label=\"Dimmer02\" "
-    "address=\"1:2\" />\n</fixtures>\n</show>\n";
+const std::string kTwoDimmers = CBlackBox::TwoDimmersShowXml();
 
 const SkinGeometry::Layout& Xga()
 {

@@ -15,9 +15,7 @@
 // virtual display; coordinates come from the skin's geometry table.
 namespace
 {
-const std::string kArtNetOn =
-    CBlackBox::OptionsXml("<enable_artnet>on</enable_artnet><check_updates>off</check_updates>"
-                          "<check_data>off</check_data>");
+const std::string kArtNetOn = CBlackBox::ArtNetOptionsXml();
 
 // One generic moving-head wash at 1:1: pan 127, pan fine 255, tilt 127, tilt
 // fine 255, speed 0, dimmer 0, shutter 8 (open), cyan 0 at rest.

@@ -17,9 +17,7 @@
 // view that the show saved at the end holds.
 namespace
 {
-const std::string kArtNetOn =
-    CBlackBox::OptionsXml("<enable_artnet>on</enable_artnet><check_updates>off</check_updates>"
-                          "<check_data>off</check_data>");
+const std::string kArtNetOn = CBlackBox::ArtNetOptionsXml();
 
 // Wash01 at 1:1 (its dimmer is channel 5, counted from 0) and "Wash up",
 // a chase of two cues at full dimmer without a fade (a go on the running chase

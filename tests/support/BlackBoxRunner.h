@@ -110,6 +110,26 @@ public:
                keys + "\n    </options>\n</kelmar>\n";
     }
 
+    // The options most black-box runs start from: Art-Net on, no update or
+    // data check.
+    static std::string ArtNetOptionsXml()
+    {
+        return OptionsXml("<enable_artnet>on</enable_artnet><check_updates>off</check_updates>"
+                          "<check_data>off</check_data>");
+    }
+
+    // A show of two factory dimmers at 1:1 and 1:2 and nothing else.
+    static std::string TwoDimmersShowXml()
+    {
+        return "<?xml version=\"1.0\" ?>\n<show application=\"Tavrik\" version=\"1.3.96\">\n<fixtures>\n"
+               "<fixture user=\"false\" manufacturer=\"Generic\" model=\"Dimmer\" mode=\"-\" "
+               "label=\"Dimmer01\" "
+               "address=\"1:1\" />\n"
+               "<fixture user=\"false\" manufacturer=\"Generic\" model=\"Dimmer\" mode=\"-\" "
+               "label=\"Dimmer02\" "
+               "address=\"1:2\" />\n</fixtures>\n</show>\n";
+    }
+
     explicit CBlackBox(const Setup& setup) : m_setup(setup)
     {
         if (geteuid() != 0)
@@ -552,9 +572,9 @@ private:
         while (std::chrono::steady_clock::now() < until && text.size() < 16)
         {
             pollfd entry = {fd, POLLIN, 0};
-            const int left = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
-                    .count());
+            const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  until - std::chrono::steady_clock::now())
+                                                  .count());
             if (poll(&entry, 1, left > 0 ? left : 0) <= 0)
             {
                 continue;

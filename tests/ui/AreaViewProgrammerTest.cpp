@@ -1191,3 +1191,172 @@ TEST(AreaViewProgrammer, FortyEightSpotsRebuildOncePerTickAndDragInOneBatchPerTi
                     .GetFloat(),
                 0.02f);
 }
+
+// Wheel steps come faster than the engine answers: each tick sends the
+// fader's latest value, and the answers to earlier steps arrive while the
+// operator is still turning. They must not pull the knob back, or the next
+// step starts from the older value and steps are lost.
+TEST(AreaViewProgrammer, FastWheelStepsEndWhereTheOperatorLeftTheFader)
+{
+    struct SCase
+    {
+        int stepsPerTick;
+        // Interface ticks between two engine frames (1: every tick).
+        int ticksPerFrame;
+    };
+    const std::vector<SCase> cases = {{1, 1}, {3, 1}, {1, 3}, {2, 4}};
+    SProgrammerWorld w;
+    ASSERT_TRUE(w.settled);
+    CAreaViewProgrammer& v = *w.view;
+    CSoftFader* fader = v.GetDimmerFader();
+    w.Select({kDimmer1, kDimmer2});
+    const CPoint centre = SPatchWorld::Centre(fader);
+    for (const SCase& c : cases)
+    {
+        w.Programmer().SetValue(utDimmer, CValue(0.0f));
+        w.Settle();
+        ASSERT_FLOAT_EQ(0.0f, fader->GetValue());
+        int tick = 0;
+        for (int step = 0; step < 50;)
+        {
+            for (int n = 0; n < c.stepsPerTick && step < 50; ++n, ++step)
+            {
+                w.world.ui.Wheel(centre.x, centre.y, 1);
+            }
+            if (++tick % c.ticksPerFrame == 0)
+            {
+                w.world.ui.Ticks(1);
+            }
+            else
+            {
+                // An interface tick without an engine frame: the answers lag.
+                v.Tick(CUiHarness::kTickSeconds);
+            }
+        }
+        EXPECT_NEAR(0.5f, fader->GetValue(), 1e-4f) << c.stepsPerTick << "/" << c.ticksPerFrame;
+        w.Settle();
+        ASSERT_TRUE(w.world.Settle());
+        w.world.ui.Ticks(2);
+        EXPECT_NEAR(0.5f, fader->GetValue(), 1e-4f) << c.stepsPerTick << "/" << c.ticksPerFrame;
+        EXPECT_FALSE(v.IsFaderHeld(fader)) << "the engine confirmed the value";
+        for (int fixture : {kDimmer1, kDimmer2})
+        {
+            EXPECT_NEAR(0.5f, w.Held(fixture, utDimmer).GetFloat(), 1e-4f) << c.stepsPerTick;
+        }
+    }
+}
+
+// A drag over several ticks with lagging answers ends at the pointer's
+// last place, and so does the programmer.
+TEST(AreaViewProgrammer, ADragWithLaggingAnswersEndsWhereTheOperatorLeftIt)
+{
+    SProgrammerWorld w;
+    ASSERT_TRUE(w.settled);
+    CAreaViewProgrammer& v = *w.view;
+    CSoftFader* fader = v.GetDimmerFader();
+    w.Select({kSpot1});
+    w.Programmer().SetValue(utDimmer, CValue(0.1f));
+    w.Settle();
+    ASSERT_FLOAT_EQ(0.1f, fader->GetValue());
+    const CPoint knob = fader->GetKnobRect().Centre();
+    const CRect screen = fader->GetScreenRect();
+    const int x = screen.GetX() + knob.x;
+    int y = screen.GetY() + knob.y;
+    w.world.ui.MouseDown(x, y);
+    for (int step = 0; step < 30; ++step)
+    {
+        y -= 5;
+        w.world.ui.Move(x, y);
+        if (step % 2 == 0)
+        {
+            w.world.ui.Ticks(1);
+        }
+        else
+        {
+            v.Tick(CUiHarness::kTickSeconds);
+        }
+    }
+    const float left = fader->GetValue();
+    w.world.ui.MouseUp(x, y);
+    EXPECT_GT(left, 0.6f);
+    w.Settle();
+    ASSERT_TRUE(w.world.Settle());
+    w.world.ui.Ticks(2);
+    EXPECT_FLOAT_EQ(left, fader->GetValue());
+    EXPECT_NEAR(left, w.Held(kSpot1, utDimmer).GetFloat(), 1e-4f);
+}
+
+// Without the operator's hand on it, the fader follows every change of the
+// value, whoever made it; a value the engine never confirms is given up
+// after a while and the fader shows the mirror again.
+TEST(AreaViewProgrammer, AnIdleFaderFollowsOutsideChangesAndAnUnconfirmedHoldLapses)
+{
+    SProgrammerWorld w;
+    ASSERT_TRUE(w.settled);
+    CAreaViewProgrammer& v = *w.view;
+    CSoftFader* fader = v.GetDimmerFader();
+    w.Select({kDimmer1, kDimmer2});
+    for (float value : {0.3f, 0.8f, 0.0f})
+    {
+        // Another view (or a cue) changes the programmer's value.
+        w.Programmer().SetValue(utDimmer, CValue(value));
+        w.Settle();
+        EXPECT_FLOAT_EQ(value, fader->GetValue());
+        EXPECT_FALSE(v.IsFaderHeld(fader));
+    }
+    // After a confirmed wheel step an outside change still moves the knob.
+    const CPoint centre = SPatchWorld::Centre(fader);
+    w.world.ui.Wheel(centre.x, centre.y, 1);
+    EXPECT_TRUE(v.IsFaderHeld(fader));
+    w.Settle();
+    EXPECT_FALSE(v.IsFaderHeld(fader));
+    w.Programmer().SetValue(utDimmer, CValue(0.6f));
+    w.Settle();
+    EXPECT_FLOAT_EQ(0.6f, fader->GetValue());
+
+    // A hold the engine has not confirmed within the hold time lapses: the
+    // tick shows the mirror, which still has the old value.
+    w.world.ui.Wheel(centre.x, centre.y, 1);
+    EXPECT_NEAR(0.61f, fader->GetValue(), 1e-4f);
+    v.Tick(3.0f);
+    EXPECT_FALSE(v.IsFaderHeld(fader));
+    EXPECT_FLOAT_EQ(0.6f, fader->GetValue());
+    // Its value went out all the same and comes back with the answer.
+    w.Settle();
+    EXPECT_NEAR(0.61f, fader->GetValue(), 1e-4f);
+}
+
+// In the strip's own size the DIMM fader's top bar starts one row above a
+// press on its second row; both rows are the top and give full, the rows
+// of the bottom bar give zero.
+TEST(AreaViewProgrammer, DimmPressedOnItsEndBarsGivesFullAndZero)
+{
+    SProgrammerWorld w;
+    ASSERT_TRUE(w.settled);
+    w.view->SetRect(Rect(0, 0, 446, 306));
+    w.world.ui.Ticks(1);
+    CSoftFader* fader = w.view->GetDimmerFader();
+    w.Select({kDimmer1});
+    const CRect rect = fader->GetScreenRect();
+    const int x = rect.GetX() + rect.GetWidth() / 2;
+    struct SCase
+    {
+        int y;
+        float from;
+        float expected;
+    };
+    const std::vector<SCase> cases = {{fader->GetTrackStart(), 0.0f, 1.0f},
+                                      {fader->GetTrackStart() + 1, 0.0f, 1.0f},
+                                      {fader->GetTrackEnd() - 2, 1.0f, 0.0f},
+                                      {fader->GetTrackEnd() - 3, 1.0f, 0.0f}};
+    for (const SCase& c : cases)
+    {
+        w.Programmer().SetValue(utDimmer, CValue(c.from));
+        w.Settle();
+        w.world.ui.Click(x, rect.GetY() + c.y);
+        w.world.ui.AdvanceMs(700);
+        w.Settle();
+        EXPECT_FLOAT_EQ(c.expected, fader->GetValue()) << c.y;
+        EXPECT_FLOAT_EQ(c.expected, w.Held(kDimmer1, utDimmer).GetFloat()) << c.y;
+    }
+}

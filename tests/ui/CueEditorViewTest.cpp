@@ -162,6 +162,25 @@ struct SCueEditor
         view->GetCue()->AddAttribute(kind);
         EXPECT_TRUE(Settle());
     }
+    // Grid pixels the running program leaves differing from a full repaint
+    // of the same state: it paints once per engine frame, only what was
+    // marked dirty. Repaints the whole screen after counting.
+    int StaleGridPixels()
+    {
+        ui.Ticks(2);
+        const CKelmarImage shown = ui.Snapshot();
+        const CKelmarImage repainted = ui.Capture();
+        const CRect rect = view->GetGrid()->GetScreenRect();
+        int differing = 0;
+        for (int y = rect.GetY(); y < rect.GetY() + rect.GetHeight(); ++y)
+        {
+            for (int x = rect.GetX(); x < rect.GetX() + rect.GetWidth(); ++x)
+            {
+                differing += shown.GetPixel(x, y) != repainted.GetPixel(x, y) ? 1 : 0;
+            }
+        }
+        return differing;
+    }
 
     CTempFolder folder;
     boost::filesystem::path show;
@@ -381,6 +400,69 @@ TEST(CueEditorView, OneEnteredValueGoesToEverySelectedRow)
     editor.ui.Ticks(1);
     ASSERT_TRUE(editor.Settle());
     EXPECT_FLOAT_EQ(1.0f, editor.Cell(3, utDimmer).GetFloat());
+}
+
+// The value the engine takes for a cell reaches the screen at the next
+// paint, without stepping to another cue and back; so does its undo. In cue
+// 1 F1 holds Dimmer 0.5, F2 0.25, F3 nothing and Gone 1; a column inserted
+// just before holds changes without a value.
+TEST(CueEditorView, AnEnteredValueAndItsUndoShowOnScreenAtOnce)
+{
+    struct SCase
+    {
+        const char* name;
+        UnitType kind;
+        bool insert;
+        int32_t firstRow;
+        int32_t rows;
+        float value;
+    };
+    const SCase cases[] = {{"empty cell", utDimmer, false, 2, 1, 1.0f},
+                           {"filled cell", utDimmer, false, 0, 1, 0.75f},
+                           {"several rows, one of them empty", utDimmer, false, 1, 3, 0.3f},
+                           {"column just inserted", utIris, true, 0, 2, 0.6f}};
+    for (const SCase& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        SCueEditor editor;
+        if (each.insert)
+        {
+            editor.Add(each.kind);
+        }
+        const uint32_t column = editor.Column(each.kind);
+        ASSERT_NE(0u, column);
+        std::vector<CValue> before;
+        for (int32_t row = 0; row < 4; ++row)
+        {
+            before.push_back(editor.Cell(static_cast<uint32_t>(row), each.kind));
+        }
+        editor.Select(column, each.firstRow, 1, each.rows);
+        ASSERT_TRUE(editor.Settle());
+        editor.ui.Capture();
+        editor.Click(editor.view->GetChangeButton());
+        ASSERT_NE(nullptr, editor.view->GetValueDialog());
+        editor.view->GetValueDialog()->SetValue(each.value);
+        editor.Click(editor.view->GetValueDialog()->GetOkButton());
+        // The interface's ticks step the engine: a paint follows each frame.
+        editor.ui.Ticks(1);
+        ASSERT_EQ(nullptr, editor.view->GetValueDialog());
+        ASSERT_TRUE(editor.ui.Settle(400));
+        for (int32_t row = each.firstRow; row < each.firstRow + each.rows; ++row)
+        {
+            EXPECT_FLOAT_EQ(each.value, editor.Cell(static_cast<uint32_t>(row), each.kind).GetFloat()) << row;
+        }
+        EXPECT_EQ(0, editor.StaleGridPixels()) << "the set value was not painted";
+
+        editor.Proxy().Undo();
+        ASSERT_TRUE(editor.ui.Settle(400));
+        for (int32_t row = 0; row < 4; ++row)
+        {
+            const CValue cell = editor.Cell(static_cast<uint32_t>(row), each.kind);
+            EXPECT_EQ(before[row].GetType(), cell.GetType()) << row;
+            EXPECT_FALSE(cell != before[row]) << row;
+        }
+        EXPECT_EQ(0, editor.StaleGridPixels()) << "the undone value was still painted";
+    }
 }
 
 TEST(CueEditorView, AnEmptyCellStartsFromTheFixturesValue)

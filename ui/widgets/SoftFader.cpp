@@ -403,14 +403,26 @@ void CSoftFader::PlaceKnob()
 void CSoftFader::SetValueFromPoint(const CPoint& point)
 {
     const int32_t span = m_trackEnd - m_trackStart;
+    // The graph's end segments read as the range's ends: from the middle
+    // of the first (or last) drawn bar outwards a press gives the end value.
+    // Pure pixel arithmetic put the bar's second row one pixel short of
+    // full (254 of 255 on the channel) although the press was on the top
+    // bar, and the bottom bar never reached the minimum at all.
+    const int32_t segmentSize = (IsVertical() ? m_segmentImage.GetHeight() : m_segmentImage.GetWidth()) + 1;
+    // A bar is segmentSize - 1 rows with one empty row after it; margin
+    // rows of the first bar past its first row, and as many of the last
+    // bar before its last row, plus the empty row, count as the ends.
+    const bool bars = span > 2 * segmentSize;
+    const int32_t margin = bars ? (segmentSize - 2) / 2 : 0;
+    const int32_t nearEnd = bars ? margin + 2 : 0;
     float fraction;
     if (IsVertical())
     {
-        if (point.y <= m_trackStart)
+        if (point.y <= m_trackStart + margin)
         {
             fraction = 1.0f;
         }
-        else if (point.y >= m_trackEnd || span <= 0)
+        else if (point.y >= m_trackEnd - nearEnd || span <= 0)
         {
             fraction = 0.0f;
         }
@@ -421,11 +433,11 @@ void CSoftFader::SetValueFromPoint(const CPoint& point)
     }
     else
     {
-        if (point.x <= m_trackStart)
+        if (point.x <= m_trackStart + margin)
         {
             fraction = 0.0f;
         }
-        else if (point.x >= m_trackEnd || span <= 0)
+        else if (point.x >= m_trackEnd - nearEnd || span <= 0)
         {
             fraction = 1.0f;
         }

@@ -1003,15 +1003,11 @@ TEST_F(OperatorDay, Step7RecordsACueFromTheProgrammer)
         },
         20000))
         << "dimmer01 was never selected alone";
-    // "Beam", then DIMM: a press at its top and the wheel give 100 %, then
-    // the wheel lowers it a step (1 %) at a time, each step awaited on
-    // Art-Net, to 50 %.
+    // "Beam", then DIMM: a press on its top bar gives 100 %, then the wheel
+    // lowers it a step (1 %) at a time, each step awaited on Art-Net, to
+    // 50 %.
     ASSERT_TRUE(Box().Click(kBeamX, kBeamY));
     ASSERT_TRUE(Box().Click(kDimmX, kDimmTopY));
-    // A press lands a hair below the top (99.6 %): the wheel up a few steps
-    // clamps it at full, so the steps down meet 50 % exactly.
-    ASSERT_TRUE(Box().Xdotool("mousemove " + std::to_string(kDimmX) + " " + std::to_string(kDimmMiddleY) +
-                              " click --repeat 3 --delay 50 4"));
     std::vector<uint8_t> levels;
     ASSERT_TRUE(WaitForFrame(
         Box(), [](const uint8_t* l) { return l[kDimmer1] == 255; }, &levels))

@@ -437,3 +437,91 @@ TEST(SoftFader, AtTheMinimumTheKnobLeavesTheCaptionReadable)
     EXPECT_EQ(fullEnd, bench.fader->GetTrackEnd());
     EXPECT_NE(atZero, bandOf(ui.Capture())) << "the caption is drawn in the band";
 }
+
+// Where a press lands against the drawn graph, for vertical faders of the
+// programmer strip's and the dialogs' sizes, with and without a caption
+// (which moves the track's end up), and for a horizontal one: the end bars
+// give the range's ends, the rows within keep the plain proportion.
+TEST(SoftFader, PressesOnTheEndBarsGiveTheRangesEnds)
+{
+    struct SCase
+    {
+        int32_t orientation;
+        int32_t thickness;
+        int32_t length;
+        const char* caption;
+    };
+    const std::vector<SCase> cases = {{0, 55, 300, ""},     {0, 55, 300, "DIMM"}, {0, 41, 261, ""},
+                                      {0, 41, 261, "DIMM"}, {0, 41, 262, "IRIS"}, {1, 55, 300, ""},
+                                      {1, 55, 300, "SZ X"}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.orientation) + " " + std::to_string(c.thickness) + "x" +
+                     std::to_string(c.length) + " '" + c.caption + "'");
+        CUiHarness ui;
+        CSoftBench bench(ui, c.orientation);
+        CSoftFader& fader = *bench.fader;
+        const bool vertical = c.orientation == 0;
+        fader.SetRect(vertical ? MakeRect(200, 100, c.thickness, c.length)
+                               : MakeRect(200, 100, c.length, c.thickness));
+        fader.SetText(c.caption, false, true);
+        ui.Ticks(1);
+        const int32_t start = fader.GetTrackStart();
+        const int32_t end = fader.GetTrackEnd();
+        const int32_t span = end - start;
+        // The first and last lit rows (columns) of the drawn bars, along
+        // the track from its start.
+        const CKelmarImage& graph = fader.GetGraphImage();
+        const uint32_t along = vertical ? graph.GetHeight() : graph.GetWidth();
+        const uint32_t across = vertical ? graph.GetWidth() : graph.GetHeight();
+        int32_t first = -1;
+        int32_t last = -1;
+        for (uint32_t a = 0; a < along; ++a)
+        {
+            const uint32_t pixel = vertical ? graph.GetPixel(across / 2, a) : graph.GetPixel(a, across / 2);
+            if ((pixel >> 24) != 0)
+            {
+                first = first < 0 ? static_cast<int32_t>(a) : first;
+                last = static_cast<int32_t>(a);
+            }
+        }
+        ASSERT_EQ(0, first);
+        ASSERT_EQ(span - 2, last) << "one empty row after each bar";
+        const int32_t bar =
+            (vertical ? fader.GetSegmentImage().GetHeight() : fader.GetSegmentImage().GetWidth()) + 1;
+        // The value of a press at this offset along the track, from a value
+        // whose knob is away from it.
+        const auto pressAt = [&](int32_t offset, float from)
+        {
+            fader.SetValue(from);
+            const int32_t y = vertical ? start + offset : c.thickness / 2;
+            const int32_t x = vertical ? c.thickness / 2 : start + offset;
+            ui.Click(bench.X(x), bench.Y(y));
+            ui.AdvanceMs(700);
+            return fader.GetValue();
+        };
+        // Along a vertical track the top is the maximum; along a horizontal
+        // one the start (left) is the minimum.
+        const float atStart = vertical ? 1.0f : 0.0f;
+        const float atEnd = vertical ? 0.0f : 1.0f;
+        for (int32_t offset : {-3, 0, first, first + 1})
+        {
+            EXPECT_FLOAT_EQ(atStart, pressAt(offset, 0.5f)) << "offset " << offset;
+        }
+        for (int32_t offset : {last - 1, last, last + 1, span, span + 3})
+        {
+            EXPECT_FLOAT_EQ(atEnd, pressAt(offset, 0.5f)) << "offset " << offset;
+        }
+        // Just inside the end bars and in between: the plain proportion.
+        const auto proportion = [&](int32_t offset)
+        {
+            const float f = static_cast<float>(offset) / static_cast<float>(span);
+            return vertical ? 1.0f - f : f;
+        };
+        for (int32_t offset : {first + 2, bar, span / 4, span / 2, last - 2})
+        {
+            const float from = std::fabs(proportion(offset) - 1.0f) < 0.5f ? 0.0f : 1.0f;
+            EXPECT_FLOAT_EQ(proportion(offset), pressAt(offset, from)) << "offset " << offset;
+        }
+    }
+}
