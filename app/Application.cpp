@@ -14,7 +14,9 @@
 #include "ui/AreaTavrik.h"
 #include "ui/DialogMessage.h"
 #include "ui/graphics/AudioManager.h"
+#include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
+#include "ui/graphics/SkinManager.h"
 
 #include <malloc.h>
 
@@ -34,11 +36,24 @@ int64_t SteadyMs()
     using namespace std::chrono;
     return static_cast<int64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
+// The skin pictures decoded while the screens were built but shown by none
+// of them (the sizes of other resolutions asked for before the layout knew
+// the screen) go first, so that their pages are among those handed back.
+void ReleaseStartUpMemory()
+{
+    GetSkinManager().ReleaseUnused();
+    CGlyphManager& glyphs = GetGlyphManager();
+    for (size_t i = 0; i < glyphs.GetPageCount(); ++i)
+    {
+        glyphs.GetPage(i)->ReleaseUnused();
+    }
+    malloc_trim(0);
+}
 } // namespace
 
 CApplication::CApplication(int argc, char** argv)
     : CApp(argc > 0 && argv && argv[0] ? argv[0] : "tavrik", kProgramVersion, kInitialLogLevel),
-      m_frameClock(&SteadyMs), m_memoryRelease([]() { malloc_trim(0); })
+      m_frameClock(&SteadyMs), m_memoryRelease(&ReleaseStartUpMemory)
 {
     m_engine = new CEngine();
     CProxyTavrik* proxy = new CProxyTavrik(m_engine);

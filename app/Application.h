@@ -36,7 +36,8 @@ public:
     // Hands the allocator's free pages back to the system; run once, a
     // second after the engine reports its boot finished (start-up
     // allocates and frees several megabytes: personalities, the show, the
-    // boot view). Replaceable for tests.
+    // boot view), after letting go of the decoded skin and glyph picture
+    // sizes no screen holds. Replaceable for tests.
     void SetMemoryRelease(const std::function<void()>& release) { m_memoryRelease = release; }
     static constexpr float kMemoryReleaseDelay = 1.0f;
 

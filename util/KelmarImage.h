@@ -85,6 +85,8 @@ public:
     // True when both images hold the very same pixel buffer (copies that
     // neither has changed since); two empty images share nothing.
     bool SharesPixelsWith(const CKelmarImage& other) const { return m_pixels.SharesWith(other.m_pixels); }
+    // True when some other image holds this image's pixel buffer too.
+    bool IsPixelsShared() const { return m_pixels.IsShared(); }
 
     bool operator==(const CKelmarImage& other) const;
     bool operator!=(const CKelmarImage& other) const { return !(*this == other); }
@@ -198,6 +200,7 @@ private:
         void swap(std::vector<uint32_t>& pixels);
         bool operator==(const CPixels& other) const;
         bool SharesWith(const CPixels& other) const { return m_shared && m_shared == other.m_shared; }
+        bool IsShared() const { return m_shared && m_shared.use_count() > 1; }
 
     private:
         std::vector<uint32_t>& Own();

@@ -57,6 +57,16 @@ void CGlyphPage::AddFile(const boost::filesystem::path& path)
     }
 }
 
+size_t CGlyphPage::ReleaseUnused()
+{
+    size_t released = 0;
+    for (const std::unique_ptr<CGlyph>& glyph : m_glyphs)
+    {
+        released += glyph->ReleaseUnused();
+    }
+    return released;
+}
+
 CGlyph* CGlyphPage::FindGlyph(const std::string& name) const
 {
     std::string underscored = name;

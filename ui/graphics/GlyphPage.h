@@ -50,6 +50,9 @@ public:
     bool GetTintedGlyph(CKelmarImage& output, const std::string& name, int32_t width, int32_t height,
                         const CRgba& colour, int32_t sourceSize);
     void ClearTintCache() { m_tintCache.clear(); }
+    // Every glyph's decoded sizes that nothing holds any more are let go
+    // (they are decoded again when asked for); returns how many.
+    size_t ReleaseUnused();
     size_t GetTintCacheSize() const { return m_tintCache.size(); }
 
     // The last element of the folder path.

@@ -58,6 +58,16 @@ bool CSkinManager::GetImage(CKelmarImage& output, const std::string& name, int32
     return !m_skins.empty() && m_skins.front()->GetGlyph(output, name, size);
 }
 
+size_t CSkinManager::ReleaseUnused()
+{
+    size_t released = 0;
+    for (const std::unique_ptr<CGlyphPage>& skin : m_skins)
+    {
+        released += skin->ReleaseUnused();
+    }
+    return released;
+}
+
 CSkinManager& GetSkinManager()
 {
     static CSkinManager manager;

@@ -35,6 +35,10 @@ public:
     // The picture's nearest size from the current skin, else from the base
     // skin; false, the output exactly as passed in, when neither has it.
     bool GetImage(CKelmarImage& output, const std::string& name, int32_t size) const;
+    // The decoded picture sizes no widget holds any more, such as those of
+    // another resolution asked for while the screens were first built, are
+    // let go; they are decoded again when asked for. Returns how many.
+    size_t ReleaseUnused();
 
 private:
     std::vector<std::unique_ptr<CGlyphPage>> m_skins;

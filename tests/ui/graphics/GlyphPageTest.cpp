@@ -189,3 +189,46 @@ TEST_F(GlyphPageTest, TheTintCacheIsEmptiedWhenFullAndBuildsTheSamePictures)
     EXPECT_EQ(reference, rebuilt);
     EXPECT_EQ(2u, page.GetTintCacheSize());
 }
+
+TEST_F(GlyphPageTest, ASizeIsDecodedWhenFirstAskedAndLetGoOnlyWhenNothingHoldsIt)
+{
+    Picture("back-16.png", 16, 8, CRgba(10, 20, 30, 255));
+    Picture("back-64.png", 64, 8, CRgba(40, 50, 60, 255));
+    CGlyphPage page(Page());
+    page.Load();
+    const CGlyph* glyph = page.FindGlyph("back");
+    ASSERT_NE(nullptr, glyph);
+    EXPECT_EQ(0u, glyph->GetDecodedCount());
+
+    CKelmarImage small;
+    ASSERT_TRUE(page.GetGlyph(small, "back", 20));
+    EXPECT_EQ(16, small.GetWidth());
+    EXPECT_EQ(CRgba(10, 20, 30, 255), small.GetPixelAt(CPoint(3, 3)));
+    EXPECT_EQ(1u, glyph->GetDecodedCount());
+
+    CKelmarImage large;
+    ASSERT_TRUE(page.GetGlyph(large, "back", 60));
+    EXPECT_EQ(2u, glyph->GetDecodedCount());
+    large = CKelmarImage();
+    // The small size is still held by a picture: only the large one goes.
+    EXPECT_EQ(1u, page.ReleaseUnused());
+    EXPECT_EQ(1u, glyph->GetDecodedCount());
+
+    // Asked again after being let go, it is read anew and drawn the same.
+    ASSERT_TRUE(page.GetGlyph(large, "back", 60));
+    EXPECT_EQ(64, large.GetWidth());
+    EXPECT_EQ(CRgba(40, 50, 60, 255), large.GetPixelAt(CPoint(63, 7)));
+}
+
+TEST_F(GlyphPageTest, ASizeThatNoLongerDecodesIsSkippedAsAnUnreadableFileAlwaysWas)
+{
+    Picture("mark-16.png", 16, 8);
+    Picture("mark-40.png", 40, 8);
+    CGlyphPage page(Page());
+    page.Load();
+    // The header read at start-up still says 40; the pixels are gone.
+    boost::filesystem::resize_file(Page() / "mark-40.png", 30);
+    CKelmarImage image;
+    ASSERT_TRUE(page.GetGlyph(image, "mark", 40));
+    EXPECT_EQ(16, image.GetWidth());
+}
