@@ -130,6 +130,32 @@ public:
                "address=\"1:2\" />\n</fixtures>\n</show>\n";
     }
 
+    // Wash01 at 1:1 (its dimmer is channel 5, counted from 0) and "Wash up",
+    // a chase of two cues at full dimmer without a fade, on fader 0 (at level
+    // 0, started by its flash or its fader) and button 0.
+    static std::string WashUpShowXml()
+    {
+        return "<?xml version=\"1.0\" ?>\n<show application=\"Tavrik\" version=\"1.3.96\">\n<fixtures>\n"
+               "<fixture user=\"false\" manufacturer=\"Generic\" model=\"Wash\" mode=\"Standard\" "
+               "label=\"Wash01\" "
+               "address=\"1:1\" virtual_dimmer=\"false\" />\n</fixtures>\n"
+               "<cuelists>\n<cuelist label=\"Wash up\" loop=\"true\" chase=\"true\" "
+               "release_time=\"00-00-00-00\">\n"
+               "<targets><target>Wash01</target></targets>\n<cues>\n"
+               "<cue condition=\"Halt\" wait=\"00-00-00-00\" delay=\"00-00-00-00\" fade_in=\"00-00-00-00\" "
+               "fade_out=\"00-00-00-00\"><stream><change attribute=\"Dimmer\"><argument "
+               "type=\"Float\">1.0</argument>"
+               "</change></stream></cue>\n"
+               "<cue condition=\"Halt\" wait=\"00-00-00-00\" delay=\"00-00-00-00\" fade_in=\"00-00-00-00\" "
+               "fade_out=\"00-00-00-00\"><stream><change attribute=\"Dimmer\"><argument "
+               "type=\"Float\">1.0</argument>"
+               "</change></stream></cue>\n</cues>\n</cuelist>\n</cuelists>\n<playbacks>\n<faders>\n"
+               "<playback index=\"0\" function=\"Cuelist\" level=\"0.000000\" fader_start=\"true\">Wash "
+               "up</playback>\n</faders>\n<buttons>\n"
+               "<playback index=\"0\" function=\"Cuelist\">Wash "
+               "up</playback>\n</buttons>\n</playbacks>\n</show>\n";
+    }
+
     explicit CBlackBox(const Setup& setup) : m_setup(setup)
     {
         if (geteuid() != 0)
