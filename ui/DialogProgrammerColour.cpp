@@ -23,6 +23,8 @@ const int kVertical = 0;
 const uint32_t kTallRows = 12;
 const uint32_t kShortRows = 8;
 const int32_t kTallFrom = 551;
+const int32_t kColumnWidth = 100;
+const int32_t kLibraryBarWidth = 30;
 } // namespace
 
 CDialogProgrammerColour::CDialogProgrammerColour(CArea* parent, CProxyPersonality* root)
@@ -48,6 +50,9 @@ CDialogProgrammerColour::CDialogProgrammerColour(CArea* parent, CProxyPersonalit
     m_scrollbar = new CScrollbar(this, 0);
     m_scrollbar->SetCallback(this, &CDialogProgrammerColour::OnScroll);
     AddChild(m_scrollbar);
+    m_libraryScrollbar = new CScrollbar(this, 0);
+    m_libraryScrollbar->SetCallback(this, &CDialogProgrammerColour::OnLibraryScroll);
+    AddChild(m_libraryScrollbar, true);
     const CRgba colours[4] = {CRgba(255, 0, 0, 255), CRgba(0, 255, 0, 255), CRgba(0, 0, 255, 255),
                               CRgba(255, 255, 255, 255)};
     for (int i = 0; i < 4; ++i)
@@ -196,6 +201,7 @@ CPrxColourItem* CDialogProgrammerColour::ColourAt(size_t swatchIndex) const
 
 void CDialogProgrammerColour::UpdateSwatches()
 {
+    const CPrxColourItem* picked = GetPickedColour();
     for (size_t i = 0; i < m_swatches.size(); ++i)
     {
         CSwatch* swatch = m_swatches[i];
@@ -204,6 +210,8 @@ void CDialogProgrammerColour::UpdateSwatches()
         {
             swatch->SetColour(colour->GetColour());
             swatch->SetName(colour->GetLabel());
+            // The mark follows the colour when the rows scroll.
+            swatch->SetSelected(colour == picked);
             swatch->SetVisible(true);
         }
         else
@@ -257,6 +265,7 @@ void CDialogProgrammerColour::Update(CSubject* subject, int code)
     }
     if (subject == &m_colourSelection)
     {
+        UpdateSwatches();
         Refresh();
         return;
     }
@@ -276,6 +285,61 @@ void CDialogProgrammerColour::Update(CSubject* subject, int code)
     }
 }
 
+int32_t CDialogProgrammerColour::ArrangeButtons()
+{
+    const int32_t height = GetHeight();
+    const int32_t columnX = m_caption->IsVisible() ? m_caption->GetX() + m_caption->GetWidth() + 4 : 0;
+    const size_t buttons = m_libraryButtons.size();
+    const size_t slots = static_cast<size_t>(std::max(0, height / CViewButton::kHeight));
+    std::vector<CArea*> column;
+    if (buttons + 2 <= slots)
+    {
+        // Every button fits at its height: all of them share the height.
+        m_libraryScrolled = 0;
+        m_libraryRows = 0;
+        m_libraryRow = 0;
+        m_libraryWheelArea = CRect();
+        for (CViewButton* button : m_libraryButtons)
+        {
+            button->SetVisible(true);
+            column.push_back(button);
+        }
+        column.push_back(m_ok);
+        column.push_back(m_cancel);
+        ArrangeEvenly(column, SkinPictures::Box(columnX, 0, kColumnWidth, height), 0, false);
+        m_libraryScrollbar->SetVisible(false);
+        return columnX + kColumnWidth;
+    }
+    // "Manual Mix" stays with Ok and Cancel while a library button still
+    // has a slot above them; in a lower dialog it scrolls with the
+    // libraries.
+    const size_t kept = buttons > 1 && slots >= 4 ? 3 : 2;
+    m_libraryScrolled = static_cast<uint32_t>(buttons + 2 - kept);
+    m_libraryRows = static_cast<uint32_t>(std::max<size_t>(1, slots > kept ? slots - kept : 0));
+    m_libraryRow = std::min(m_libraryRow, m_libraryScrolled - m_libraryRows);
+    for (size_t i = 0; i < buttons; ++i)
+    {
+        const bool scrolled = i < m_libraryScrolled;
+        const bool shown = !scrolled || (i >= m_libraryRow && i < m_libraryRow + m_libraryRows);
+        m_libraryButtons[i]->SetVisible(shown);
+        if (shown)
+        {
+            column.push_back(m_libraryButtons[i]);
+        }
+    }
+    column.push_back(m_ok);
+    column.push_back(m_cancel);
+    ArrangeEvenly(column, SkinPictures::Box(columnX, 0, kColumnWidth, height), 0, false);
+    const CViewButton* lastShown = m_libraryButtons[m_libraryRow + m_libraryRows - 1];
+    const int32_t barHeight = lastShown->GetY() + lastShown->GetHeight();
+    const int32_t barX = columnX + kColumnWidth + 4;
+    m_libraryScrollbar->SetRect(SkinPictures::Box(barX, 0, kLibraryBarWidth, barHeight));
+    m_libraryScrollbar->SetRange(m_libraryScrolled, m_libraryRows, m_libraryRow);
+    m_libraryScrollbar->SetVisible(true);
+    m_libraryWheelArea = SkinPictures::Box(columnX, 0, barX + kLibraryBarWidth - columnX, barHeight);
+    return barX + kLibraryBarWidth;
+}
+
 void CDialogProgrammerColour::Layout()
 {
     BuildSwatches();
@@ -287,13 +351,9 @@ void CDialogProgrammerColour::Layout()
     {
         return;
     }
-    std::vector<CArea*> column(m_libraryButtons.begin(), m_libraryButtons.end());
-    column.push_back(m_ok);
-    column.push_back(m_cancel);
-    const int32_t columnX = m_caption->IsVisible() ? m_caption->GetX() + m_caption->GetWidth() + 4 : 0;
-    ArrangeEvenly(column, SkinPictures::Box(columnX, 0, 100, height), 0, false);
+    const int32_t right = ArrangeButtons();
     m_scrollbar->SetRect(SkinPictures::Box(width - 42, 0, 40, height));
-    const int32_t left = m_ok->GetX() + m_ok->GetWidth() + 4;
+    const int32_t left = right + 4;
     const int32_t cellWidth = (m_scrollbar->GetX() - left - 4) / static_cast<int32_t>(m_columns);
     const int32_t cellHeight = height / static_cast<int32_t>(m_rows);
     for (size_t i = 0; i < m_swatches.size(); ++i)
@@ -304,7 +364,6 @@ void CDialogProgrammerColour::Layout()
             SkinPictures::Box(x, y, std::max(0, cellWidth - 2), std::max(0, cellHeight - 2)));
     }
     const int32_t faderWidth = m_faders[0]->GetWidth();
-    const int32_t right = columnX + 100;
     const int32_t gap = (width - right - 4 * faderWidth) / 5;
     int32_t x = right + gap;
     for (CSoftFader* fader : m_faders)
@@ -318,6 +377,21 @@ void CDialogProgrammerColour::OnMouseWheel(const CPoint& point, int step, bool& 
 {
     if (!IsEnabled())
     {
+        return;
+    }
+    if (m_libraryScrolled > 0 && m_libraryWheelArea.Contains(point))
+    {
+        if (step <= 0 && m_libraryScrollbar->CanScrollDown())
+        {
+            ++m_libraryRow;
+        }
+        else if (step > 0 && m_libraryScrollbar->CanScrollUp())
+        {
+            --m_libraryRow;
+        }
+        ArrangeButtons();
+        Invalidate();
+        consumed = true;
         return;
     }
     if (step <= 0 && m_scrollbar->CanScrollDown())
@@ -360,6 +434,11 @@ void CDialogProgrammerColour::OnFaderChange(void* context, CSoftFader* fader)
 }
 
 void CDialogProgrammerColour::OnScroll(void* context, CScrollbar* bar)
+{
+    static_cast<CDialogProgrammerColour*>(context)->OnControl(bar);
+}
+
+void CDialogProgrammerColour::OnLibraryScroll(void* context, CScrollbar* bar)
 {
     static_cast<CDialogProgrammerColour*>(context)->OnControl(bar);
 }
@@ -432,6 +511,13 @@ void CDialogProgrammerColour::OnControl(CArea* area)
     {
         m_scrollRow = m_scrollbar->GetPosition();
         UpdateSwatches();
+        return;
+    }
+    if (area == m_libraryScrollbar)
+    {
+        m_libraryRow = m_libraryScrollbar->GetPosition();
+        ArrangeButtons();
+        Invalidate();
         return;
     }
     if (area == m_faders[0] || area == m_faders[1] || area == m_faders[2] || area == m_faders[3])

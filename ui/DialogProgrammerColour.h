@@ -25,7 +25,13 @@ class CViewButton;
 // without one. "Ok" is enabled once the colour differs from the preset;
 // Cancel puts the preset back and tells the change callback once more. The
 // library shown last is stored as the setting tab_colour when the dialog
-// goes.
+// goes. The picked colour's swatch is marked.
+//
+// The button column shares the dialog's height evenly while every button
+// gets at least a view button's height. In a lower dialog the buttons keep
+// that height: Ok, Cancel and "Manual Mix" stay at the bottom and the
+// library buttons above them scroll, by the wheel over them or by a scroll
+// bar of their own beside them.
 class CDialogProgrammerColour : public CArea
 {
 public:
@@ -54,6 +60,10 @@ public:
     const std::vector<CViewButton*>& GetLibraryButtons() const { return m_libraryButtons; }
     const std::vector<CSwatch*>& GetSwatches() const { return m_swatches; }
     CScrollbar* GetScrollbar() const { return m_scrollbar; }
+    // Shown only while the library buttons scroll.
+    CScrollbar* GetLibraryScrollbar() const { return m_libraryScrollbar; }
+    // The first library button shown while they scroll.
+    uint32_t GetLibraryRow() const { return m_libraryRow; }
     CSoftFader* GetFader(int index) const { return m_faders[index]; }
 
     void Update(CSubject* subject, int code) override;
@@ -66,12 +76,16 @@ private:
     static void OnButtonClick(void* context, CAreaButton* button);
     static void OnFaderChange(void* context, CSoftFader* fader);
     static void OnScroll(void* context, CScrollbar* bar);
+    static void OnLibraryScroll(void* context, CScrollbar* bar);
     static void OnSwatchClick(void* context, CSwatch* swatch);
     static void OnSwatchDoubleClickCallback(void* context, CSwatch* swatch);
     void OnControl(CArea* area);
     void OnSwatchDoubleClick(CSwatch* swatch);
     void BuildLibraryButtons();
     void BuildSwatches();
+    // Places the button column and the library scroll bar; returns the
+    // column's right edge, its scroll bar included.
+    int32_t ArrangeButtons();
     void UpdateSwatches();
     void Refresh();
     void CallChange();
@@ -85,6 +99,14 @@ private:
     // The library of each button; null once that library went.
     std::vector<CPrxColourLibrary*> m_buttonLibraries;
     CScrollbar* m_scrollbar = nullptr;
+    CScrollbar* m_libraryScrollbar = nullptr;
+    // While the buttons scroll: how many of the first library buttons take
+    // part, how many of them are shown, and where the wheel moves them.
+    // Nothing scrolls while the count is 0.
+    uint32_t m_libraryScrolled = 0;
+    uint32_t m_libraryRows = 0;
+    uint32_t m_libraryRow = 0;
+    CRect m_libraryWheelArea;
     std::vector<CSwatch*> m_swatches;
     CPrxColourManager* m_manager = nullptr;
     CPrxOptions* m_options = nullptr;

@@ -24,7 +24,10 @@
 #include "support/UiHarness.h"
 #include "ui/widgets/Axis.h"
 #include "ui/widgets/Edit.h"
+#include "ui/SkinPictures.h"
 #include "ui/widgets/Grid.h"
+#include "ui/widgets/Swatch.h"
+#include "ui/widgets/ViewButton.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +115,37 @@ TEST(DialogGoldens, ColourWithStandard)
     CColour16 colour;
     colour.SetBytes(255, 128, 0, 255);
     dialog->SetColour(colour);
+    // "Blue" picked: marked, and Ok enabled.
+    const CRect blue = dialog->GetSwatches()[2]->GetScreenRect();
+    ASSERT_EQ("Blue", dialog->GetSwatches()[2]->GetColourName());
+    ui.Click(blue.GetX() + blue.GetWidth() / 2, blue.GetY() + blue.GetHeight() / 2);
     EXPECT_TRUE(MatchesGolden("dialog-colour", ui.Capture()));
+}
+
+// At XGA the programmer screen gives the picker 446 x 306: the buttons keep
+// their height, the libraries scroll beside their own bar, Ok and Cancel
+// stay at the bottom.
+TEST(DialogGoldens, ColourFillingTheProgrammerAtXga)
+{
+    CUiHarness ui(EngineSetup());
+    ASSERT_TRUE(ui.Start());
+    ASSERT_TRUE(ui.Settle());
+    CArea* owner = new CArea(&ui.Root());
+    ui.Root().AddChild(owner);
+    owner->SetRect(SkinPictures::Box(572, 456, 446, 306));
+    CDialogProgrammerColour* dialog = new CDialogProgrammerColour(owner, ui.Proxy());
+    owner->ShowModal(dialog, true);
+    CColour16 colour;
+    colour.SetBytes(255, 128, 0, 255);
+    dialog->SetColour(colour);
+    // One library further down, then "Amber" picked.
+    const CRect library = dialog->GetLibraryButtons()[0]->GetScreenRect();
+    ui.Wheel(library.GetX() + 50, library.GetY() + 10, -1);
+    ASSERT_EQ(1u, dialog->GetLibraryRow());
+    const CRect amber = dialog->GetSwatches()[6]->GetScreenRect();
+    ASSERT_EQ("Amber", dialog->GetSwatches()[6]->GetColourName());
+    ui.Click(amber.GetX() + amber.GetWidth() / 2, amber.GetY() + amber.GetHeight() / 2);
+    EXPECT_TRUE(MatchesGolden("dialog-colour-programmer-xga", ui.Capture()));
 }
 
 TEST(DialogGoldens, Attribute)

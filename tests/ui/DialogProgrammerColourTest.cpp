@@ -57,6 +57,27 @@ struct SColourWorld
         ui.Root().ShowModal(dialog, fill);
         return dialog;
     }
+    // Filling an owner of the size at (10, 10), as the programmer screen
+    // and the cue editor show it. The owner stays until Close.
+    CDialogProgrammerColour* OpenFilling(int32_t width, int32_t height)
+    {
+        owner = new CArea(&ui.Root());
+        ui.Root().AddChild(owner);
+        owner->SetRect(MakeRect(10, 10, width, height));
+        CDialogProgrammerColour* dialog = new CDialogProgrammerColour(owner, ui.Proxy());
+        owner->ShowModal(dialog, true);
+        return dialog;
+    }
+    void Close()
+    {
+        ui.Root().RemoveChild(owner);
+        owner = nullptr;
+    }
+    void PressAt(CArea* area, int x, int y)
+    {
+        const CRect rect = area->GetScreenRect();
+        ui.Click(rect.GetX() + x, rect.GetY() + y);
+    }
     void Press(CArea* area)
     {
         const CRect rect = area->GetScreenRect();
@@ -84,6 +105,7 @@ struct SColourWorld
     }
 
     CUiHarness ui;
+    CArea* owner = nullptr;
     std::string extraLabel;
     int changes = 0;
     ::testing::AssertionResult started = ::testing::AssertionSuccess();
@@ -255,4 +277,172 @@ TEST(DialogProgrammerColour, ADestroyedLibraryLeavesItsButtonDisabled)
     EXPECT_EQ(nullptr, dialog->GetLibrary());
     world.ui.Key(SDLK_ESCAPE);
     world.ui.Ticks(1);
+}
+
+TEST(DialogProgrammerColour, EveryButtonKeepsItsHeightAndEveryLibraryCanBeReached)
+{
+    struct Case
+    {
+        int32_t width;
+        int32_t height;
+        bool scrolls;
+        // Shown with Ok and Cancel at the bottom whatever the scroll.
+        bool manualMixKept;
+    };
+    const Case cases[] = {
+        {600, 600, false, true},                         // the built size: ten buttons of 60
+        {870, 400, false, true},                         // ten buttons of exactly 40
+        {870, 399, true, true},  {870, 326, true, true}, // the cue editor at XGA, caption bar shown
+        {446, 306, true, true},                          // the programmer screen at XGA
+        {600, 255, true, true},  {446, 160, true, true}, // one library above Manual Mix, Ok, Cancel
+        {446, 130, true, false},                         // Manual Mix scrolls with the libraries
+    };
+    SColourWorld world;
+    ASSERT_TRUE(world.started);
+    ASSERT_TRUE(world.settled);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        CDialogProgrammerColour* dialog = world.OpenFilling(c.width, c.height);
+        ASSERT_EQ(MakeRect(0, 0, c.width, c.height), dialog->GetRect());
+        world.ui.Capture();
+        const std::vector<CViewButton*>& libraries = dialog->GetLibraryButtons();
+        ASSERT_EQ(8u, libraries.size()) << "seven shipped libraries and Manual Mix";
+        // The last of the buttons that scroll.
+        CViewButton* lastScrolled = libraries[libraries.size() - (c.manualMixKept ? 2 : 1)];
+        std::vector<CViewButton*> column(libraries.begin(), libraries.end());
+        column.push_back(dialog->GetOkButton());
+        column.push_back(dialog->GetCancelButton());
+        int32_t bottom = 0;
+        for (CViewButton* button : column)
+        {
+            if (!button->IsVisible())
+            {
+                continue;
+            }
+            const CRect rect = button->GetRect();
+            EXPECT_GE(rect.GetHeight(), CViewButton::kHeight) << button->GetText();
+            EXPECT_GE(rect.GetY(), bottom) << button->GetText() << " overlaps the one above";
+            EXPECT_LE(rect.GetY() + rect.GetHeight(), c.height) << button->GetText();
+            bottom = rect.GetY() + rect.GetHeight();
+        }
+        EXPECT_TRUE(dialog->GetOkButton()->IsVisible());
+        EXPECT_TRUE(dialog->GetCancelButton()->IsVisible());
+        EXPECT_EQ(c.height, bottom) << "Cancel ends the column";
+        EXPECT_EQ(c.manualMixKept, libraries.back()->IsVisible());
+        CScrollbar* bar = dialog->GetLibraryScrollbar();
+        EXPECT_EQ(c.scrolls, bar->IsVisible());
+        const int32_t columnRight = dialog->GetOkButton()->GetX() + dialog->GetOkButton()->GetWidth();
+        if (c.scrolls)
+        {
+            // Beside the library buttons, clear of the swatches.
+            EXPECT_GE(bar->GetX(), columnRight);
+            EXPECT_LE(bar->GetY() + bar->GetHeight(), dialog->GetOkButton()->GetY());
+            EXPECT_GE(dialog->GetSwatches()[0]->GetX(), bar->GetX() + bar->GetWidth());
+        }
+        else
+        {
+            for (CViewButton* button : libraries)
+            {
+                EXPECT_TRUE(button->IsVisible()) << button->GetText();
+            }
+            EXPECT_GE(dialog->GetSwatches()[0]->GetX(), columnRight);
+        }
+
+        // Each library by the wheel over the buttons, then a click on it.
+        for (size_t i = 0; i + 1 < libraries.size(); ++i)
+        {
+            CViewButton* button = libraries[i];
+            for (int steps = 0; steps < 20 && !button->IsVisible(); ++steps)
+            {
+                // Over the topmost library button shown.
+                const CRect top = libraries[dialog->GetLibraryRow()]->GetScreenRect();
+                world.ui.Wheel(top.GetX() + 50, top.GetY() + 5, i < dialog->GetLibraryRow() ? 1 : -1);
+            }
+            ASSERT_TRUE(button->IsVisible()) << button->GetText();
+            world.Press(button);
+            ASSERT_NE(nullptr, dialog->GetLibrary());
+            EXPECT_EQ(button->GetText(), dialog->GetLibrary()->GetLabel());
+            EXPECT_TRUE(button->IsOn());
+        }
+        if (c.scrolls)
+        {
+            // The scroll bar: a press at the top of its track shows the first
+            // library again, one at the bottom the last button that scrolls.
+            ASSERT_GT(dialog->GetLibraryRow(), 0u);
+            world.PressAt(bar, bar->GetWidth() / 2, 1);
+            EXPECT_EQ(0u, dialog->GetLibraryRow());
+            EXPECT_TRUE(libraries.front()->IsVisible());
+            world.PressAt(bar, bar->GetWidth() / 2, bar->GetHeight() - 2);
+            EXPECT_GT(dialog->GetLibraryRow(), 0u);
+            EXPECT_FALSE(libraries.front()->IsVisible());
+            EXPECT_TRUE(lastScrolled->IsVisible());
+            world.Press(lastScrolled);
+            EXPECT_TRUE(lastScrolled->IsOn());
+            // The wheel over the swatches moves the swatches only.
+            const uint32_t row = dialog->GetLibraryRow();
+            const CRect swatch = dialog->GetSwatches()[0]->GetScreenRect();
+            world.ui.Wheel(swatch.GetX() + 5, swatch.GetY() + 5, 1);
+            EXPECT_EQ(row, dialog->GetLibraryRow());
+        }
+        // Manual Mix is always at hand.
+        for (int steps = 0; steps < 20 && !libraries.back()->IsVisible(); ++steps)
+        {
+            const CRect top = libraries[dialog->GetLibraryRow()]->GetScreenRect();
+            world.ui.Wheel(top.GetX() + 50, top.GetY() + 5, -1);
+        }
+        world.Press(libraries.back());
+        EXPECT_EQ(nullptr, dialog->GetLibrary());
+        EXPECT_TRUE(dialog->GetCancelButton()->IsVisible());
+        world.Press(dialog->GetCancelButton());
+        EXPECT_EQ(2, dialog->GetResult());
+        world.Close();
+    }
+}
+
+TEST(DialogProgrammerColour, ThePickedSwatchIsMarkedAndTheMarkFollowsItsColour)
+{
+    SColourWorld world(50);
+    ASSERT_TRUE(world.started);
+    ASSERT_TRUE(world.settled);
+    CDialogProgrammerColour* dialog = world.Open();
+    world.Press(world.ButtonOf(dialog, world.extraLabel));
+    const std::vector<CSwatch*>& swatches = dialog->GetSwatches();
+    // The frame of the mark, in the swatch's foreground colour, stands at
+    // its left edge; an unmarked swatch shows its dark tile there.
+    auto drawnMarked = [&](size_t i)
+    {
+        const CRect rect = swatches[i]->GetScreenRect();
+        return ColourNear(swatches[i]->GetForegroundColour(),
+                          world.ui.PixelAt(rect.GetX() + 1, rect.GetY() + rect.GetHeight() / 2), 8);
+    };
+    auto marked = [&]()
+    {
+        world.ui.Capture();
+        std::vector<size_t> found;
+        for (size_t i = 0; i < swatches.size(); ++i)
+        {
+            EXPECT_EQ(swatches[i]->IsSelected(), static_cast<bool>(drawnMarked(i))) << i;
+            if (swatches[i]->IsSelected())
+            {
+                found.push_back(i);
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(std::vector<size_t>(), marked());
+    world.Press(swatches[5]);
+    EXPECT_EQ("Colour 6", dialog->GetPickedColour()->GetLabel());
+    EXPECT_EQ(std::vector<size_t>({5}), marked());
+    // One row down: the mark moves up a row with its colour.
+    const CRect first = swatches[0]->GetScreenRect();
+    world.ui.Wheel(first.GetX() + 5, first.GetY() + 5, -1);
+    ASSERT_EQ(1u, dialog->GetScrollRow());
+    EXPECT_EQ(std::vector<size_t>({1}), marked());
+    world.Press(swatches[0]);
+    EXPECT_EQ("Colour 5", dialog->GetPickedColour()->GetLabel());
+    EXPECT_EQ(std::vector<size_t>({0}), marked());
+    // Another library: nothing picked there.
+    world.Press(world.ButtonOf(dialog, "Standard"));
+    EXPECT_EQ(std::vector<size_t>(), marked());
 }

@@ -2,6 +2,7 @@
 
 #include "ui/graphics/GlyphManager.h"
 
+#include <algorithm>
 #include <cctype>
 
 CSwatch::CSwatch(CArea* parent) : CArea(parent)
@@ -50,19 +51,44 @@ void CSwatch::SetDoubleClickCallback(void* context, Callback function)
     m_doubleClickFunction = function;
 }
 
+void CSwatch::SetSelected(bool selected)
+{
+    if (selected == m_selected)
+    {
+        return;
+    }
+    m_selected = selected;
+    // The tile shrinks into the frame, or grows back to the edges.
+    Relayout();
+}
+
 void CSwatch::Layout()
 {
+    const int32_t inset = m_selected ? kMarkInset : 0;
     const CKelmarImage glyph = GetGlyphManager().GetGlyph("display", "swatch", 32);
-    m_image.Resize(static_cast<uint32_t>(GetWidth()), static_cast<uint32_t>(GetHeight()), true);
+    m_image.Resize(static_cast<uint32_t>(std::max(0, GetWidth() - 2 * inset)),
+                   static_cast<uint32_t>(std::max(0, GetHeight() - 2 * inset)), true);
     m_image.ScaleFrom(glyph, true);
     m_image.Fill(m_colour, true);
 }
 
 void CSwatch::Draw()
 {
-    CArea::Draw();
-    DrawImageAtOrigin(m_image);
-    DrawText(m_colourName, CPoint(GetWidth() / 2, 5), 2, 3, true);
+    const int32_t inset = m_selected ? kMarkInset : 0;
+    if (m_selected)
+    {
+        // A frame two pixels wide, then the background up to the tile.
+        FillRect(GetLocalRect(), m_foregroundColour);
+        CRect gap = GetLocalRect();
+        gap.Shrink(2);
+        FillRect(gap, m_backgroundColour);
+    }
+    else
+    {
+        CArea::Draw();
+    }
+    DrawImage(CPoint(inset, inset), m_image);
+    DrawText(m_colourName, CPoint(GetWidth() / 2, 5 + inset), 2, 3, true);
 }
 
 void CSwatch::OnMouseDown(const CPoint&, int, bool& consumed)

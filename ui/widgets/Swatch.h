@@ -8,11 +8,17 @@
 
 // A named colour patch in the shape of the "swatch" glyph, tinted with its
 // colour and captioned with the colour's name; reports a touch and a double
-// touch (each counts as set when its context is). Font size 11.
+// touch (each counts as set when its context is). Font size 11. A selected
+// swatch (the colour picked in a dialog) is drawn smaller inside a frame of
+// the foreground colour, with a gap of the background between them, so the
+// mark reads on a white tile as on a black one.
 class CSwatch : public CArea
 {
 public:
     typedef void (*Callback)(void* context, CSwatch* swatch);
+
+    // How far the tile of a selected swatch stands inside its edges.
+    static constexpr int32_t kMarkInset = 4;
 
     explicit CSwatch(CArea* parent);
 
@@ -23,6 +29,8 @@ public:
     const std::string& GetColourName() const { return m_colourName; }
     void SetClickCallback(void* context, Callback function);
     void SetDoubleClickCallback(void* context, Callback function);
+    void SetSelected(bool selected);
+    bool IsSelected() const { return m_selected; }
 
     void Layout() override;
     void Draw() override;
@@ -37,4 +45,5 @@ private:
     void* m_doubleClickContext = nullptr;
     Callback m_doubleClickFunction = nullptr;
     CKelmarImage m_image;
+    bool m_selected = false;
 };

@@ -33,8 +33,8 @@ void CViewButton::Build()
     m_disabledSound = "negative";
     m_label->SetMultiline(true);
     UpdateLook();
-    SetWidth(100);
-    SetHeight(40);
+    SetWidth(kWidth);
+    SetHeight(kHeight);
     // The frames are built by the layout, also when the skin face happened
     // to have this size already.
     Relayout();

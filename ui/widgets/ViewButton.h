@@ -12,6 +12,10 @@
 class CViewButton : public CAreaButton
 {
 public:
+    // The built size: a caption of two lines reads whole at this height.
+    static constexpr int32_t kWidth = 100;
+    static constexpr int32_t kHeight = 40;
+
     CViewButton(CArea* parent, int32_t mode);
     // The foreground colour taken before anything is built.
     CViewButton(CArea* parent, int32_t mode, const CRgba& foreground);

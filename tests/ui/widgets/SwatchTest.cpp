@@ -61,6 +61,55 @@ TEST(Swatch, TheColourTintsTheGlyphAndRepaintsOnlyOnAChange)
     EXPECT_TRUE(ColourNear(CRgba(200, 0, 0, 255), ui.PixelAt(140, 150), 6));
 }
 
+TEST(Swatch, ASelectedSwatchIsFramedWithItsTileInside)
+{
+    CUiHarness ui;
+    ui.Root().SetBackgroundColour(CRgba(0, 0, 0, 255));
+    CSwatch* swatch = ui.Add<CSwatch>();
+    swatch->SetRect(MakeRect(100, 100, 80, 60));
+    swatch->SetColour(CRgba(255, 255, 255, 255));
+    const CRgba frame = swatch->GetForegroundColour();
+    const CRgba white(255, 255, 255, 255);
+    ASSERT_FALSE(ColourNear(frame, white, 8)) << "the frame must stand out from a white tile";
+    Screen_Update();
+    EXPECT_FALSE(swatch->IsSelected());
+    // Unmarked, the tile (its edge smoothed) reaches the left edge.
+    EXPECT_TRUE(ColourNear(white, ui.PixelAt(104, 130), 8));
+    EXPECT_TRUE(ColourNear(CRgba(0, 0, 0, 255), ui.PixelAt(100, 130), 8));
+    swatch->SetSelected(true);
+    EXPECT_TRUE(swatch->IsSelected());
+    EXPECT_TRUE(swatch->IsDirty());
+    Screen_Update();
+    struct Case
+    {
+        int x;
+        int y;
+        const char* what;
+    };
+    // Frame, gap and tile from each edge to the middle.
+    const Case frames[] = {
+        {100, 130, "left"}, {101, 130, "left"}, {179, 130, "right"}, {140, 100, "top"}, {140, 159, "bottom"}};
+    for (const Case& c : frames)
+    {
+        EXPECT_TRUE(ColourNear(frame, ui.PixelAt(c.x, c.y), 2)) << c.what << " frame";
+    }
+    const Case gaps[] = {{102, 130, "left"}, {103, 130, "left"}, {176, 130, "right"},  {177, 130, "right"},
+                         {140, 102, "top"},  {140, 103, "top"},  {140, 156, "bottom"}, {140, 157, "bottom"}};
+    for (const Case& c : gaps)
+    {
+        EXPECT_TRUE(ColourNear(CRgba(0, 0, 0, 255), ui.PixelAt(c.x, c.y), 2)) << c.what << " gap";
+    }
+    EXPECT_TRUE(ColourNear(white, ui.PixelAt(108, 130), 8));
+    EXPECT_TRUE(ColourNear(white, ui.PixelAt(140, 150), 8));
+    // Unselected again: no frame.
+    swatch->SetSelected(false);
+    Screen_Update();
+    EXPECT_TRUE(ColourNear(CRgba(0, 0, 0, 255), ui.PixelAt(100, 130), 8));
+    EXPECT_TRUE(ColourNear(white, ui.PixelAt(104, 130), 8));
+    swatch->SetSelected(false);
+    EXPECT_FALSE(swatch->IsDirty());
+}
+
 TEST(Swatch, TouchesCallBackWhileEnabledAndAreAlwaysConsumed)
 {
     CUiHarness ui;
