@@ -34,10 +34,14 @@ CAreaExtra::CAreaExtra(CArea* parent, CProxyTavrik* root) : CArea(parent, 1100, 
     }
     m_up = new CAreaButton(this, 2, 1, 0);
     m_down = new CAreaButton(this, 2, 1, 0);
-    m_up->SetTextVisible(false);
-    m_up->SetIcon(SkinPictures::Load("up"));
-    m_down->SetTextVisible(false);
-    m_down->SetIcon(SkinPictures::Load("down"));
+    const char* icons[] = {"up", "down"};
+    CAreaButton* iconButtons[] = {m_up, m_down};
+    for (int i = 0; i < 2; ++i)
+    {
+        iconButtons[i]->SetTextVisible(false);
+        iconButtons[i]->SetIcon(SkinPictures::Load(icons[i]));
+        iconButtons[i]->SetIconVisible(true);
+    }
     m_up->SetClickCallback(this, &CAreaExtra::OnClick);
     m_down->SetClickCallback(this, &CAreaExtra::OnClick);
     m_segment = new CAreaSegment(this, true);

@@ -69,6 +69,7 @@ CAreaLive::CAreaLive(CArea* parent, CProxyTavrik* root) : CArea(parent, 700, 389
     {
         iconButtons[i]->SetTextVisible(false);
         iconButtons[i]->SetIcon(SkinPictures::Load(icons[i]));
+        iconButtons[i]->SetIconVisible(true);
     }
     m_up->SetHoldCallback(this, &CAreaLive::OnHold);
     m_down->SetHoldCallback(this, &CAreaLive::OnHold);

@@ -37,7 +37,10 @@ public:
     CAreaButton* GetTempoButton() const { return m_tempo; }
     CAreaButtonLed* GetBreakButton() const { return m_break; }
     CAreaButtonLed* GetNoneButton() const { return m_none; }
+    CAreaButton* GetPreviousButton() const { return m_previous; }
+    CAreaButton* GetNextButton() const { return m_next; }
     CAreaButton* GetUpButton() const { return m_up; }
+    CAreaButton* GetDownButton() const { return m_down; }
     CPoint GetFaderOrigin() const { return m_faderOrigin; }
     const std::vector<CAreaPlaybackFader*>& GetFaders() const { return m_faders; }
 

@@ -43,6 +43,7 @@ CAreaButtonLed* CAreaPlaybackButton::CreateGoButton(CArea* parent)
     CAreaButtonLed* go = new CAreaButtonLed(parent, 1, 1);
     go->SetTextVisible(false);
     go->SetIcon(SkinPictures::Load("right"));
+    go->SetIconVisible(true);
     return go;
 }
 

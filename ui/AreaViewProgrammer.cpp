@@ -1,7 +1,6 @@
 #include "ui/AreaViewProgrammer.h"
 
 #include "engine/core/Fx.h"
-#include "engine/library/LanguageManager.h"
 #include "engine/personality/ChannelFunction.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/clipboard/ClipboardCueStream.h"
@@ -1004,11 +1003,13 @@ void CAreaViewProgrammer::FillGoboPage()
 
 void CAreaViewProgrammer::FillCustomPage()
 {
+    // "CUS1" to "CUS8" are codes, like the page's other fader captions, and
+    // no language has a word for them: asked for them, the translation
+    // logged a miss for each at every fill.
     std::string labels[8];
     for (int n = 0; n < 8; ++n)
     {
-        const std::string text = "CUS" + std::to_string(n + 1);
-        labels[n] = g_languageManager ? g_languageManager->Translate(text, false) : text;
+        labels[n] = "CUS" + std::to_string(n + 1);
     }
     SCollected custom[8];
     for (CPrxFixtureSub* item : Items(false))

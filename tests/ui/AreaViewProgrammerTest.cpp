@@ -1,11 +1,14 @@
 #include "ui/AreaViewProgrammer.h"
 
 #include "support/AreaTestSupport.h"
+#include "support/CapturedLog.h"
 #include "support/GoldenImage.h"
 #include "support/PatchViewSupport.h"
+#include "support/TempFolder.h"
 
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/core/Fx.h"
+#include "engine/library/LanguageManager.h"
 #include "proxy/clipboard/ClipboardItem.h"
 #include "proxy/clipboard/ClipboardKind.h"
 #include "proxy/clipboard/PrxClipboard.h"
@@ -33,6 +36,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +165,35 @@ struct SProgrammerWorld
 };
 
 const CRgba kRed(255, 0, 0, 255);
+
+// The program's language manager for one test, made before the engine
+// starts (whose start loads the empty language folders into it); Use makes
+// the shipped English the language, as a first start does.
+class CShippedEnglish
+{
+public:
+    CShippedEnglish()
+        : m_manager(new CLanguageManager(m_folder.Path() / "Languages", m_folder.Path() / "shipped")),
+          m_previous(g_languageManager)
+    {
+        g_languageManager = m_manager.get();
+    }
+    ~CShippedEnglish() { g_languageManager = m_previous; }
+    CShippedEnglish(const CShippedEnglish&) = delete;
+    CShippedEnglish& operator=(const CShippedEnglish&) = delete;
+
+    void Use()
+    {
+        m_manager->LoadFile(boost::filesystem::path(TAVRIK_SOURCE_DIR) / "data" / "languages" /
+                            "english.xml");
+        m_manager->SetLanguage("english");
+    }
+
+private:
+    CTempFolder m_folder;
+    std::unique_ptr<CLanguageManager> m_manager;
+    CLanguageManager* m_previous;
+};
 } // namespace
 
 TEST(AreaViewProgrammer, TextsOfTheControls)
@@ -869,6 +902,37 @@ TEST(AreaViewProgrammer, LanguageNoticeRetranslatesButtons)
     v.GetPageButton(0)->SetText("x");
     v.Update(static_cast<CSubject*>(w.world.Proxy().GetOptions()), 121);
     EXPECT_EQ("x", v.GetPageButton(0)->GetText());
+}
+
+// Every text the view hands to the translation is a phrase of the shipped
+// English: pressing the pages over and over, with and without a selection,
+// and a change of language log no miss.
+TEST(AreaViewProgrammer, PressingEveryPageLogsNoMissingPhrase)
+{
+    CShippedEnglish english;
+    SProgrammerWorld w;
+    ASSERT_TRUE(w.settled);
+    english.Use();
+    ASSERT_EQ("english", g_languageManager->GetLanguageName());
+    CAreaViewProgrammer& v = *w.view;
+    CCapturedLog log;
+    for (const std::vector<int>& selection :
+         {std::vector<int>(), std::vector<int>({kStrobe, kSpot1, kDimmer1})})
+    {
+        w.Select(selection);
+        for (uint32_t page = 0; page < CAreaViewProgrammer::kPageCount; ++page)
+        {
+            w.Click(v.GetPageButton(page));
+            w.Settle();
+            ASSERT_EQ(page, v.GetPage());
+        }
+    }
+    w.Click(v.GetPageButton(5));
+    w.Settle();
+    v.Update(static_cast<CSubject*>(w.world.Proxy().GetOptions()), 120);
+    w.Settle();
+    EXPECT_EQ("CUS1", v.GetCustomFader(0)->GetText());
+    EXPECT_EQ(std::vector<std::string>(), log.Texts("Language"));
 }
 
 TEST(AreaViewProgrammer, LayoutOfTheWorkedExample)

@@ -107,6 +107,9 @@ struct SValueSources
     std::vector<std::string> literals;
     std::vector<std::string> tables;
     std::vector<std::string> variables;
+    // Text joined at run time: a literal or a value joined with '+', or a
+    // number made text (std::to_string). No phrase file can hold it.
+    bool composed = false;
 };
 
 SValueSources ValueSources(std::string expression)
@@ -173,6 +176,13 @@ SValueSources ValueSources(std::string expression)
         {
             --depth;
         }
+        else if (c == '+' && depth == 0)
+        {
+            // A text expression adds only by joining texts ("++" is no join).
+            const bool doubled = (i + 1 < expression.size() && expression[i + 1] == '+') ||
+                                 (i > 0 && expression[i - 1] == '+');
+            sources.composed = sources.composed || !doubled;
+        }
         else if (depth == 0 && (std::isalpha(static_cast<unsigned char>(c)) || c == '_') &&
                  (i == 0 || !IsWordCharacter(expression[i - 1])))
         {
@@ -184,6 +194,10 @@ SValueSources ValueSources(std::string expression)
             const std::string name = expression.substr(i, end - i);
             const char before = previous(i);
             const char after = next(end);
+            if (name == "to_string" && after == '(')
+            {
+                sources.composed = true;
+            }
             // Members reached through another object (a->b, a.b, A::b) and
             // calls are not followed: what they give is not in this text.
             const bool reached = before == '.' || before == '>' || before == ':';
@@ -233,9 +247,10 @@ std::string BracedText(const std::string& text, size_t at)
 // anywhere in the source, any other variable within `scope`, the function
 // that translates it.
 void AddValues(const std::string& source, const std::string& scope, const std::string& expression,
-               std::set<std::string>& phrases, std::set<std::string>& followed)
+               std::set<std::string>& phrases, std::set<std::string>& followed, bool& composed)
 {
     const SValueSources sources = ValueSources(expression);
+    composed = composed || sources.composed;
     for (const std::string& literal : sources.literals)
     {
         if (!literal.empty())
@@ -276,7 +291,7 @@ void AddValues(const std::string& source, const std::string& scope, const std::s
             const size_t at = static_cast<size_t>(a->position() + a->length());
             if (at < where.size() && where[at] != '=')
             {
-                AddValues(source, scope, Expression(where, at), phrases, followed);
+                AddValues(source, scope, Expression(where, at), phrases, followed, composed);
             }
         }
     }
@@ -296,6 +311,17 @@ SScope ScopeAt(const std::string& source, size_t at)
     const size_t start = before == std::string::npos ? 0 : before + 2;
     const size_t after = source.find("\n}", at);
     return {start, source.substr(start, after == std::string::npos ? std::string::npos : after - start)};
+}
+
+// The line around a position, without its indentation.
+std::string LineAt(const std::string& source, size_t at)
+{
+    const size_t before = source.rfind('\n', at);
+    const size_t start = before == std::string::npos ? 0 : before + 1;
+    const size_t end = source.find('\n', at);
+    std::string line = source.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    line.erase(0, line.find_first_not_of(" \t"));
+    return line;
 }
 
 // The parts of a list between commas outside brackets and literals, from
@@ -329,9 +355,13 @@ struct SParameter
     std::string function;
     size_t index;
     size_t count;
+    // The class the function belongs to ("CDialogUnsigned" of
+    // "CDialogUnsigned::SetCaption"); empty for a free function.
+    std::string owner;
     bool operator<(const SParameter& other) const
     {
-        return std::tie(function, index, count) < std::tie(other.function, other.index, other.count);
+        return std::tie(function, index, count, owner) <
+               std::tie(other.function, other.index, other.count, other.owner);
     }
 };
 
@@ -357,19 +387,19 @@ std::string ParameterName(std::string declaration)
 bool FindParameter(const std::string& source, size_t at, const std::string& variable, SParameter& found)
 {
     static const std::regex header(
-        R"re(\b(~?\w+)\s*(\([^()]*\))\s*(?:const\s*)?(?:override\s*)?(?::[^{;]*)?\{)re");
+        R"re(\b(?:(\w+)::)?(~?\w+)\s*(\([^()]*\))\s*(?:const\s*)?(?:override\s*)?(?::[^{;]*)?\{)re");
     static const std::set<std::string> kStatements = {"if", "for", "while", "switch", "catch", "return"};
     const SScope scope = ScopeAt(source, at);
     const std::string before = source.substr(scope.start, at - scope.start);
     bool matched = false;
     for (std::sregex_iterator it(before.begin(), before.end(), header), end; it != end; ++it)
     {
-        const std::string name = (*it)[1].str();
+        const std::string name = (*it)[2].str();
         if (kStatements.count(name) != 0)
         {
             continue;
         }
-        const std::string list = (*it)[2].str();
+        const std::string list = (*it)[3].str();
         const std::vector<std::string> parameters = Arguments(list, 0);
         std::vector<std::string> names;
         for (const std::string& parameter : parameters)
@@ -379,7 +409,7 @@ bool FindParameter(const std::string& source, size_t at, const std::string& vari
         const auto position = std::find(names.begin(), names.end(), variable);
         if (position != names.end() && std::find(names.begin(), names.end(), "translate") == names.end())
         {
-            found = {name, static_cast<size_t>(position - names.begin()), names.size()};
+            found = {name, static_cast<size_t>(position - names.begin()), names.size(), (*it)[1].str()};
             matched = true;
         }
         else if (position != names.end())
@@ -388,6 +418,47 @@ bool FindParameter(const std::string& source, size_t at, const std::string& vari
         }
     }
     return matched;
+}
+
+// The class a call at `at` is made on when the sources say: the receiver
+// before "->" or "." (m_dialog->F, dialog.F) declared somewhere as
+// "CName* receiver" or "CName receiver". Empty when there is no receiver or
+// no such declaration.
+std::string ReceiverClass(const std::vector<std::string>& sources, const std::string& source, size_t at)
+{
+    size_t end = at;
+    if (end >= 2 && source.compare(end - 2, 2, "->") == 0)
+    {
+        end -= 2;
+    }
+    else if (end >= 1 && source[end - 1] == '.')
+    {
+        end -= 1;
+    }
+    else
+    {
+        return std::string();
+    }
+    size_t begin = end;
+    while (begin > 0 && IsWordCharacter(source[begin - 1]))
+    {
+        --begin;
+    }
+    const std::string receiver = source.substr(begin, end - begin);
+    if (receiver.empty())
+    {
+        return std::string();
+    }
+    const std::regex declaration(R"re(\b(C\w+)\s*[*&]?\s*)re" + receiver + R"re(\s*[;=,){])re");
+    for (const std::string& text : sources)
+    {
+        std::smatch match;
+        if (std::regex_search(text, match, declaration))
+        {
+            return match[1].str();
+        }
+    }
+    return std::string();
 }
 
 // Calls `visit` (scope, argument, position) for every argument a source
@@ -421,7 +492,10 @@ template <typename TVisit> void ForEachTranslatedArgument(const std::string& sou
 // initialiser in the same source, and a variable whatever it is assigned
 // there, so texts that reach a translation through a table or a local
 // variable are checked too.
-std::set<std::string> TranslatedLiterals(const std::string& source)
+//
+// A text composed at run time and handed to a translation is no phrase: its
+// line (trimmed) goes to `composed` when given.
+std::set<std::string> TranslatedLiterals(const std::string& source, std::set<std::string>* composed = nullptr)
 {
     static const std::regex flagged(R"re(\b\w+\s*\(\s*"((?:[^"\\]|\\.)*)"\s*,\s*true\b)re");
     std::set<std::string> phrases;
@@ -430,10 +504,15 @@ std::set<std::string> TranslatedLiterals(const std::string& source)
         phrases.insert(Unescape((*it)[1].str()));
     }
     ForEachTranslatedArgument(source,
-                              [&](const SScope& scope, const std::string& argument, size_t)
+                              [&](const SScope& scope, const std::string& argument, size_t at)
                               {
                                   std::set<std::string> followed;
-                                  AddValues(source, scope.text, argument, phrases, followed);
+                                  bool joined = false;
+                                  AddValues(source, scope.text, argument, phrases, followed, joined);
+                                  if (joined && composed)
+                                  {
+                                      composed->insert(LineAt(source, at));
+                                  }
                               });
     return phrases;
 }
@@ -442,7 +521,8 @@ std::set<std::string> TranslatedLiterals(const std::string& source)
 // parameter that reaches a translation makes its function translating, and
 // what any source passes there counts as translated too (a caption handed
 // to a dialog that translates it), through as many functions as it takes.
-std::set<std::string> TranslatedLiterals(const std::vector<std::string>& sources)
+std::set<std::string> TranslatedLiterals(const std::vector<std::string>& sources,
+                                         std::set<std::string>* composed = nullptr)
 {
     std::set<std::string> phrases;
     std::set<SParameter> parameters;
@@ -460,7 +540,7 @@ std::set<std::string> TranslatedLiterals(const std::vector<std::string>& sources
     };
     for (const std::string& source : sources)
     {
-        const std::set<std::string> found = TranslatedLiterals(source);
+        const std::set<std::string> found = TranslatedLiterals(source, composed);
         phrases.insert(found.begin(), found.end());
         ForEachTranslatedArgument(source, [&](const SScope&, const std::string& argument, size_t at)
                                   { addParameters(source, argument, at); });
@@ -491,6 +571,13 @@ std::set<std::string> TranslatedLiterals(const std::vector<std::string>& sources
                 {
                     continue;
                 }
+                // A member function of the same name on another class (the
+                // coordinate dialog's SetCaption shows its text as given).
+                const std::string receiver = ReceiverClass(sources, source, before);
+                if (!parameter.owner.empty() && !receiver.empty() && receiver != parameter.owner)
+                {
+                    continue;
+                }
                 const size_t open = static_cast<size_t>(it->position() + it->length() - 1);
                 const std::vector<std::string> arguments = Arguments(source, open);
                 if (arguments.size() != parameter.count)
@@ -499,7 +586,12 @@ std::set<std::string> TranslatedLiterals(const std::vector<std::string>& sources
                 }
                 const std::string& argument = arguments[parameter.index];
                 std::set<std::string> followed;
-                AddValues(source, ScopeAt(source, open).text, argument, phrases, followed);
+                bool joined = false;
+                AddValues(source, ScopeAt(source, open).text, argument, phrases, followed, joined);
+                if (joined && composed)
+                {
+                    composed->insert(LineAt(source, open));
+                }
                 addParameters(source, argument, open);
             }
         }
@@ -514,7 +606,8 @@ std::string ReadFile(const fs::path& path)
 }
 
 // Every phrase the sources under `folder` translate.
-std::set<std::string> PhrasesOfFolder(const fs::path& folder, size_t& files)
+std::set<std::string> PhrasesOfFolder(const fs::path& folder, size_t& files,
+                                      std::set<std::string>* composed = nullptr)
 {
     std::vector<std::string> sources;
     for (fs::recursive_directory_iterator it(folder), end; it != end; ++it)
@@ -526,7 +619,7 @@ std::set<std::string> PhrasesOfFolder(const fs::path& folder, size_t& files)
         }
     }
     files = sources.size();
-    return TranslatedLiterals(sources);
+    return TranslatedLiterals(sources, composed);
 }
 
 // The phrases the English file lacks, one quoted a line, or "" when none.
@@ -652,6 +745,67 @@ TEST(TranslatedPhrases, TheExtractorFollowsParametersToTheFunctionsThatTranslate
     EXPECT_EQ(std::set<std::string>({"Set release time", "Open"}), TranslatedLiterals(sources));
 }
 
+// A text joined at run time and handed to a translation can be no phrase of
+// a language file: every lookup of it logs a miss. The check names the line
+// that hands it over, through a local, a member or a translating parameter;
+// texts joined after their parts were translated, or joined and shown as
+// they are, pass.
+TEST(TranslatedPhrases, TheCheckNamesTextsComposedForTranslation)
+{
+    struct SCase
+    {
+        const char* what;
+        std::vector<std::string> sources;
+        std::set<std::string> composed;
+    };
+    const SCase cases[] = {
+        {"a literal and a number through a local",
+         {"void CView::Fill()\n{\n    const std::string text = \"CUS\" + std::to_string(n + 1);\n"
+          "    labels[n] = g_languageManager->Translate(text, false);\n}\n"},
+         {"labels[n] = g_languageManager->Translate(text, false);"}},
+        {"a literal and a number to a flagged setter",
+         {"m_faders[n]->SetText(\"ROT\" + std::to_string(n + 1), true, true);\n"},
+         {"m_faders[n]->SetText(\"ROT\" + std::to_string(n + 1), true, true);"}},
+        {"a number alone",
+         {"m_label->SetText(std::to_string(n), true, false);\n"},
+         {"m_label->SetText(std::to_string(n), true, false);"}},
+        {"a member joined elsewhere in the source",
+         {"void CView::A()\n{\n    m_title = m_name + \" (2)\";\n}\n\n"
+          "void CView::B()\n{\n    m_caption->SetCaption(m_title, true, true);\n}\n"},
+         {"m_caption->SetCaption(m_title, true, true);"}},
+        {"a parameter that reaches a translation",
+         {"void CDialog::SetTitle(const std::string& text)\n{\n    m_title->SetText(text, true, false);\n}\n",
+          "void CView::Open()\n{\n    m_dialog->SetTitle(\"Cue \" + std::to_string(n));\n}\n"},
+         {"m_dialog->SetTitle(\"Cue \" + std::to_string(n));"}},
+        {"a function of the same name on a class that shows its text as given",
+         {"void CDialogUnsigned::SetCaption(const std::string& text)\n{\n    m_caption->SetCaption(text, "
+          "true, "
+          "true);\n}\n",
+          "void CDialogCoordinate::SetCaption(const std::string& text)\n{\n    m_axis->SetCaption(text, "
+          "false);\n}\n",
+          "CDialogCoordinate* m_positionDialog = nullptr;\nCDialogUnsigned* m_countDialog = nullptr;\n",
+          "void CView::Open()\n{\n    m_positionDialog->SetCaption(\"set \" + name);\n"
+          "    m_countDialog->SetCaption(\"count \" + name);\n}\n"},
+         {"m_countDialog->SetCaption(\"count \" + name);"}},
+        {"translated parts joined afterwards",
+         {"m_odd->SetText(WidgetText(\"Odd\", true, false) + \" >>\", false, false);\n"},
+         {}},
+        {"joined and shown as it is",
+         {"m_faders[n]->SetText(\"CUS\" + std::to_string(n + 1), false, true);\n"},
+         {}},
+        {"phrases from a table and a conditional",
+         {"m_buttons[i]->SetText(texts[i + 1], true, false);\n"
+          "title = WidgetText(a ? \"Library\" : \"Gobo\", true, true);\n"},
+         {}},
+    };
+    for (const SCase& c : cases)
+    {
+        std::set<std::string> composed;
+        TranslatedLiterals(c.sources, &composed);
+        EXPECT_EQ(c.composed, composed) << c.what;
+    }
+}
+
 // A phrase that reaches a translation only through a table and is missing
 // from the English file is named by the check.
 TEST(TranslatedPhrases, ThePhraseCheckNamesAPhraseMissingFromTheEnglishFile)
@@ -684,4 +838,22 @@ TEST(TranslatedPhrases, EveryPhraseTheInterfaceTranslatesIsInTheShippedEnglishFi
     const std::string missing = MissingPhrases(phrases, root / "data" / "languages" / "english.xml");
     EXPECT_TRUE(missing.empty()) << "phrases translated in ui/ but missing from data/languages/english.xml:"
                                  << missing;
+}
+
+TEST(TranslatedPhrases, NoTextTheInterfaceComposesAtRunTimeGoesToTheTranslation)
+{
+    const fs::path root(TAVRIK_SOURCE_DIR);
+    size_t files = 0;
+    std::set<std::string> composed;
+    PhrasesOfFolder(root / "ui", files, &composed);
+    ASSERT_GT(files, 10u);
+    std::string lines;
+    for (const std::string& line : composed)
+    {
+        lines += "\n  " + line;
+    }
+    EXPECT_TRUE(composed.empty())
+        << "texts composed at run time and handed to a translation in ui/ (show them "
+           "untranslated, or translate their parts):"
+        << lines;
 }

@@ -3,13 +3,54 @@
 #include "ui/graphics/GlyphManager.h"
 #include "ui/widgets/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
+// Below this contrast between a caption and its face the operator no longer
+// reads the caption (the least asked of large text and controls).
+const double kReadableContrast = 3.0;
+
 CRgba SixtyPercent(const CRgba& colour)
 {
     CRgba scaled;
     scaled.Scaled(colour, 0.6f);
     return scaled;
+}
+
+// The light a colour gives off, 0 for black to 1 for white, as the eye
+// weighs red, green and blue.
+double Luminance(const CRgba& colour)
+{
+    const auto linear = [](uint8_t channel)
+    {
+        const double value = channel / 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.GetRed()) + 0.7152 * linear(colour.GetGreen()) +
+           0.0722 * linear(colour.GetBlue());
+}
+
+// 1 for two equal colours up to 21 for black on white.
+double Contrast(const CRgba& a, const CRgba& b)
+{
+    const double first = Luminance(a);
+    const double second = Luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The caption's colour on the face: the one the look asks for, unless the
+// two melt together (a dark caption on the dimmed red of a marked, latched
+// button); then the button's own text colour, when that reads better.
+CRgba ReadableOn(const CRgba& face, const CRgba& wanted, const CRgba& textColour)
+{
+    const double wantedContrast = Contrast(face, wanted);
+    if (wantedContrast < kReadableContrast && Contrast(face, textColour) > wantedContrast)
+    {
+        return textColour;
+    }
+    return wanted;
 }
 } // namespace
 
@@ -102,13 +143,14 @@ void CViewButton::UpdateLook()
     {
         m_label->SetBackgroundColour(background);
         m_label->SetForegroundColour(m_pressed ? foreground : dimmed);
-        m_label->SetTextColour(foreground);
+        m_label->SetTextColour(ReadableOn(background, foreground, m_textColour));
     }
     else
     {
-        m_label->SetBackgroundColour(m_pressed ? foreground : dimmed);
+        const CRgba face = m_pressed ? foreground : dimmed;
+        m_label->SetBackgroundColour(face);
         m_label->SetForegroundColour(background);
-        m_label->SetTextColour(background);
+        m_label->SetTextColour(ReadableOn(face, background, m_textColour));
     }
 }
 

@@ -67,7 +67,9 @@ TEST(ViewButton, ANewButtonIs100By40AndSaysPositiveOrNegative)
 TEST(ViewButton, TheCaptionsColoursFollowOnAndPressed)
 {
     CUiHarness ui;
-    const CRgba foreground(200, 100, 50, 255);
+    // Colours that stand apart in every state (a dark caption on 60 % of a
+    // darker foreground gives way to the text colour, see below).
+    const CRgba foreground(200, 160, 50, 255);
     const CRgba background(5, 6, 7, 255);
     CViewButton* button = new CViewButton(&ui.Root(), 2, foreground);
     ui.Root().AddChild(button);
@@ -101,6 +103,54 @@ TEST(ViewButton, TheCaptionsColoursFollowOnAndPressed)
         EXPECT_EQ(c.labelBackground, button->GetLabel()->GetBackgroundColour()) << step;
         EXPECT_EQ(c.labelForeground, button->GetLabel()->GetForegroundColour()) << step;
         EXPECT_EQ(c.labelText, button->GetLabel()->GetTextColour()) << step;
+    }
+}
+
+// A latched button marked red (a programmer page holding values) shows its
+// caption on 60 % of the red: the dark background colour there melts into
+// the face, so the caption takes the button's own text colour. Where the
+// look's colours stand apart they stay.
+TEST(ViewButton, ALatchedCaptionStaysReadableOnAMarkedFace)
+{
+    CUiHarness ui;
+    const CRgba red(255, 0, 0, 255);
+    const CRgba grey(208, 208, 208, 255);
+    const CRgba background(10, 10, 10, 255);
+    struct SCase
+    {
+        CRgba foreground;
+        bool on;
+        bool pressed;
+        CRgba face;
+        CRgba text;
+    };
+    const SCase cases[] = {
+        {red, true, false, Sixty(red), grey},         {red, true, true, red, background},
+        {red, false, false, background, red},         {red, false, true, background, red},
+        {grey, true, false, Sixty(grey), background}, {grey, false, false, background, grey},
+    };
+    for (const SCase& c : cases)
+    {
+        CViewButton* button = ui.Add<CViewButton>(2);
+        ASSERT_EQ(background, button->GetBackgroundColour());
+        ASSERT_EQ(grey, button->GetTextColour());
+        button->SetForegroundColour(c.foreground);
+        button->SetOn(c.on);
+        if (c.pressed)
+        {
+            // A press flips a toggle: start from the other state.
+            button->SetOn(!c.on);
+            button->Press();
+        }
+        const std::string what = std::string(c.on ? "on" : "off") + (c.pressed ? ", pressed" : "") +
+                                 ", foreground " + c.foreground.GetHexText();
+        ASSERT_EQ(c.on, button->IsOn()) << what;
+        EXPECT_EQ(c.face, button->GetLabel()->GetBackgroundColour()) << what;
+        EXPECT_EQ(c.text, button->GetLabel()->GetTextColour()) << what;
+        if (c.pressed)
+        {
+            button->Release();
+        }
     }
 }
 
