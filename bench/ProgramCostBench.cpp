@@ -8,9 +8,11 @@
 // and paint what changed. The counters give the processor milliseconds per
 // simulated second, in total and per part, and what the second carried
 // (messages each way, rectangles repainted); the time column of the
-// benchmark is the same second with the benchmark's own bookkeeping. Drawing into the dummy
-// driver's surface is counted; what an X server spends on it is not (that
-// is what tools/idle-cost.sh shows on Xvfb).
+// benchmark is the same second with the benchmark's own bookkeeping.
+// Drawing into the dummy driver's surface is counted; what an X server
+// spends on it is not, nor what the program's threads spend waking and
+// sleeping, nor the cache misses of a thread that slept: those are what
+// tools/idle-cost.sh shows on Xvfb, and at rest they are most of it.
 //
 //   build/bench/tavrik_bench --benchmark_filter=ProgramSecond
 #include "engine/Engine.h"
