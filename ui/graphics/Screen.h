@@ -157,6 +157,16 @@ void Screen_SetCapsOverride(bool override, bool on);
 // Compose) is translated as shifted and disarms it; off disarms it at once.
 void Screen_SetShiftOverride(bool on);
 bool Screen_IsShiftOverride();
+// A held key repeats as a release and a press of it: typing repeats as the
+// keyboard does. While such a pair is handled this is true, so that a
+// control pressed by the key skips both halves and stays held, as under a
+// finger: a key's press while it is already down, or its release and press
+// as one pair, never press its control again.
+bool Screen_IsKeyRepeat();
+// Whether the display sends repeats as pairs of its own (set at start-up
+// from the display; tests set it): then the release of the key pressed last
+// waits for the press of its pair, up to the first tick 30 ms later.
+void Screen_SetRepeatPairs(bool on);
 // An SDL user event with the code; wakes the sleeping loop.
 void PushUserEvent(int code);
 // The interface tick: pushed only when no tick waits in the queue already,
