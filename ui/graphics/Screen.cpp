@@ -80,6 +80,7 @@ int g_displayFd = -1;
 
 std::function<uint32_t()> g_milliseconds;
 std::function<uint8_t()> g_appState;
+std::function<void(int&, int&)> g_displaySize;
 
 // The loop sleeps on this instead of SDL's own wait, which polls every
 // 10 ms; every event pushed from our side wakes it. Built before main, so a
@@ -538,7 +539,13 @@ void Screen_Quit()
 
 void Screen_DetectNativeResolution()
 {
-    if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
+    // SDL 1.2 reports the desktop's size only until a mode is set; after
+    // that the same fields hold the window's.
+    if (g_displaySize)
+    {
+        g_displaySize(g_nativeWidth, g_nativeHeight);
+    }
+    else if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
     {
         g_nativeWidth = info->current_w;
         g_nativeHeight = info->current_h;
@@ -636,9 +643,19 @@ void Screen_SetVideoMode(uint32_t index)
         index = kFallbackSize;
         g_videoMode = index;
     }
+    // A window larger than the display would put part of the desk off it;
+    // the chosen size stays the setting, for a display it fits.
+    const uint32_t fitting = ScreenSizeForDisplay(index, g_nativeWidth, g_nativeHeight);
+    if (fitting != index)
+    {
+        LogMessage("UI",
+                   ScreenSizeName(index) + " does not fit the display of " + std::to_string(g_nativeWidth) +
+                       "x" + std::to_string(g_nativeHeight) + ", using " + ScreenSizeName(fitting),
+                   1);
+    }
     int width = 0;
     int height = 0;
-    ScreenSizeDimensions(index, width, height);
+    ScreenSizeDimensions(fitting, width, height);
     ++g_videoModeSetCount;
     g_screen = SDL_SetVideoMode(width, height, kWindowedDepth, SDL_ANYFORMAT);
     if (!g_screen)
@@ -1194,6 +1211,11 @@ void Screen_RequestQuit()
 void Screen_SetMillisecondSource(const std::function<uint32_t()>& source)
 {
     g_milliseconds = source;
+}
+
+void Screen_SetDisplaySizeSource(const std::function<void(int& width, int& height)>& source)
+{
+    g_displaySize = source;
 }
 
 void Screen_SetAppStateSource(const std::function<uint8_t()>& source)
