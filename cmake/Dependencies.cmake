@@ -8,6 +8,9 @@ find_package(SDL_image REQUIRED)
 find_package(SDL_mixer REQUIRED)
 find_package(SDL_ttf REQUIRED)
 find_package(SDL_net REQUIRED)
+# The screen asks the X server for detectable key auto-repeat on SDL's own
+# connection.
+find_package(X11 REQUIRED)
 pkg_check_modules(LIBUSB REQUIRED IMPORTED_TARGET libusb-1.0)
 
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
@@ -35,5 +38,6 @@ target_link_libraries(tavrik_deps INTERFACE
   Boost::filesystem Boost::regex Boost::date_time Boost::system
   CURL::libcurl
   ${SDL_NET_LIBRARIES} ${SDL_TTF_LIBRARIES} ${SDL_MIXER_LIBRARIES} ${SDL_IMAGE_LIBRARIES} ${SDL_LIBRARY}
+  X11::X11
   ${TINYXML_LIBRARY} ${PORTMIDI_LIBRARY} ${_porttime} ${GD_LIBRARY}
   PkgConfig::LIBUSB Threads::Threads)

@@ -6,7 +6,7 @@ set -e
 PACKAGES="build-essential cmake pkg-config ccache
 libboost-filesystem-dev libboost-regex-dev libboost-date-time-dev libboost-system-dev
 libtinyxml-dev libportmidi-dev
-libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-net1.2-dev
+libx11-dev libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-net1.2-dev
 libcurl4-openssl-dev libgd-dev libusb-1.0-0-dev
 fonts-liberation2 fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth iproute2 xdotool x11-apps imagemagick

@@ -253,15 +253,23 @@ CAreaPlaybackButton* CAreaExtra::PlaybackButtonOfKey(int key) const
 
 void CAreaExtra::OnKeyDown(int key, bool& consumed)
 {
+    // A held key is a held touch: its repeats leave the control held, so a
+    // go key held for the hold time releases its playback.
     if (CAreaButton* button = ButtonOfKey(key))
     {
-        button->Press();
         consumed = true;
+        if (!IsKeyRepeat())
+        {
+            button->Press();
+        }
     }
     else if (CAreaPlaybackButton* playback = PlaybackButtonOfKey(key))
     {
-        playback->Press();
         consumed = true;
+        if (!IsKeyRepeat())
+        {
+            playback->Press();
+        }
     }
 }
 
@@ -269,13 +277,19 @@ void CAreaExtra::OnKeyUp(int key, bool& consumed)
 {
     if (CAreaButton* button = ButtonOfKey(key))
     {
-        button->Release();
         consumed = true;
+        if (!IsKeyRepeat())
+        {
+            button->Release();
+        }
     }
     else if (CAreaPlaybackButton* playback = PlaybackButtonOfKey(key))
     {
-        playback->Release();
         consumed = true;
+        if (!IsKeyRepeat())
+        {
+            playback->Release();
+        }
     }
 }
 

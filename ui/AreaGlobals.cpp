@@ -226,8 +226,12 @@ void CAreaGlobals::OnKeyDown(int key, bool& consumed)
 {
     if (CAreaButtonLed* button = ButtonOfKey(key))
     {
-        button->Press();
         consumed = true;
+        // A held key is a held touch: the flash stays on through its repeats.
+        if (!IsKeyRepeat())
+        {
+            button->Press();
+        }
     }
 }
 
@@ -235,8 +239,11 @@ void CAreaGlobals::OnKeyUp(int key, bool& consumed)
 {
     if (CAreaButtonLed* button = ButtonOfKey(key))
     {
-        button->Release();
         consumed = true;
+        if (!IsKeyRepeat())
+        {
+            button->Release();
+        }
     }
 }
 

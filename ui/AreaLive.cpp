@@ -425,11 +425,20 @@ void CAreaLive::OnKeyDown(int key, bool& consumed)
     bool flash = false;
     if (CAreaButton* button = ButtonOfKey(key))
     {
-        button->Press();
         consumed = true;
+        // A held key is a held touch: its repeats leave the control held.
+        if (!IsKeyRepeat())
+        {
+            button->Press();
+        }
     }
     else if (CAreaPlaybackFader* fader = FaderOfKey(key, flash))
     {
+        consumed = true;
+        if (IsKeyRepeat())
+        {
+            return;
+        }
         if (flash)
         {
             fader->PressFlash();
@@ -438,7 +447,6 @@ void CAreaLive::OnKeyDown(int key, bool& consumed)
         {
             fader->PressGo();
         }
-        consumed = true;
     }
 }
 
@@ -447,11 +455,19 @@ void CAreaLive::OnKeyUp(int key, bool& consumed)
     bool flash = false;
     if (CAreaButton* button = ButtonOfKey(key))
     {
-        button->Release();
         consumed = true;
+        if (!IsKeyRepeat())
+        {
+            button->Release();
+        }
     }
     else if (CAreaPlaybackFader* fader = FaderOfKey(key, flash))
     {
+        consumed = true;
+        if (IsKeyRepeat())
+        {
+            return;
+        }
         if (flash)
         {
             fader->ReleaseFlash();
@@ -460,7 +476,6 @@ void CAreaLive::OnKeyUp(int key, bool& consumed)
         {
             fader->ReleaseGo();
         }
-        consumed = true;
     }
 }
 

@@ -639,9 +639,14 @@ void CAreaTavrik::OnKeyUp(int key, bool& consumed)
     }
     if (button >= 0)
     {
+        consumed = true;
+        // The release half of a repeat: the key is still held.
+        if (IsKeyRepeat())
+        {
+            return;
+        }
         m_heldByKey[button] = false;
         m_modeButtons[button]->Release();
-        consumed = true;
     }
 }
 

@@ -42,7 +42,8 @@ CAreaViewOptionsGeneral::UpdateChecker& Checker()
 
 const std::vector<uint32_t>& CAreaViewOptionsGeneral::GetScreenSizes()
 {
-    static const std::vector<uint32_t> sizes = {4, 5, 6, 9, 13};
+    static const std::vector<uint32_t> sizes(kOfferedScreenSizes,
+                                             kOfferedScreenSizes + kOfferedScreenSizeCount);
     return sizes;
 }
 

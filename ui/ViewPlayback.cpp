@@ -503,7 +503,12 @@ void CViewPlayback::OnKeyDown(int key, bool& consumed)
     consumed = key != kKeyBackspace;
     if (CAreaButton* button = ButtonOfKey(key))
     {
-        button->Press();
+        // A held key is a held touch: go, go back and release stay held
+        // through its repeats.
+        if (!IsKeyRepeat())
+        {
+            button->Press();
+        }
         return;
     }
     if (key == kKeyF && m_playback)
@@ -518,7 +523,10 @@ void CViewPlayback::OnKeyUp(int key, bool& consumed)
     consumed = key != kKeyBackspace;
     if (CAreaButton* button = ButtonOfKey(key))
     {
-        button->Release();
+        if (!IsKeyRepeat())
+        {
+            button->Release();
+        }
     }
 }
 

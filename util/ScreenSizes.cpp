@@ -3,6 +3,7 @@
 #include <strings.h>
 
 // The multiplication sign of some names is stored as UTF-8.
+// clang-format off
 const CScreenSizeEntry kScreenSizes[] = {
     {"VGA (640x480)", 640, 480},
     {"WVGA (800x480)", 800, 480},
@@ -20,8 +21,38 @@ const CScreenSizeEntry kScreenSizes[] = {
     {"FULL-SCREEN", 0, 0},
     {"Velm (710\xC3\x97" "820)", 710, 820},
 };
+// clang-format on
 const uint32_t kScreenSizeCount = sizeof(kScreenSizes) / sizeof(kScreenSizes[0]);
 const uint32_t kFullScreenSize = 13;
+const uint32_t kOfferedScreenSizes[] = {4, 5, 6, 9, kFullScreenSize};
+const uint32_t kOfferedScreenSizeCount = sizeof(kOfferedScreenSizes) / sizeof(kOfferedScreenSizes[0]);
+
+namespace
+{
+bool Fits(uint32_t index, int displayWidth, int displayHeight)
+{
+    return kScreenSizes[index].width <= displayWidth && kScreenSizes[index].height <= displayHeight;
+}
+} // namespace
+
+uint32_t ScreenSizeForDisplay(uint32_t index, int displayWidth, int displayHeight)
+{
+    if (index >= kScreenSizeCount || index == kFullScreenSize || displayWidth <= 0 || displayHeight <= 0 ||
+        Fits(index, displayWidth, displayHeight))
+    {
+        return index;
+    }
+    uint32_t best = index;
+    for (uint32_t i = 0; i < kOfferedScreenSizeCount; ++i)
+    {
+        const uint32_t offered = kOfferedScreenSizes[i];
+        if (offered != kFullScreenSize && Fits(offered, displayWidth, displayHeight))
+        {
+            best = offered;
+        }
+    }
+    return best;
+}
 
 std::string ScreenSizeName(uint32_t index)
 {

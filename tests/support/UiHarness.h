@@ -81,6 +81,10 @@ public:
         ApplicationKind kind = kApplicationTavrik;
         bool sounds = true;
         bool engine = false;
+        // The display's size the screen reads at start-up; negative: SDL's
+        // own answer (0 x 0 under the dummy driver).
+        int displayWidth = -1;
+        int displayHeight = -1;
         boost::filesystem::path show;
         // Runs on the bench's folders before the engine boots.
         std::function<void(CMirrorBenchFolders&)> prepare;
@@ -98,6 +102,12 @@ public:
         Setup& Sounds(bool on)
         {
             sounds = on;
+            return *this;
+        }
+        Setup& Display(int width, int height)
+        {
+            displayWidth = width;
+            displayHeight = height;
             return *this;
         }
         // The stepped engine, booted on the show when one is given.
@@ -137,6 +147,17 @@ public:
         Screen_ResetInputState();
         Screen_SetMillisecondSource([this]() { return m_milliseconds; });
         Screen_SetAppStateSource([this]() { return m_appState; });
+        if (setup.displayWidth >= 0)
+        {
+            const int displayWidth = setup.displayWidth;
+            const int displayHeight = setup.displayHeight;
+            Screen_SetDisplaySizeSource(
+                [displayWidth, displayHeight](int& width, int& height)
+                {
+                    width = displayWidth;
+                    height = displayHeight;
+                });
+        }
         Screen_SetHost(this);
         m_ready = Screen_Init(setup.screenSize, setup.sounds);
         Screen_ClearDirtyRects();
@@ -171,6 +192,7 @@ public:
         Screen_SetHost(nullptr);
         Screen_SetMillisecondSource(nullptr);
         Screen_SetAppStateSource(nullptr);
+        Screen_SetDisplaySizeSource(nullptr);
         Screen_ResetInputState();
         if (m_clock)
         {

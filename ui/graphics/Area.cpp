@@ -963,6 +963,11 @@ bool CArea::IsAltDown()
     return Screen_IsAltDown();
 }
 
+bool CArea::IsKeyRepeat()
+{
+    return Screen_IsKeyRepeat();
+}
+
 void CArea::RequestQuit()
 {
     SDL_Event quit{};

@@ -216,6 +216,8 @@ public:
     static bool IsCtrlDown();
     static bool IsShiftDown();
     static bool IsAltDown();
+    // Whether the key being handled is a held key's repeat (Screen_IsKeyRepeat).
+    static bool IsKeyRepeat();
 
     // Pushes SDL's quit event: the event loop ends with 2.
     static void RequestQuit();

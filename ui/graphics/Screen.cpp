@@ -16,6 +16,8 @@
 #include <SDL_syswm.h>
 #include <SDL_ttf.h>
 
+#include <X11/XKBlib.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +57,22 @@ uint32_t g_lastPressTime = 0xFFFFFFFFu;
 CPoint g_lastPressPoint;
 bool g_skipToggle = false;
 
+// Auto-repeat reaches the areas as X has always sent it, a release and a
+// press of the held key, both marked as a repeat: typing repeats, while a
+// control pressed by its key hears neither half and stays held.
+// The key pressed last and still down: the only one a display repeats.
+int g_repeatKey = SDLK_UNKNOWN;
+bool g_keyRepeat = false;
+// Whether the display itself sends repeats as release/press pairs (X without
+// detectable auto-repeat). Then the release of the repeat key waits for the
+// press of its pair, which may come a little later than the release; the
+// first tick this long after it lets it go as a real release.
+bool g_repeatPairs = false;
+const uint32_t kRepeatPairMs = 30;
+bool g_releaseHeld = false;
+SDL_KeyboardEvent g_heldRelease;
+uint32_t g_heldReleaseAt = 0;
+
 volatile std::sig_atomic_t g_quitRequested = 0;
 // The display server's connection, read while the loop sleeps; -1 without
 // one (the dummy driver).
@@ -62,6 +80,7 @@ int g_displayFd = -1;
 
 std::function<uint32_t()> g_milliseconds;
 std::function<uint8_t()> g_appState;
+std::function<void(int&, int&)> g_displaySize;
 
 // The loop sleeps on this instead of SDL's own wait, which polls every
 // 10 ms; every event pushed from our side wakes it. Built before main, so a
@@ -87,6 +106,51 @@ int FindDisplayFd()
         return ConnectionNumber(info.info.x11.display);
     }
     return -1;
+}
+
+// X repeats a held key as a release and a press, which a control pressed
+// by that key would take for the operator letting go and pressing again;
+// SDL lets the pairs through whenever the press has not arrived yet when it
+// reads the release. Asked for detectable auto-repeat, the server repeats
+// the press alone, which SDL drops as no change; SDL's own repeat then
+// repeats it instead. A server that cannot leaves the pairs to the event
+// loop.
+void SetUpKeyRepeat()
+{
+    g_repeatKey = SDLK_UNKNOWN;
+    g_releaseHeld = false;
+    bool pairs = false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+    {
+        if (info.info.x11.lock_func)
+        {
+            info.info.x11.lock_func();
+        }
+        Bool supported = False;
+        const Bool set = XkbSetDetectableAutoRepeat(info.info.x11.display, True, &supported);
+        if (info.info.x11.unlock_func)
+        {
+            info.info.x11.unlock_func();
+        }
+        pairs = !(set && supported);
+    }
+    g_repeatPairs = pairs;
+    if (pairs)
+    {
+        SDL_EnableKeyRepeat(0, 0);
+        LogMessage("UI", "The display repeats held keys as releases and presses", 1);
+    }
+    else
+    {
+        SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
+    }
+}
+
+bool IsModifierKey(int key)
+{
+    return key >= SDLK_NUMLOCK && key <= SDLK_COMPOSE;
 }
 
 void PrintFailure(const char* format)
@@ -153,7 +217,7 @@ void ApplyScreenSize()
     }
 }
 
-void HandleKeyDown(const SDL_KeyboardEvent& event)
+void DeliverKeyDown(const SDL_KeyboardEvent& event)
 {
     const int key = event.keysym.sym;
     int modifiers = event.keysym.mod;
@@ -202,7 +266,7 @@ void HandleKeyDown(const SDL_KeyboardEvent& event)
     }
 }
 
-void HandleKeyUp(const SDL_KeyboardEvent& event)
+void DeliverKeyUp(const SDL_KeyboardEvent& event)
 {
     const int key = event.keysym.sym;
     if (key == SDLK_RSHIFT || key == SDLK_LSHIFT)
@@ -230,6 +294,77 @@ void HandleKeyUp(const SDL_KeyboardEvent& event)
     {
         g_host->OnScreenKeyUp(key);
     }
+}
+
+// Both halves of a repeat, marked.
+void DeliverRepeat(const SDL_KeyboardEvent& release, const SDL_KeyboardEvent& press)
+{
+    g_keyRepeat = true;
+    DeliverKeyUp(release);
+    DeliverKeyDown(press);
+    g_keyRepeat = false;
+}
+
+void DeliverHeldRelease()
+{
+    if (!g_releaseHeld)
+    {
+        return;
+    }
+    g_releaseHeld = false;
+    if (g_heldRelease.keysym.sym == g_repeatKey)
+    {
+        g_repeatKey = SDLK_UNKNOWN;
+    }
+    DeliverKeyUp(g_heldRelease);
+}
+
+void HandleKeyDown(const SDL_KeyboardEvent& event)
+{
+    const int key = event.keysym.sym;
+    if (g_releaseHeld)
+    {
+        if (g_heldRelease.keysym.sym == key)
+        {
+            g_releaseHeld = false;
+            DeliverRepeat(g_heldRelease, event);
+            return;
+        }
+        DeliverHeldRelease();
+    }
+    if (key != SDLK_UNKNOWN && key == g_repeatKey)
+    {
+        SDL_KeyboardEvent release = event;
+        release.type = SDL_KEYUP;
+        release.state = SDL_RELEASED;
+        DeliverRepeat(release, event);
+        return;
+    }
+    // Modifiers do not repeat, and holding one does not stop the repeat of
+    // the key it modifies.
+    if (!IsModifierKey(key))
+    {
+        g_repeatKey = key;
+    }
+    DeliverKeyDown(event);
+}
+
+void HandleKeyUp(const SDL_KeyboardEvent& event)
+{
+    DeliverHeldRelease();
+    const int key = event.keysym.sym;
+    if (key != SDLK_UNKNOWN && key == g_repeatKey)
+    {
+        if (g_repeatPairs)
+        {
+            g_heldRelease = event;
+            g_heldReleaseAt = NowMs();
+            g_releaseHeld = true;
+            return;
+        }
+        g_repeatKey = SDLK_UNKNOWN;
+    }
+    DeliverKeyUp(event);
 }
 
 void HandleMouseDown(const SDL_MouseButtonEvent& event)
@@ -298,6 +433,10 @@ void HandleUserEvent(const SDL_UserEvent& event)
 {
     if (event.code == ueTimerTick)
     {
+        if (g_releaseHeld && NowMs() - g_heldReleaseAt >= kRepeatPairMs)
+        {
+            DeliverHeldRelease();
+        }
         RunTick();
     }
     else if (event.code == ueApplyScreenSize)
@@ -346,6 +485,7 @@ bool Screen_Init(uint32_t screenSize, bool enableSounds)
         Screen_SetVideoMode(screenSize);
         g_started = true;
         g_displayFd = FindDisplayFd();
+        SetUpKeyRepeat();
         if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1)
         {
             PrintFailure("Mix_OpenAudio: %s\n");
@@ -399,7 +539,13 @@ void Screen_Quit()
 
 void Screen_DetectNativeResolution()
 {
-    if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
+    // SDL 1.2 reports the desktop's size only until a mode is set; after
+    // that the same fields hold the window's.
+    if (g_displaySize)
+    {
+        g_displaySize(g_nativeWidth, g_nativeHeight);
+    }
+    else if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
     {
         g_nativeWidth = info->current_w;
         g_nativeHeight = info->current_h;
@@ -497,9 +643,19 @@ void Screen_SetVideoMode(uint32_t index)
         index = kFallbackSize;
         g_videoMode = index;
     }
+    // A window larger than the display would put part of the desk off it;
+    // the chosen size stays the setting, for a display it fits.
+    const uint32_t fitting = ScreenSizeForDisplay(index, g_nativeWidth, g_nativeHeight);
+    if (fitting != index)
+    {
+        LogMessage("UI",
+                   ScreenSizeName(index) + " does not fit the display of " + std::to_string(g_nativeWidth) +
+                       "x" + std::to_string(g_nativeHeight) + ", using " + ScreenSizeName(fitting),
+                   1);
+    }
     int width = 0;
     int height = 0;
-    ScreenSizeDimensions(index, width, height);
+    ScreenSizeDimensions(fitting, width, height);
     ++g_videoModeSetCount;
     g_screen = SDL_SetVideoMode(width, height, kWindowedDepth, SDL_ANYFORMAT);
     if (!g_screen)
@@ -960,6 +1116,20 @@ bool Screen_IsShiftOverride()
     return g_shiftOverride;
 }
 
+bool Screen_IsKeyRepeat()
+{
+    return g_keyRepeat;
+}
+
+void Screen_SetRepeatPairs(bool on)
+{
+    if (!on)
+    {
+        DeliverHeldRelease();
+    }
+    g_repeatPairs = on;
+}
+
 void PushUserEvent(int code)
 {
     SDL_Event event;
@@ -1043,6 +1213,11 @@ void Screen_SetMillisecondSource(const std::function<uint32_t()>& source)
     g_milliseconds = source;
 }
 
+void Screen_SetDisplaySizeSource(const std::function<void(int& width, int& height)>& source)
+{
+    g_displaySize = source;
+}
+
 void Screen_SetAppStateSource(const std::function<uint8_t()>& source)
 {
     g_appState = source;
@@ -1061,6 +1236,10 @@ void Screen_ResetInputState()
     g_lastPressPoint = CPoint();
     g_skipToggle = false;
     g_quitRequested = 0;
+    g_repeatKey = SDLK_UNKNOWN;
+    g_keyRepeat = false;
+    g_repeatPairs = false;
+    g_releaseHeld = false;
 }
 
 // ---- Drawing ----

@@ -83,7 +83,9 @@ void Screen_SetIcon();
 // image is 32 x 32.
 std::string Screen_BuildIconMask(const CKelmarImage& icon);
 // The video mode of a screen size; the current index again does nothing.
-// Full screen that fails (or a desktop of no size) falls back to XGA.
+// Full screen that fails (or a desktop of no size) falls back to XGA. A
+// window larger than the display opens at the largest offered size that
+// fits, and the log says so; the index stays the one asked for.
 void Screen_SetVideoMode(uint32_t index);
 // The index of the current mode; 15 for none.
 uint32_t Screen_GetVideoMode();
@@ -157,6 +159,16 @@ void Screen_SetCapsOverride(bool override, bool on);
 // Compose) is translated as shifted and disarms it; off disarms it at once.
 void Screen_SetShiftOverride(bool on);
 bool Screen_IsShiftOverride();
+// A held key repeats as a release and a press of it: typing repeats as the
+// keyboard does. While such a pair is handled this is true, so that a
+// control pressed by the key skips both halves and stays held, as under a
+// finger: a key's press while it is already down, or its release and press
+// as one pair, never press its control again.
+bool Screen_IsKeyRepeat();
+// Whether the display sends repeats as pairs of its own (set at start-up
+// from the display; tests set it): then the release of the key pressed last
+// waits for the press of its pair, up to the first tick 30 ms later.
+void Screen_SetRepeatPairs(bool on);
 // An SDL user event with the code; wakes the sleeping loop.
 void PushUserEvent(int code);
 // The interface tick: pushed only when no tick waits in the queue already,
@@ -178,6 +190,10 @@ void Screen_RequestQuit();
 // restores the default.
 void Screen_SetMillisecondSource(const std::function<uint32_t()>& source);
 void Screen_SetAppStateSource(const std::function<uint8_t()>& source);
+// The display's size as start-up reads it (SDL_GetVideoInfo before the
+// first mode by default; 0 x 0 when SDL does not know it). Null restores
+// the default.
+void Screen_SetDisplaySizeSource(const std::function<void(int& width, int& height)>& source);
 // Clears the modifier keys, caps and shift overrides, double-click memory and the skip
 // toggle, which otherwise survive from one start to the next.
 void Screen_ResetInputState();

@@ -490,6 +490,65 @@ TEST(ScreenStart, FullScreenThatFailsFallsBackToXgaAndSaysSo)
     EXPECT_EQ(Rect(0, 0, 1025, 769), Screen_GetRect());
 }
 
+TEST(ScreenStart, AWindowLargerThanTheDisplayOpensAtTheLargestOfferedSizeThatFits)
+{
+    struct SCase
+    {
+        int displayWidth;
+        int displayHeight;
+        uint32_t chosen;
+        int width;
+        int height;
+        std::string said;
+    };
+    const SCase cases[] = {
+        {1024, 768, 9, 1024, 768,
+         "SXGA (1280x1024) does not fit the display of 1024x768, using XGA (1024x768)"},
+        {1600, 900, 9, 1152, 864,
+         "SXGA (1280x1024) does not fit the display of 1600x900, using XGA+ (1152\xC3\x97"
+         "864)"},
+        {1280, 1024, 9, 1280, 1024, ""},
+        // A display whose size SDL does not tell: the choice as it is.
+        {0, 0, 9, 1280, 1024, ""},
+    };
+    for (const SCase& c : cases)
+    {
+        const std::string display = std::to_string(c.displayWidth) + "x" + std::to_string(c.displayHeight);
+        // At start-up, and when the options page applies the size.
+        for (bool atStart : {true, false})
+        {
+            SCOPED_TRACE(display + (atStart ? " at start-up" : " applied"));
+            CCapturedLog log;
+            CUiHarness ui(
+                CUiHarness::Setup().Size(atStart ? c.chosen : 5).Display(c.displayWidth, c.displayHeight));
+            ASSERT_TRUE(ui.IsReady());
+            if (!atStart)
+            {
+                ui.SetScreenSize(c.chosen);
+                ui.Command(ueApplyScreenSize);
+            }
+            ASSERT_NE(nullptr, Screen_GetSurface());
+            EXPECT_EQ(c.width, Screen_GetSurface()->w);
+            EXPECT_EQ(c.height, Screen_GetSurface()->h);
+            // The setting stays what was chosen, for a display it fits.
+            EXPECT_EQ(c.chosen, Screen_GetVideoMode());
+            EXPECT_EQ(c.chosen, ui.GetScreenSize());
+            EXPECT_TRUE(log.Contains("UI", "Native resolution: " + display));
+            if (c.said.empty())
+            {
+                for (const std::string& text : log.Texts("UI"))
+                {
+                    EXPECT_EQ(std::string::npos, text.find("does not fit")) << text;
+                }
+            }
+            else
+            {
+                EXPECT_TRUE(log.Contains("UI", c.said));
+            }
+        }
+    }
+}
+
 TEST(ScreenStart, TheSoundEffectsExistWhileTheScreenRuns)
 {
     {

@@ -35,12 +35,12 @@ public:
     void DispatchDoubleClick(const CPoint& point, int button) override { Note("double", point, button); }
     void DispatchKeyDown(int key, bool& consumed) override
     {
-        calls.push_back("keydown " + std::to_string(key));
+        calls.push_back("keydown " + std::to_string(key) + (Screen_IsKeyRepeat() ? " repeat" : ""));
         consumed = consume;
     }
     void DispatchKeyUp(int key, bool& consumed) override
     {
-        calls.push_back("keyup " + std::to_string(key));
+        calls.push_back("keyup " + std::to_string(key) + (Screen_IsKeyRepeat() ? " repeat" : ""));
         consumed = consume;
     }
     void BroadcastKeyDown(int key, int modifiers) override
@@ -105,6 +105,20 @@ struct CRecordingHarness
 };
 
 typedef std::vector<std::string> Calls;
+
+// The key calls among the calls.
+Calls KeyCalls(const Calls& calls)
+{
+    Calls keys;
+    for (const std::string& call : calls)
+    {
+        if (call.compare(0, 3, "key") == 0)
+        {
+            keys.push_back(call);
+        }
+    }
+    return keys;
+}
 } // namespace
 
 TEST(ScreenEvents, MouseButtonsReachTheRootAsTheAreasNumberThem)
@@ -276,6 +290,87 @@ TEST(ScreenEvents, KeyPressesAreTranslatedThenDispatchedAndBroadcast)
     }
 }
 
+TEST(ScreenEvents, AHeldKeysRepeatsReachTheAreasAsMarkedReleaseAndPressPairs)
+{
+    // d: key down, u: key up, t: a tick 50 ms on, T: a tick at once.
+    struct Step
+    {
+        char what;
+        SDLKey key;
+    };
+    struct Case
+    {
+        const char* name;
+        bool displayPairs;
+        std::vector<Step> steps;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"SDL's repeat: presses of a key that is down",
+         false,
+         {{'d', SDLK_a}, {'d', SDLK_a}, {'d', SDLK_a}, {'u', SDLK_a}},
+         {"keydown 97", "keyup 97 repeat", "keydown 97 repeat", "keyup 97 repeat", "keydown 97 repeat",
+          "keyup 97"}},
+        {"two taps are two presses",
+         false,
+         {{'d', SDLK_a}, {'u', SDLK_a}, {'d', SDLK_a}, {'u', SDLK_a}},
+         {"keydown 97", "keyup 97", "keydown 97", "keyup 97"}},
+        {"only the key pressed last repeats",
+         false,
+         {{'d', SDLK_a}, {'d', SDLK_b}, {'d', SDLK_a}},
+         {"keydown 97", "keydown 98", "keydown 97"}},
+        {"a modifier pressed meanwhile leaves the repeat",
+         false,
+         {{'d', SDLK_a}, {'d', SDLK_LSHIFT}, {'d', SDLK_a}},
+         {"keydown 97", "keydown 304", "keyup 97 repeat", "keydown 65 repeat"}},
+        {"the display's pairs are repeats; the last release waits for a tick",
+         true,
+         {{'d', SDLK_a}, {'u', SDLK_a}, {'d', SDLK_a}, {'u', SDLK_a}, {'d', SDLK_a}, {'u', SDLK_a}},
+         {"keydown 97", "keyup 97 repeat", "keydown 97 repeat", "keyup 97 repeat", "keydown 97 repeat"}},
+        {"a tick 50 ms on lets the release go",
+         true,
+         {{'d', SDLK_a}, {'u', SDLK_a}, {'t', SDLK_UNKNOWN}, {'d', SDLK_a}, {'u', SDLK_a}},
+         {"keydown 97", "keyup 97", "keydown 97"}},
+        {"a tick between the halves of a pair keeps it a pair",
+         true,
+         {{'d', SDLK_a}, {'u', SDLK_a}, {'T', SDLK_UNKNOWN}, {'d', SDLK_a}},
+         {"keydown 97", "keyup 97 repeat", "keydown 97 repeat"}},
+        {"another key lets the release go before it",
+         true,
+         {{'d', SDLK_a}, {'u', SDLK_a}, {'d', SDLK_b}},
+         {"keydown 97", "keyup 97", "keydown 98"}},
+        {"the release of a key pressed before the last goes at once",
+         true,
+         {{'d', SDLK_a}, {'d', SDLK_b}, {'u', SDLK_a}},
+         {"keydown 97", "keydown 98", "keyup 97"}},
+    };
+    for (const Case& c : cases)
+    {
+        CRecordingHarness h;
+        Screen_SetRepeatPairs(c.displayPairs);
+        for (const Step& step : c.steps)
+        {
+            switch (step.what)
+            {
+            case 'd':
+                h.ui.KeyDown(step.key, step.key == SDLK_LSHIFT ? KMOD_LSHIFT : KMOD_NONE);
+                break;
+            case 'u':
+                h.ui.KeyUp(step.key);
+                break;
+            case 't':
+                h.ui.Ticks(1);
+                break;
+            default:
+                h.ui.Command(ueTimerTick);
+                break;
+            }
+        }
+        EXPECT_EQ(c.calls, KeyCalls(h.root->Take())) << c.name;
+        EXPECT_FALSE(Screen_IsKeyRepeat()) << c.name;
+    }
+}
+
 TEST(ScreenEvents, ShortcutsPushTheirCommandsAndReachNeitherAreasNorTheApplication)
 {
     struct Case
@@ -382,17 +477,21 @@ TEST(ScreenEvents, ModifierStateFollowsTheModifierKeys)
 TEST(ScreenEvents, CapsOverrideForcesCapsLockOnEveryPress)
 {
     CRecordingHarness h;
+    // Each press is let go before the next, which would otherwise be its
+    // repeat.
     Screen_SetCapsOverride(true, true);
     h.ui.KeyDown(SDLK_b);
     EXPECT_TRUE(Screen_IsCapsLock());
+    h.ui.KeyUp(SDLK_b);
     Screen_SetCapsOverride(true, false);
     h.ui.KeyDown(SDLK_b, KMOD_CAPS);
     EXPECT_FALSE(Screen_IsCapsLock());
+    h.ui.KeyUp(SDLK_b, KMOD_CAPS);
     Screen_SetCapsOverride(false, false);
     h.ui.KeyDown(SDLK_b, KMOD_CAPS);
     EXPECT_TRUE(Screen_IsCapsLock());
-    EXPECT_EQ(Calls({"keydown 66", "bkeydown 66 8192", "keydown 98", "bkeydown 98 0", "keydown 66",
-                     "bkeydown 66 8192"}),
+    EXPECT_EQ(Calls({"keydown 66", "bkeydown 66 8192", "keyup 98", "bkeyup 98", "keydown 98", "bkeydown 98 0",
+                     "keyup 98", "bkeyup 98", "keydown 66", "bkeydown 66 8192"}),
               h.root->Take());
     // Releases are not overridden.
     Screen_SetCapsOverride(true, true);
