@@ -296,8 +296,8 @@ TEST(PlayView, OpensOnTheStoredKindOnceTheSettingsArrive)
     const SCase cases[] = {
         {"shown when the settings arrive", true, false, false, 1, 1},
         {"shown after they arrived", false, true, false, 1, 1},
-        {"switched by the operator", false, true, true, 0, 0},
         {"never shown", false, false, false, -1, 1},
+        {"switched by the operator", false, true, true, 0, 0},
     };
     for (const SCase& row : cases)
     {
