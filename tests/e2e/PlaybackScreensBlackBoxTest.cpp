@@ -123,15 +123,16 @@ TEST(PlaybackScreensBlackBox, KeysFaderGoButtonAndAnAssignmentInThePlayView)
 }
 
 // The settings file says the play view was left on the go buttons: after
-// the start it opens on them (a cue list on button 2 alone shows green in
-// the second cell) and the setting is still there when the program ends.
+// the start it opens on them (the cue list of button 1 shows green in the
+// first cell; no fader has a playback, as Tab then shows) and the setting is
+// still there when the program ends.
 TEST(PlaybackScreensBlackBox, ThePlayViewReopensOnTheStoredKind)
 {
     std::string show = kWashUpShow;
     const size_t playbacks = show.find("<playbacks>");
     ASSERT_NE(std::string::npos, playbacks);
     show = show.substr(0, playbacks) +
-           "<playbacks>\n<buttons>\n<playback index=\"1\" function=\"Cuelist\">Wash up</playback>\n"
+           "<playbacks>\n<buttons>\n<playback index=\"0\" function=\"Cuelist\">Wash up</playback>\n"
            "</buttons>\n</playbacks>\n</show>\n";
     CBlackBox box(CBlackBox::Setup()
                       .Options(CBlackBox::OptionsXml("<enable_artnet>on</enable_artnet><check_updates>off"
@@ -146,13 +147,21 @@ TEST(PlaybackScreensBlackBox, ThePlayViewReopensOnTheStoredKind)
     ASSERT_TRUE(box.Click(display.x + SkinGeometry::kMenuRightAtXga.x + play.x + play.width / 2,
                           display.y + SkinGeometry::kMenuRightAtXga.y + play.y + play.height / 2));
     const SkinGeometry::Box content = SkinGeometry::ContentBox(Xga());
+    const int cellX = content.x + 89;
     const int cellY = content.y + 20;
     EXPECT_TRUE(CBlackBox::WaitFor(
-        [&]() { return GreenWithin(box.Screenshot("play-stored-kind"), content.x + 89 + 72, cellY, 71, 29); },
-        10000))
+        [&]() { return GreenWithin(box.Screenshot("play-stored-kind"), cellX, cellY, 71, 29); }, 10000))
         << "the play view did not open on the go buttons";
-    EXPECT_FALSE(GreenWithin(box.Screenshot("play-stored-kind-faders"), content.x + 89, cellY, 71, 29))
-        << "fader 1 has no playback";
+    ASSERT_TRUE(box.Key("Tab"));
+    EXPECT_TRUE(CBlackBox::WaitFor(
+        [&]() { return !GreenWithin(box.Screenshot("play-stored-kind-faders"), cellX, cellY, 71, 29); },
+        10000))
+        << "Tab did not show the faders";
+    // Back on the buttons, as the program is left.
+    ASSERT_TRUE(box.Key("Tab"));
+    EXPECT_TRUE(CBlackBox::WaitFor(
+        [&]() { return GreenWithin(box.Screenshot("play-stored-kind-again"), cellX, cellY, 71, 29); },
+        10000));
     ASSERT_TRUE(box.Stop());
     std::ifstream in((box.DataFolder() / "options.xml").string(), std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
