@@ -50,7 +50,6 @@ std::vector<std::pair<int32_t, std::string>> CAreaViewOptionsAbout::GetLines() c
         {40, "For " + OperatingSystemToText(kOperatingSystemLinux)},
         {80, "For product support and software updates,"},
         {100, std::string("please visit ") + GetSupportAddress()},
-        {140, "Copyright the Tavrik project contributors."},
         {180, "This program is protected by copyright law"},
         {200, "and international treaties. Copying or passing on"},
         {220, "this program, or any part of it, without"},

@@ -91,7 +91,10 @@ CAreaViewPlay::CAreaViewPlay(CArea* parent, CProxyTavrik* root) : CWindow(parent
         AddChild(label);
         m_columnLabels.push_back(label);
     }
-    SetKind(m_options ? static_cast<int>(m_options->GetTabPlay()) == 1 ? 1 : 0 : 0);
+    // The settings may not have arrived from the engine yet: the view
+    // follows the stored kind again when it does (FollowStoredKind).
+    m_followedTab = m_options ? m_options->GetTabPlay() : 0;
+    SetKind(KindOfTab(m_followedTab));
     if (m_visible)
     {
         StartObserving();
@@ -100,12 +103,36 @@ CAreaViewPlay::CAreaViewPlay(CArea* parent, CProxyTavrik* root) : CWindow(parent
 
 CAreaViewPlay::~CAreaViewPlay()
 {
-    // The view reopens on the kind last shown.
-    if (m_options && (m_kind == 0 || m_kind == 1))
+    // The view reopens on the kind last shown; a stored kind that arrived
+    // while the view was never shown is kept as it is.
+    const int kind = HasNewStoredKind() ? KindOfTab(m_options->GetTabPlay()) : m_kind;
+    if (m_options && (kind == 0 || kind == 1))
     {
-        m_options->SetTabPlay(static_cast<uint32_t>(m_kind));
+        m_options->SetTabPlay(static_cast<uint32_t>(kind));
     }
     StopObserving();
+}
+
+int CAreaViewPlay::KindOfTab(uint32_t tab)
+{
+    return tab == 1 ? 1 : 0;
+}
+
+bool CAreaViewPlay::HasNewStoredKind() const
+{
+    return m_options && m_options->GetTabPlay() != m_followedTab;
+}
+
+void CAreaViewPlay::FollowStoredKind()
+{
+    // Only a change of the setting counts, so that another setting's news
+    // never undo the operator's own switch of kind.
+    if (!HasNewStoredKind())
+    {
+        return;
+    }
+    m_followedTab = m_options->GetTabPlay();
+    SetKind(KindOfTab(m_followedTab));
 }
 
 void CAreaViewPlay::SetKind(int kind)
@@ -536,6 +563,7 @@ void CAreaViewPlay::StartObserving()
             Observe(subject);
         }
     }
+    FollowStoredKind();
     UpdateTexts();
     ObservePlaybacks(this, &m_observed, m_manager);
     Refresh();
@@ -626,6 +654,10 @@ void CAreaViewPlay::Update(CSubject* subject, int code)
     }
     if (subject == m_options)
     {
+        if (code == NOTIFY_UNKNOWN)
+        {
+            FollowStoredKind();
+        }
         if (code == NOTIFY_UNKNOWN || code == kCodeLanguage)
         {
             UpdateTexts();

@@ -4,6 +4,7 @@
 #include "ui/widgets/Window.h"
 #include "util/Point.h"
 
+#include <cstdint>
 #include <vector>
 
 class CAreaButton;
@@ -78,6 +79,10 @@ private:
     void Paste();
     void StartObserving();
     void StopObserving();
+    static int KindOfTab(uint32_t tab);
+    // Whether the stored kind (tab_play) changed since the view last took it.
+    bool HasNewStoredKind() const;
+    void FollowStoredKind();
 
     CProxyTavrik* m_root;
     CPrxPlaybackManager* m_manager = nullptr;
@@ -94,6 +99,9 @@ private:
     std::vector<CAreaViewPlayback*> m_cells;
     std::vector<CLabel*> m_columnLabels;
     int m_kind = 3;
+    // The stored kind the view last took, at construction or when the
+    // engine's settings arrived.
+    uint32_t m_followedTab = 0;
     CObservedSet<CPrxPlayback> m_observed{8192};
     CDialogPlaybackAssignment* m_assignmentDialog = nullptr;
     CDialogPlaybackBundle* m_bundleDialog = nullptr;

@@ -1,12 +1,15 @@
 #include "proxy/clipboard/ClipboardFixture.h"
 
 #include "proxy/patch/PrxFixture.h"
+#include "proxy/personality/PrxPersRef.h"
 
 void CClipboardFixture::Set(const CPrxFixture& fixture)
 {
     m_label = fixture.GetLabel();
     m_persRefText = fixture.PeekPersRef().GetText();
-    m_persRefUser = CPrxFixture::IsUserPersonality(fixture.PeekPersRef());
+    // The group the reference names, bound or not: a fixture copied before
+    // its library is mirrored still pastes as the engine gave it.
+    m_persRefUser = fixture.PeekPersRef().IsUserGroup();
     m_address = fixture.GetAddress();
     m_invertPan = fixture.GetInvertPan();
     m_invertTilt = fixture.GetInvertTilt();

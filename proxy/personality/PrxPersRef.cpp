@@ -75,7 +75,8 @@ CPrxPersRef::CPrxPersRef()
 CPrxPersRef::CPrxPersRef(const CPrxPersRef& other)
     : m_manufacturer(other.m_manufacturer), m_model(other.m_model), m_mode(other.m_mode), m_sub(other.m_sub),
       m_manufacturerName(other.m_manufacturerName), m_modelName(other.m_modelName),
-      m_modeName(other.m_modeName), m_subIndex(other.m_subIndex), m_keptText(other.m_keptText)
+      m_modeName(other.m_modeName), m_subIndex(other.m_subIndex), m_userGroup(other.m_userGroup),
+      m_keptText(other.m_keptText)
 {
     Register();
 }
@@ -175,6 +176,11 @@ bool CPrxPersRef::Equals(const CPrxPersRef& other) const
 bool CPrxPersRef::IsUser() const
 {
     return m_manufacturer && m_manufacturer->IsUser();
+}
+
+bool CPrxPersRef::IsUserGroup() const
+{
+    return m_manufacturer ? m_manufacturer->IsUser() : m_userGroup;
 }
 
 bool CPrxPersRef::IsComplete() const

@@ -56,6 +56,10 @@ public:
     int GetSubIndex() const { return m_subIndex; }
     // The bound manufacturer's user flag; false without one.
     bool IsUser() const;
+    // The group the reference names: the bound manufacturer's, else the
+    // one it was parsed in or last bound in. A reference whose library is
+    // not mirrored yet still names a user personality.
+    bool IsUserGroup() const;
 
     bool IsComplete() const;
     bool SetSubIndex(int index);

@@ -121,3 +121,49 @@ TEST(PlaybackScreensBlackBox, KeysFaderGoButtonAndAnAssignmentInThePlayView)
     EXPECT_LT(faders, assigned);
     EXPECT_LT(assigned, buttons);
 }
+
+// The settings file says the play view was left on the go buttons: after
+// the start it opens on them (the cue list of button 1 shows green in the
+// first cell; no fader has a playback, as Tab then shows) and the setting is
+// still there when the program ends.
+TEST(PlaybackScreensBlackBox, ThePlayViewReopensOnTheStoredKind)
+{
+    std::string show = kWashUpShow;
+    const size_t playbacks = show.find("<playbacks>");
+    ASSERT_NE(std::string::npos, playbacks);
+    show = show.substr(0, playbacks) +
+           "<playbacks>\n<buttons>\n<playback index=\"0\" function=\"Cuelist\">Wash up</playback>\n"
+           "</buttons>\n</playbacks>\n</show>\n";
+    CBlackBox box(CBlackBox::Setup()
+                      .Options(CBlackBox::OptionsXml("<enable_artnet>on</enable_artnet><check_updates>off"
+                                                     "</check_updates><check_data>off</check_data>"
+                                                     "<tab_play>1</tab_play>"))
+                      .Show(show));
+    TAVRIK_SKIP_UNLESS_READY(box);
+    ASSERT_TRUE(box.Start());
+    ASSERT_TRUE(box.WaitForLevels([](const uint8_t*) { return true; }, 30000)) << "no Art-Net";
+    const SkinGeometry::Box display = SkinGeometry::DisplayBox(Xga());
+    const SkinGeometry::Box play = SkinGeometry::kMenuRightZonesXga[4];
+    ASSERT_TRUE(box.Click(display.x + SkinGeometry::kMenuRightAtXga.x + play.x + play.width / 2,
+                          display.y + SkinGeometry::kMenuRightAtXga.y + play.y + play.height / 2));
+    const SkinGeometry::Box content = SkinGeometry::ContentBox(Xga());
+    const int cellX = content.x + 89;
+    const int cellY = content.y + 20;
+    EXPECT_TRUE(CBlackBox::WaitFor(
+        [&]() { return GreenWithin(box.Screenshot("play-stored-kind"), cellX, cellY, 71, 29); }, 10000))
+        << "the play view did not open on the go buttons";
+    ASSERT_TRUE(box.Key("Tab"));
+    EXPECT_TRUE(CBlackBox::WaitFor(
+        [&]() { return !GreenWithin(box.Screenshot("play-stored-kind-faders"), cellX, cellY, 71, 29); },
+        10000))
+        << "Tab did not show the faders";
+    // Back on the buttons, as the program is left.
+    ASSERT_TRUE(box.Key("Tab"));
+    EXPECT_TRUE(CBlackBox::WaitFor(
+        [&]() { return GreenWithin(box.Screenshot("play-stored-kind-again"), cellX, cellY, 71, 29); },
+        10000));
+    ASSERT_TRUE(box.Stop());
+    std::ifstream in((box.DataFolder() / "options.xml").string(), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, saved.find("<tab_play>1</tab_play>")) << saved;
+}

@@ -1,6 +1,7 @@
 #include "ui/AreaViewOptions.h"
 
 #include "support/MainScreenSupport.h"
+#include "support/LanguageWorld.h"
 #include "support/PatchViewSupport.h"
 #include "engine/core/CmdVocabulary.h"
 #include "proxy/core/PrxOptions.h"
@@ -29,6 +30,7 @@
 #include <SDL.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace
@@ -234,6 +236,14 @@ TEST(OptionsView, AboutDrawsCapitalsFromX60AndLogsOpenAndClose)
     ASSERT_NE(nullptr, page);
     const auto lines = page->GetLines();
     ASSERT_GE(lines.size(), 8u);
+    // The maker's lines between the address and the warning belong to
+    // another program kind: from 120 to 179 this page stays empty.
+    std::vector<int32_t> rows;
+    for (const auto& line : lines)
+    {
+        rows.push_back(line.first);
+    }
+    EXPECT_EQ(std::vector<int32_t>({20, 40, 80, 100, 180, 200, 220, 240}), rows);
     EXPECT_EQ(20, lines[0].first);
     EXPECT_EQ("TAVRIK VERSION 1.3.96", lines[0].second);
     EXPECT_EQ("FOR LINUX", lines[1].second);
@@ -267,6 +277,143 @@ TEST(OptionsView, GeneralListsExactlyFiveScreenSizesAndSendsTheBoxes)
     EXPECT_EQ(!sounds, options.Options().GetEnableSounds());
     EXPECT_EQ(!htp, options.Options().GetColourMixHtp());
     EXPECT_EQ(!htp, page->GetColourMixBox()->IsChecked());
+}
+
+// Whether the grid draws the row marked: its cell is filled with the
+// grid's highlight colour (sampled at the right end, clear of the text).
+bool RowMarked(CUiHarness& ui, CGrid* grid, uint32_t row)
+{
+    ui.Capture();
+    const CRect area = grid->GetScreenRect();
+    const CRect cell = grid->GetCellRect(0, static_cast<int32_t>(row));
+    return ui.PixelAt(area.GetX() + cell.GetX() + cell.GetWidth() - 4,
+                      area.GetY() + cell.GetY() + cell.GetHeight() / 2) == grid->GetHighlightColour();
+}
+
+void PressRow(SOptions& options, CGrid* grid, uint32_t row)
+{
+    const CRect area = grid->GetScreenRect();
+    const CRect cell = grid->GetCellRect(0, static_cast<int32_t>(row));
+    options.ui.Click(area.GetX() + cell.GetX() + cell.GetWidth() / 2,
+                     area.GetY() + cell.GetY() + cell.GetHeight() / 2);
+}
+
+TEST(OptionsView, GeneralBoxesSendTheirSettingsAndFollowTheMirror)
+{
+    SOptions options(0);
+    CAreaViewOptionsGeneral* page = options.Page<CAreaViewOptionsGeneral>();
+    ASSERT_NE(nullptr, page);
+    CPrxOptions& settings = options.Options();
+    struct SBox
+    {
+        const char* name;
+        CCheckbox* box;
+        std::function<bool()> setting;
+    };
+    const SBox boxes[] = {
+        {"keyboard", page->GetKeyboardBox(), [&settings]() { return settings.GetEnableKeyboard(); }},
+        {"updates", page->GetUpdateBox(), [&settings]() { return settings.GetCheckUpdates(); }},
+        {"sounds", page->GetSoundsBox(), [&settings]() { return settings.GetEnableSounds(); }},
+        {"colour mix", page->GetColourMixBox(), [&settings]() { return settings.GetColourMixHtp(); }},
+    };
+    for (const SBox& row : boxes)
+    {
+        SCOPED_TRACE(row.name);
+        const bool before = row.setting();
+        ASSERT_EQ(before, row.box->IsChecked());
+        std::vector<bool> others;
+        for (const SBox& other : boxes)
+        {
+            others.push_back(other.setting());
+        }
+        options.Click(row.box);
+        ASSERT_TRUE(options.Settle());
+        EXPECT_EQ(!before, row.setting());
+        EXPECT_EQ(!before, row.box->IsChecked());
+        for (size_t i = 0; i < others.size(); ++i)
+        {
+            if (boxes[i].box != row.box)
+            {
+                EXPECT_EQ(others[i], boxes[i].setting()) << "only its own setting: " << boxes[i].name;
+            }
+        }
+        options.Click(row.box);
+        ASSERT_TRUE(options.Settle());
+        EXPECT_EQ(before, row.setting());
+        EXPECT_EQ(before, row.box->IsChecked());
+    }
+}
+
+TEST(OptionsView, GeneralScreenSizeRowsSendTheirSizeAndMarkTheCurrentOne)
+{
+    SOptions options(0);
+    CAreaViewOptionsGeneral* page = options.Page<CAreaViewOptionsGeneral>();
+    ASSERT_NE(nullptr, page);
+    CGrid* grid = page->GetScreenSizeGrid();
+    const std::vector<uint32_t>& sizes = CAreaViewOptionsGeneral::GetScreenSizes();
+    ASSERT_EQ(5u, sizes.size());
+    // From the last row up, so that every press changes the size.
+    for (uint32_t row : {4u, 3u, 2u, 0u, 1u})
+    {
+        SCOPED_TRACE(ScreenSizeName(sizes[row]));
+        PressRow(options, grid, row);
+        ASSERT_TRUE(options.Settle());
+        EXPECT_EQ(sizes[row], options.Options().GetScreenSize());
+        for (uint32_t other = 0; other < sizes.size(); ++other)
+        {
+            EXPECT_EQ(other == row, RowMarked(options.ui, grid, other)) << "row " << other;
+        }
+    }
+    // A size the page does not list marks no row.
+    options.Options().SetScreenSize(8);
+    ASSERT_TRUE(options.Settle());
+    for (uint32_t row = 0; row < sizes.size(); ++row)
+    {
+        EXPECT_FALSE(RowMarked(options.ui, grid, row)) << "row " << row;
+    }
+}
+
+TEST(OptionsView, GeneralLanguageRowsMakeTheirLanguageCurrentAndSendIt)
+{
+    SOptions options(0);
+    // Installed after the engine's start, which reads its own (empty)
+    // language folders.
+    CLanguageWorld languages(std::vector<std::pair<std::string, std::string>>{{"Enable sounds", "Klang an"}});
+    languages.Manager().LoadFile(boost::filesystem::path(TAVRIK_SOURCE_DIR) / "data" / "languages" /
+                                 "english.xml");
+    // The page lists the languages there are when it is built.
+    options.Tab(1);
+    options.Tab(0);
+    CAreaViewOptionsGeneral* page = options.Page<CAreaViewOptionsGeneral>();
+    ASSERT_NE(nullptr, page);
+    CGrid* grid = page->GetLanguageGrid();
+    ASSERT_EQ(2u, grid->GetRowCount());
+    struct SCase
+    {
+        const char* language;
+        const char* soundsText;
+    };
+    for (const SCase& row : {SCase{"english", "Enable sounds"}, SCase{"german", "Klang an"}})
+    {
+        SCOPED_TRACE(row.language);
+        const int index = languages.Manager().IndexOf(languages.Manager().FindLanguage(row.language));
+        ASSERT_GE(index, 0);
+        PressRow(options, grid, static_cast<uint32_t>(index));
+        // Current on the interface side at once, before the engine answers.
+        EXPECT_EQ(row.language, languages.Manager().GetLanguageName());
+        EXPECT_TRUE(RowMarked(options.ui, grid, static_cast<uint32_t>(index)));
+        EXPECT_FALSE(RowMarked(options.ui, grid, static_cast<uint32_t>(1 - index)));
+        ASSERT_TRUE(options.Settle());
+        EXPECT_EQ(row.language, options.Options().GetLanguage());
+        EXPECT_EQ(row.soundsText, page->GetSoundsBox()->GetText());
+    }
+    // A press below the last language changes nothing.
+    const CRect area = grid->GetScreenRect();
+    const CRect below = grid->GetCellRect(0, 3);
+    options.ui.Click(area.GetX() + below.GetX() + 10, area.GetY() + below.GetY() + below.GetHeight() / 2);
+    ASSERT_TRUE(options.Settle());
+    EXPECT_EQ("german", languages.Manager().GetLanguageName());
+    EXPECT_EQ("german", options.Options().GetLanguage());
 }
 
 TEST(OptionsView, TheUpdateCheckRunsBesideTheTicksAndReportsWhenItEnds)

@@ -2,6 +2,9 @@
 
 #include "support/PatchViewSupport.h"
 #include "engine/core/CmdVocabulary.h"
+#include "proxy/clipboard/ClipboardItem.h"
+#include "proxy/clipboard/ClipboardKind.h"
+#include "proxy/clipboard/PrxClipboard.h"
 #include "proxy/personality/PrxPersManager.h"
 #include "proxy/personality/PrxPersManufacturer.h"
 #include "proxy/personality/PrxPersModel.h"
@@ -18,6 +21,7 @@
 #include "ui/widgets/Edit.h"
 #include <algorithm>
 #include "ui/SkinPictures.h"
+#include "ui/graphics/Screen.h"
 #include "ui/widgets/Checkbox.h"
 #include "ui/widgets/UpDownDual.h"
 #include "ui/widgets/ViewButton.h"
@@ -493,4 +497,99 @@ TEST(PatchView, ASelectionOfCellsOnlyDisablesTheFixtureCommands)
     EXPECT_EQ(2u, patch.Patch().GetCountFixture());
     EXPECT_EQ(4u, quad->GetCountSub());
     EXPECT_EQ(2u, patch.Selection().GetCount());
+}
+
+// Cut, copy and paste of the patch: only whole fixtures go to the
+// clipboard (selected cells are skipped), in selection order; copy sends
+// nothing, cut removes the fixtures, paste adds them back at the end in one
+// undo step.
+TEST(PatchView, CutCopyAndPasteTakeWholeFixturesAndPasteInOneUndoStep)
+{
+    SPatchView patch(Dimmers(3), WriteQuad);
+    CPrxPersRef quadRef;
+    quadRef.SetFromText("\"Quad\" \"Cells\" \"Four\"", patch.Proxy().GetPersManager(), true);
+    patch.Patch().AddFixtures(quadRef, 1);
+    ASSERT_TRUE(patch.Settle());
+    ASSERT_EQ(4u, patch.Patch().GetCountFixture());
+    CPrxFixture* quad = patch.Patch().GetFixture(3);
+    ASSERT_EQ(4u, quad->GetCountSub());
+    const std::string dimmerText = patch.Patch().GetFixture(0)->PeekPersRef().GetText();
+    const std::string quadText = quad->PeekPersRef().GetText();
+    const auto clipboard = []()
+    {
+        std::vector<std::string> labels;
+        for (uint32_t i = 0; i < g_clipboard->GetCount(); ++i)
+        {
+            const CClipboardItem item = g_clipboard->GetItem(i);
+            labels.push_back(item.GetKind() == ckFixture ? item.GetFixture().GetLabel() : "not a fixture");
+        }
+        return labels;
+    };
+    const auto labels = [&patch]()
+    {
+        std::vector<std::string> patched;
+        for (uint32_t i = 0; i < patch.Patch().GetCountFixture(); ++i)
+        {
+            patched.push_back(patch.Patch().GetFixture(i)->GetLabel());
+        }
+        return patched;
+    };
+    const std::vector<std::string> before = labels();
+    const std::string f3 = before[2];
+    const std::string quadLabel = before[3];
+
+    // Copy: the two whole fixtures, the quad first; nothing sent.
+    patch.Selection().SelectList({quad, quad->GetSub(0), patch.Patch().GetFixture(0)});
+    ASSERT_TRUE(patch.Settle());
+    const size_t undo = patch.Proxy().GetCountUndo();
+    const auto edits = [&patch]()
+    {
+        return patch.Sent(TCmdClass::FixtureManager, TCmdCommand::Add) +
+               patch.Sent(TCmdClass::FixtureManager, TCmdCommand::Remove);
+    };
+    const uint64_t sent = edits();
+    patch.ui.Command(ueCopy);
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_EQ(std::vector<std::string>({quadLabel, before[0]}), clipboard());
+    EXPECT_EQ(sent, edits()) << "a copy sends nothing";
+    EXPECT_EQ(undo, patch.Proxy().GetCountUndo());
+    EXPECT_EQ(before, labels());
+
+    // Cut with a cell of the quad and F3 selected: F3 alone is cut.
+    patch.Selection().SelectList({quad->GetSub(1), patch.Patch().GetFixture(2)});
+    ASSERT_TRUE(patch.Settle());
+    patch.ui.Command(ueCut);
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_EQ(std::vector<std::string>({f3}), clipboard());
+    EXPECT_EQ(std::vector<std::string>({before[0], before[1], quadLabel}), labels());
+    // The mirror lets the proxy at the back go: the quad is mirrored at its
+    // new place.
+    quad = patch.Patch().GetFixture(2);
+    EXPECT_EQ(4u, quad->GetCountSub()) << "the quad stays, cells and all";
+    EXPECT_EQ(undo + 1, patch.Proxy().GetCountUndo());
+
+    // Paste puts the cut dimmer back at the end; a copy of the quad and F1
+    // pasted adds both, the quad as the user's personality, in one step.
+    patch.ui.Command(uePaste);
+    ASSERT_TRUE(patch.Settle());
+    ASSERT_EQ(4u, patch.Patch().GetCountFixture());
+    EXPECT_EQ(dimmerText, patch.Patch().GetFixture(3)->PeekPersRef().GetText());
+    EXPECT_EQ(undo + 2, patch.Proxy().GetCountUndo());
+    patch.Selection().SelectList({quad, quad->GetSub(3), patch.Patch().GetFixture(0)});
+    ASSERT_TRUE(patch.Settle());
+    patch.ui.Command(ueCopy);
+    ASSERT_EQ(std::vector<std::string>({quadLabel, before[0]}), clipboard());
+    patch.ui.Command(uePaste);
+    ASSERT_TRUE(patch.Settle());
+    ASSERT_EQ(6u, patch.Patch().GetCountFixture());
+    EXPECT_EQ(quadText, patch.Patch().GetFixture(4)->PeekPersRef().GetText());
+    EXPECT_TRUE(CPrxFixture::IsUserPersonality(patch.Patch().GetFixture(4)->PeekPersRef()));
+    EXPECT_EQ(4u, patch.Patch().GetFixture(4)->GetCountSub());
+    EXPECT_EQ(dimmerText, patch.Patch().GetFixture(5)->PeekPersRef().GetText());
+    EXPECT_EQ(undo + 3, patch.Proxy().GetCountUndo());
+    // One undo takes both pasted fixtures away again.
+    patch.Proxy().Undo();
+    ASSERT_TRUE(patch.Settle());
+    EXPECT_EQ(4u, patch.Patch().GetCountFixture());
+    EXPECT_EQ(undo + 2, patch.Proxy().GetCountUndo());
 }

@@ -1,14 +1,17 @@
 #include "engine/Engine.h"
+#include "engine/core/Options.h"
 #include "engine/playback/Playback.h"
 #include "engine/playback/PlaybackManager.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/clipboard/PrxClipboard.h"
+#include "proxy/core/PrxOptions.h"
 #include "proxy/playback/PrxPlayback.h"
 #include "proxy/playback/PrxPlaybackManager.h"
 #include "proxy/playback/PrxSelectionPlayback.h"
 #include "support/MainScreenSupport.h"
 #include "support/PlayViewSupport.h"
 #include "ui/AreaDisplay.h"
+#include "ui/AreaTavrik.h"
 #include "ui/ViewPlayback.h"
 #include "support/GoldenImage.h"
 #include "support/UiHarness.h"
@@ -273,4 +276,71 @@ TEST(PlayView, ADoubleClickOnACellOpensThePlaybackSettingsOfThatPlayback)
     screen.ui.Key(SDLK_ESCAPE);
     EXPECT_EQ(CAreaDisplay::kWindowPlay, display->GetCurrent());
     EXPECT_EQ(nullptr, settings->GetPlayback()) << "hidden, the window shows no playback";
+}
+
+// After a restart the settings reach the interface only after the main
+// screen was built: the play view takes the stored kind when they arrive or
+// when it is shown, keeps the operator's own switch whatever other setting
+// changes, and leaves the stored kind alone when it was never shown.
+TEST(PlayView, OpensOnTheStoredKindOnceTheSettingsArrive)
+{
+    struct SCase
+    {
+        const char* name;
+        bool shownAtArrival; // the play view is the central window when the settings arrive
+        bool shownLater;
+        bool switchKind; // Tab, then another setting changes
+        int kindShown;   // -1: never shown
+        uint32_t storedAfter;
+    };
+    const SCase cases[] = {
+        {"shown when the settings arrive", true, false, false, 1, 1},
+        {"shown after they arrived", false, true, false, 1, 1},
+        {"never shown", false, false, false, -1, 1},
+        {"switched by the operator", false, true, true, 0, 0},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        CUiHarness ui(CUiHarness::Setup().WithEngine(CueMirrorIdleShow()));
+        // The settings file said buttons.
+        ui.Bench().engine.GetOptions()->SetTabPlay(1);
+        CAreaTavrik* root = new CAreaTavrik(nullptr, ui.Proxy());
+        ui.SetRoot(root);
+        CAreaDisplay* display = root->GetDisplay();
+        CAreaViewPlay* view = static_cast<CAreaViewPlay*>(display->GetWindow(CAreaDisplay::kWindowPlay));
+        ASSERT_NE(nullptr, view);
+        if (row.shownAtArrival)
+        {
+            display->Reset(CAreaDisplay::kWindowPlay);
+        }
+        ASSERT_TRUE(ui.Start());
+        ASSERT_EQ(1u, ui.Proxy()->GetOptions()->GetTabPlay());
+        if (row.shownLater)
+        {
+            display->Reset(CAreaDisplay::kWindowPlay);
+            ui.Capture();
+        }
+        if (row.switchKind)
+        {
+            ASSERT_EQ(1, view->GetKind());
+            ui.Key(SDLK_TAB);
+            CPrxOptions* options = ui.Proxy()->GetOptions();
+            options->SetEnableSounds(!options->GetEnableSounds());
+            ASSERT_TRUE(ui.Settle());
+        }
+        if (row.kindShown >= 0)
+        {
+            ASSERT_TRUE(view->IsVisible());
+            EXPECT_EQ(row.kindShown, view->GetKind());
+            EXPECT_EQ(row.kindShown == 1 ? "PLAYBACK BUTTONS" : "PLAYBACK FADERS",
+                      view->GetCaptionBar()->GetCaption());
+            EXPECT_EQ(ui.Proxy()->GetPlaybackManager()->GetPlayback(row.kindShown, 7),
+                      view->GetCells()[7]->GetPlayback());
+        }
+        // The program ends: the screen goes, the engine keeps the setting.
+        ui.SetRoot(new CBareRoot());
+        ASSERT_TRUE(ui.Settle());
+        EXPECT_EQ(row.storedAfter, ui.Proxy()->GetOptions()->GetTabPlay());
+    }
 }

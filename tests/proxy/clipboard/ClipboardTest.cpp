@@ -1127,3 +1127,52 @@ TEST_F(Clipboard, SoakOfClipboardStepsKeepsTheMirrorEqual)
         EXPECT_TRUE(soak.Run(bench, check, 60, seed)) << seed;
     }
 }
+
+// The personality of a fixture mirrored before its library: the copy keeps
+// the group the engine named, and the paste sends it back so.
+TEST(ClipboardFixture, AFixtureCopiedBeforeItsLibraryIsMirroredKeepsItsGroup)
+{
+    struct SRow
+    {
+        const char* text;
+        bool user;
+    };
+    const SRow rows[] = {{"\"Mine\" \"Spot\" \"-\"", true}, {"\"Acme\" \"Spot\" \"-\"", false}};
+    CProxyRootBench bench;
+    bench.Deliver(CProxyRootBench::Macro(TCmdClass::FixtureManager, TCmdCommand::GetCount, CValue(2u)));
+    for (int i = 0; i < 2; ++i)
+    {
+        CMacro personality = CProxyRootBench::Macro(TCmdClass::Fixture, TCmdCommand::ccGetPersonality,
+                                                    CValue(rows[i].text), i);
+        personality.SetSecondValue(CValue(rows[i].user));
+        bench.Deliver(personality);
+    }
+    bench.Sent();
+    bench.ForgetRequests();
+    CPrxFixtureManager* patch = bench.root.GetFixtureManager();
+    ASSERT_NE(nullptr, g_clipboard);
+    g_clipboard->Clear();
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        const CPrxFixture* fixture = patch->GetFixture(i);
+        ASSERT_NE(nullptr, fixture);
+        ASSERT_EQ(nullptr, fixture->PeekPersRef().GetManufacturer()) << "no library mirrored";
+        CClipboardItem item;
+        item.SetFixture(*fixture);
+        EXPECT_EQ(rows[i].text, item.GetFixture().GetPersRefText());
+        EXPECT_EQ(rows[i].user, item.GetFixture().GetPersRefUser()) << rows[i].text;
+        g_clipboard->Append(item);
+    }
+    patch->PasteFixtures(*g_clipboard);
+    const std::vector<CMacro> sent = CProxyRootBench::Macros(bench.Sent());
+    std::vector<std::string> adds;
+    for (const CMacro& macro : sent)
+    {
+        if (macro.GetClassId() == TCmdClass::FixtureManager && macro.GetCommand() == TCmdCommand::Add)
+        {
+            adds.push_back(std::to_string(macro.GetIndex1()) + " " + macro.GetValue().GetText());
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>({std::string("1 ") + rows[0].text, std::string("0 ") + rows[1].text}),
+              adds);
+}

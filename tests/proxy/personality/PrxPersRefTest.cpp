@@ -267,3 +267,48 @@ TEST_F(PrxPersRefTest, LateBindingTestsOwnerAndName)
     EXPECT_FALSE(other.OnSubCreated(nullptr));
     EXPECT_FALSE(CPrxPersRef().IsInternalMatrix());
 }
+
+// A reference read before its library was mirrored knows only the group its
+// manufacturer belongs to; every copy of it (a fixture's cells are copies)
+// must bind to that group alone when the model arrives.
+TEST_F(PrxPersRefTest, CopiesKeepTheGroupAnUnboundReferenceWasParsedIn)
+{
+    struct SCase
+    {
+        const char* text;
+        bool user;
+        int manufacturer; // whose "Spot 575" is offered: 0 Mine (user), 1 Acme
+        bool binds;
+    };
+    const SCase cases[] = {
+        {"\"Mine\" \"Spot 575\" \"-\"", true, 0, true},
+        {"\"Mine\" \"Spot 575\" \"-\"", false, 0, false},
+        {"\"Acme\" \"Spot 575\" \"-\"", false, 1, true},
+        {"\"Acme\" \"Spot 575\" \"-\"", true, 1, false},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(std::string(row.text) + (row.user ? " user" : " factory"));
+        CPrxPersRef original;
+        // No library yet: nothing binds, the names and the group are kept.
+        EXPECT_FALSE(original.SetFromText(row.text, nullptr, row.user));
+        ASSERT_EQ(nullptr, original.GetManufacturer());
+        CPrxPersRef copy(original);
+        CPrxPersRef assigned;
+        assigned = original;
+        for (const CPrxPersRef* reference : {&original, &copy, &assigned})
+        {
+            EXPECT_EQ(row.user, reference->IsUserGroup());
+            EXPECT_FALSE(reference->IsUser()) << "nothing bound";
+        }
+        CPrxPersModel* model = bench.Manager().GetManufacturer(row.manufacturer)->GetModel(0);
+        ASSERT_NE(nullptr, model);
+        for (CPrxPersRef* reference : {&original, &copy, &assigned})
+        {
+            EXPECT_EQ(row.binds, reference->OnModelCreated(model));
+            EXPECT_EQ(row.binds ? model : nullptr, reference->GetModel());
+            EXPECT_EQ(row.binds ? model->GetManufacturer() : nullptr, reference->GetManufacturer());
+            EXPECT_EQ(row.user, reference->IsUserGroup());
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "proxy/playback/PrxMidiInput.h"
 #include "proxy/playback/PrxMidiMap.h"
 #include "proxy/playback/PrxMidiOutput.h"
+#include "support/MidiMirrorSupport.h"
 #include "support/MidiTestSupport.h"
 #include "support/MirrorCheck.h"
 #include "support/PlaybackMirrorAdapters.h"
@@ -71,78 +72,6 @@ protected:
     CPrxMidiManager* manager;
 };
 
-// The engine's MIDI manager over the scripted MIDI system, answering the
-// root's requests: a small loop of its own, since the bench's engine keeps
-// its own manager on the real devices.
-class MidiLoop
-{
-public:
-    explicit MidiLoop(Bench& bench) : m_bench(bench)
-    {
-        boost::filesystem::create_directories(folder.Path() / "Midimaps" / "Factory");
-        boost::filesystem::create_directories(folder.Path() / "Midimaps" / "User");
-        CMidiManager::WriteGenericMap(folder.Path() / "Midimaps" / "Factory");
-        CMidiManager::WriteNovationMap(folder.Path() / "Midimaps" / "Factory");
-        CMidiManager::WriteGenericMap(folder.Path() / "Midimaps" / "User");
-        system.AddDevice("USB MIDI", true, true);
-        system.AddDevice("Keys", true, false);
-        system.AddDevice("Synth", false, true);
-        bench.engine.GetOptions()->SetMidiInput("keys");
-        midi.reset(new CMidiManager(&bench.engine,
-                                    std::unique_ptr<CMidiBackend>(new CFakeMidiBackend(system)),
-                                    folder.Path() / "Midimaps", folder.Path() / "midimaps"));
-        lists.reset(new CRecordingActionLists(midi.get()));
-        bench.engine.SetProxy(&bench.root);
-        midi->Bind(bench.engine.GetOptions(), lists.get(), &beat);
-        midi->LoadMaps();
-    }
-    ~MidiLoop()
-    {
-        m_bench.engine.SetProxy(nullptr);
-        lists.reset();
-        midi.reset();
-    }
-
-    // Frames until nothing moves: the engine's news reach the root, the
-    // root's requests reach the MIDI manager.
-    void Settle()
-    {
-        for (int frame = 0; frame < 20; ++frame)
-        {
-            m_bench.engine.DeliverOutgoing(0.05f);
-            m_bench.root.Tick(0.05f);
-            bool any = false;
-            while (!m_bench.engine.IsIncomingEmpty())
-            {
-                const CMacroList list = m_bench.engine.PopIncoming();
-                for (unsigned int i = 0; i < list.GetCount(); ++i)
-                {
-                    const CMacro macro = list.GetMacro(i);
-                    if (macro.GetClassId() >= TCmdClass::MidiManager &&
-                        macro.GetClassId() <= TCmdClass::MidiMap)
-                    {
-                        midi->HandleMessage(macro);
-                        any = true;
-                    }
-                }
-            }
-            if (!any && m_bench.engine.GetOutgoingCount() == 0)
-            {
-                return;
-            }
-        }
-        ADD_FAILURE() << "the MIDI mirror did not settle";
-    }
-
-    CTempFolder folder;
-    CFakeMidiSystem system;
-    CBeatSynthesiser beat{nullptr};
-    std::unique_ptr<CMidiManager> midi;
-    std::unique_ptr<CRecordingActionLists> lists;
-
-private:
-    Bench& m_bench;
-};
 } // namespace
 
 TEST_F(PrxMidiManager, StartsEmptyAndSilent)
@@ -289,7 +218,7 @@ TEST_F(PrxMidiManager, AnObservedSetTakesTheFirstEntriesUpToItsMaximum)
 // chosen device and incoming MIDI.
 TEST_F(PrxMidiManager, TheMirrorFollowsTheEnginesDevicesMapsAndInput)
 {
-    MidiLoop loop(bench);
+    CMidiMirrorLoop loop(bench);
     loop.Settle();
     CMirrorCheck check;
     AddPlaybackMirrorAdapters(check);
