@@ -93,6 +93,7 @@ TEST(Application, OwnsTheClockForItsLifetime)
 }
 
 #include "proxy/ProxyTavrik.h"
+#include "proxy/system/PrxBootManager.h"
 #include "support/UiHarness.h"
 
 TEST(Application, TheEnginesBeepsPlayAsTheInterfacesSounds)
@@ -126,25 +127,44 @@ TEST(Application, ReleasesFreeMemoryOnceASecondAfterTheBoot)
     CApplication application(1, argv);
     int releases = 0;
     application.SetMemoryRelease([&]() { ++releases; });
-    for (int tick = 0; tick < 40; ++tick)
+    // The engine runs its own boot on its thread and may finish it during
+    // any of these ticks; the second is counted from the first tick that
+    // sees the boot finished, whoever finished it.
+    const auto booted = [&]() { return application.GetProxy()->GetBootManager()->GetValue(); };
+    int startTick = -1;
+    int tick = 0;
+    for (; tick < 40; ++tick)
     {
         application.Tick(0.05f);
+        if (startTick < 0 && booted())
+        {
+            startTick = tick;
+        }
+        if (startTick < 0)
+        {
+            EXPECT_EQ(0, releases) << "before the boot finished, tick " << tick;
+        }
     }
-    EXPECT_EQ(0, releases) << "before the boot finished";
     CMacroList finished;
     CMacro macro(TCmdClass::BootManager, TCmdCommand::GetValue);
     macro.SetValue(CValue(true));
     finished.Add(macro);
     application.GetProxy()->Dispatch(finished);
-    // The first tick that sees the boot finished starts the second.
-    for (int tick = 0; tick < 20; ++tick)
+    for (; tick < 200 && releases == 0; ++tick)
     {
         application.Tick(0.05f);
+        if (startTick < 0 && booted())
+        {
+            startTick = tick;
+        }
+        if (releases == 0)
+        {
+            EXPECT_LT(tick - startTick, 20) << "a second passed without a release";
+        }
     }
-    EXPECT_EQ(0, releases) << "within the second";
-    application.Tick(0.05f);
-    EXPECT_EQ(1, releases);
-    for (int tick = 0; tick < 100; ++tick)
+    ASSERT_EQ(1, releases);
+    EXPECT_EQ(20, tick - 1 - startTick) << "released on the tick a second after the boot was seen";
+    for (int more = 0; more < 100; ++more)
     {
         application.Tick(0.05f);
     }

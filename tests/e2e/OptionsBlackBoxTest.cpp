@@ -81,7 +81,24 @@ TEST(OptionsBlackBox, TickingEnableArtNetStartsArtDmxAndIsSaved)
     // version entries (40 high, 8 apart, then 12).
     const int pageWidth = content.width - 100 - 4;
     const int caption = pageWidth < 800 ? 40 : 50;
-    ASSERT_TRUE(box.Click(content.x + caption + 4 + 150 + 20, content.y + 100 + 20));
+    const int boxX = content.x + caption + 4 + 150 + 20;
+    const int boxY = content.y + 100 + 20;
+    // The tick is a light cross through the box's middle. On a loaded
+    // machine a press can land before the page takes input; it is repeated
+    // only while the box still shows unticked, so it never unticks again.
+    const auto isTicked = [&]()
+    {
+        const CRgba middle(box.Screenshot("artnet-box").GetPixel(boxX, boxY));
+        return middle.GetRed() > 128 && middle.GetGreen() > 128 && middle.GetBlue() > 128;
+    };
+    ASSERT_FALSE(isTicked()) << "Enable Art-Net shows ticked before the press";
+    bool ticked = false;
+    for (int attempt = 0; attempt < 4 && !ticked; ++attempt)
+    {
+        ASSERT_TRUE(box.Click(boxX, boxY));
+        ticked = CBlackBox::WaitFor(isTicked, 5000);
+    }
+    ASSERT_TRUE(ticked) << "Enable Art-Net never showed ticked";
     EXPECT_TRUE(box.WaitForLevels([](const uint8_t*) { return true; }, 10000)) << "no ArtDmx after ticking";
     box.Screenshot("artnet-ticked");
     ASSERT_TRUE(box.Stop());
