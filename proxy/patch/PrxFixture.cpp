@@ -45,8 +45,9 @@ CPrxFixture::~CPrxFixture()
 
 bool CPrxFixture::IsUserPersonality(const CPrxPersRef& reference)
 {
-    const CPrxPersManufacturer* manufacturer = reference.GetManufacturer();
-    return manufacturer ? manufacturer->IsUser() : false;
+    // An unbound reference still names the group it was parsed in, so an
+    // undo or a personality change of such a fixture keeps it a user one.
+    return reference.IsUserGroup();
 }
 
 void CPrxFixture::MarkOccupancyStale()

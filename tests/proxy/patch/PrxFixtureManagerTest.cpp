@@ -198,7 +198,7 @@ TEST(PrxFixtureManagerAdd, SendsOnlyWhatThePatchTakesAndUndoesExactlyThat)
             EXPECT_EQ(TCmdClass::FixtureManager, add.GetClassId());
             EXPECT_EQ(TCmdCommand::Add, add.GetCommand());
             EXPECT_EQ(-1, add.GetIndex0());
-            EXPECT_EQ(0, add.GetIndex1()) << "the manufacturer is not bound: not the user's";
+            EXPECT_EQ(1, add.GetIndex1()) << "an unbound reference keeps the user group it was parsed in";
             EXPECT_EQ(reference.GetText(), add.GetValue().GetText());
         }
         CMacroList undo = sent[0];

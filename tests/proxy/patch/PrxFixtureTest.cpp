@@ -340,8 +340,8 @@ TEST_F(PrxFixture, SettersSendOnlyAChangeAndItsUndo)
     EXPECT_EQ("Par", fixture->GetLabel()) << "the mirror waits for the engine";
 }
 
-// A manufacturer the mirror has not bound gives the user flag false; it is
-// never read through a missing manufacturer.
+// A manufacturer the mirror has not bound is never read; the user flag is
+// the group the reference was parsed in, so a user personality stays one.
 TEST_F(PrxFixture, APersonalityChangeSendsTheReferenceTextAndItsUndo)
 {
     Patch(1);
@@ -362,7 +362,7 @@ TEST_F(PrxFixture, APersonalityChangeSendsTheReferenceTextAndItsUndo)
     EXPECT_EQ(TCmdCommand::ccSetReload, forward.GetCommand());
     EXPECT_EQ(wash.GetText(), forward.GetValue().GetText());
     EXPECT_EQ(vtBool, forward.GetSecondValue().GetType());
-    EXPECT_FALSE(forward.GetSecondValue().GetBool());
+    EXPECT_TRUE(forward.GetSecondValue().GetBool());
     CMacroList inverted = sent[0];
     inverted.Invert();
     EXPECT_EQ(fixture->PeekPersRef().GetText(), inverted.GetMacro(0).GetValue().GetText());
