@@ -195,6 +195,45 @@ void CheckPng(const uint8_t* bytes, size_t size, SPictureHeader& header)
     }
 }
 
+// Every scan of a progressive JPEG passes over the whole picture: a small
+// file of thousands of scans over a large picture would hold the interface
+// for minutes. Encoders write about ten.
+const uint32_t kMaxJpegScans = 100;
+
+// The scans from the one whose data starts at the given place, stopping at
+// the end of the picture or of the file (a file cut short in its scans is
+// libjpeg's to finish). Scan data holds 0xFF only before 0x00 or a restart
+// marker, so the next other marker ends it.
+uint32_t CountJpegScans(const uint8_t* bytes, size_t size, size_t at)
+{
+    uint32_t scans = 1;
+    while (scans <= kMaxJpegScans)
+    {
+        while (at + 1 < size && !(bytes[at] == 0xFF && bytes[at + 1] != 0x00 && bytes[at + 1] != 0xFF &&
+                                  !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)))
+        {
+            ++at;
+        }
+        if (at + 1 >= size || bytes[at + 1] == 0xD9)
+        {
+            break;
+        }
+        const uint8_t marker = bytes[at + 1];
+        at += 2;
+        if (marker == 0x01)
+        {
+            continue;
+        }
+        if (size - at < 2)
+        {
+            break;
+        }
+        scans += marker == 0xDA ? 1 : 0;
+        at += BigEndian16(bytes + at);
+    }
+    return scans;
+}
+
 void CheckJpeg(const uint8_t* bytes, size_t size, SPictureHeader& header)
 {
     // Segment after segment up to the start of the first scan; libjpeg copes
@@ -267,6 +306,10 @@ void CheckJpeg(const uint8_t* bytes, size_t size, SPictureHeader& header)
             if (!frame)
             {
                 header.problem = "JPEG scan before its frame";
+            }
+            else if (CountJpegScans(bytes, size, at + length) > kMaxJpegScans)
+            {
+                header.problem = "JPEG with more than 100 scans";
             }
             return;
         }

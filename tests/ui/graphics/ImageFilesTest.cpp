@@ -168,12 +168,27 @@ std::string AlphaPng()
     return FromGd(image, false);
 }
 
-// 8 x 8 of one colour.
-std::string FlatJpeg()
+// 8 x 8 of one colour, baseline or progressive.
+std::string FlatJpeg(bool progressive = false)
 {
     gdImagePtr image = gdImageCreateTrueColor(8, 8);
     gdImageFilledRectangle(image, 0, 0, 7, 7, gdTrueColor(40, 120, 200));
+    gdImageInterlace(image, progressive ? 1 : 0);
     return FromGd(image, true);
+}
+
+// The flat JPEG with its one scan given the given number of times.
+std::string JpegOfScans(uint32_t scans)
+{
+    const std::string jpeg = FlatJpeg();
+    const size_t scan = jpeg.find("\xFF\xDA");
+    const std::string data = jpeg.substr(scan, jpeg.size() - 2 - scan);
+    std::string bytes = jpeg.substr(0, scan);
+    for (uint32_t i = 0; i < scans; ++i)
+    {
+        bytes += data;
+    }
+    return bytes + "\xFF\xD9";
 }
 
 CKelmarImage Pixels(uint32_t width, uint32_t height, const std::function<CRgba(uint32_t, uint32_t)>& pixel)
@@ -509,6 +524,7 @@ TEST(ImageFiles, HostilePicturesAreRefusedWithALogLine)
         {"no-width.png", PngHeader(0, 5), "Picture without pixels"},
         {"long-segment.jpg", WithBytes(jpeg, 4, std::string("\x7F\0", 2)), "Picture file cut short"},
         {"no-scan.jpg", jpeg + "\xFF\xD9", "JPEG without a scan"},
+        {"many-scans.jpg", JpegOfScans(101), "JPEG with more than 100 scans"},
         {"picture.tga", std::string(30, '\0'), "Not a PNG, BMP, JPEG or GIF picture"},
     };
     CTempFolder folder;
@@ -570,6 +586,8 @@ TEST(ImageFiles, PicturesAreReadByTheirContentWhateverTheirName)
                 }),
          0},
         {"jpeg", FlatJpeg(), Pixels(8, 8, [](uint32_t, uint32_t) { return CRgba(40, 120, 200, 255); }), 4},
+        {"progressive jpeg", FlatJpeg(true),
+         Pixels(8, 8, [](uint32_t, uint32_t) { return CRgba(40, 120, 200, 255); }), 4},
         {"gif", SmallGif(),
          Pixels(2, 1,
                 [](uint32_t x, uint32_t)
@@ -648,4 +666,7 @@ TEST(ImageFiles, PictureHeaders)
             EXPECT_NE("", CheckPictureHeader(bytes, length).problem) << c.name << " cut at " << length;
         }
     }
+    // A hundred scans are taken; the picture they make is libjpeg's to judge.
+    const std::string scans = JpegOfScans(100);
+    EXPECT_EQ("", CheckPictureHeader(reinterpret_cast<const uint8_t*>(scans.data()), scans.size()).problem);
 }
