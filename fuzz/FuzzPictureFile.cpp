@@ -89,6 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             frame->Render(rendered, false, CRgba());
             FUZZ_CHECK(rendered == image, "GIF content read by another reader");
         }
+        // Every GIF input is also read under a BMP name (SDL_image once never
+        // returned from GIF content so named) as well as with no extension.
+        const boost::filesystem::path asBmp = folder / "gif-content.bmp";
+        WriteBytes(asBmp, bytes);
+        CKelmarImage underBmp = Marked();
+        FUZZ_CHECK(LoadImageFile(underBmp, asBmp.string()) == loaded,
+                   "a BMP name chose the reader of GIF content");
+        FUZZ_CHECK(underBmp == image, "a BMP name changed the GIF picture");
     }
     else if (loaded)
     {
