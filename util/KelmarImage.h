@@ -169,9 +169,9 @@ public:
     // made opaque.
     void FromText(const std::string& text);
 
-    // GIF files through the program's own codec, every other format through
-    // SDL_image; a file that does not load leaves the image as it was and
-    // gives false. Defined with the surfaces in ui/graphics, which owns SDL.
+    // Read as LoadImageFile reads (by content), printing why a file did not
+    // load (nothing for GIF content); a file that does not load leaves the
+    // image as it was and gives false. Defined in ui/graphics (owns SDL).
     bool LoadFromFile(const std::string& path);
     // An opaque PNG through libgd; false for an empty image or a file that
     // cannot be written.

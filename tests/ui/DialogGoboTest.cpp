@@ -2,6 +2,7 @@
 
 #include "support/CapturedLog.h"
 #include "support/CueViewSupport.h"
+#include "support/HostilePictures.h"
 #include "proxy/library/PrxGobo.h"
 #include "proxy/library/PrxGoboLibrary.h"
 #include "proxy/library/PrxGoboManager.h"
@@ -359,4 +360,57 @@ TEST(DialogGobo, BrokenPicturesInALibraryAreLoggedAndShownAsMissing)
     EXPECT_EQ(2u, log.Texts("Utilities").size());
     picker.ClickCell(dialog->GetGoboGrid(), 0, 0);
     EXPECT_EQ("BROKEN_A_CUT", dialog->GetGoboName());
+}
+
+TEST(DialogGobo, HostilePicturesAreRefusedAndThePickerStillOpens)
+{
+    // Files that once crashed or froze the desk when their gobo was shown,
+    // under the names a gobo library lists: each is refused with a line
+    // naming it and shown as missing. GIF content is read by the program's
+    // own reader whatever its name.
+    SGoboPicker picker({});
+    const fs::path folder = picker.libraries.Path() / "hostile";
+    fs::create_directories(folder);
+    std::ofstream((folder / "library.txt").string()) << "\"Hostile_\"\n\"Operator's pictures\"\n";
+    const char* const refused[] = {"a_cut.bmp", "b_chunk.bmp", "c_gif.bmp", "d_gif.jpg"};
+    std::ofstream((folder / refused[0]).string(), std::ios::binary) << HostileCutBmp();
+    std::ofstream((folder / refused[1]).string(), std::ios::binary) << HostileLongChunkPng();
+    std::ofstream((folder / refused[2]).string(), std::ios::binary) << HostileCutGif();
+    std::ofstream((folder / refused[3]).string(), std::ios::binary) << HostileCutGif();
+    std::ofstream((folder / "e_good.jpg").string(), std::ios::binary) << WrittenGif();
+    picker.Proxy().GetGoboManager()->Load(picker.libraries.Path());
+    InstallGoboImageLoader();
+    CCapturedLog log;
+    picker.Open();
+    picker.ui.Capture();
+    CDialogGobo* dialog = picker.Picker();
+    ASSERT_NE(nullptr, dialog);
+    const std::vector<std::string> lines = log.Texts("Utilities");
+    for (const char* name : refused)
+    {
+        const std::string expected = "Could not load image \"" + (folder / name).string() + "\"";
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), expected)) << name;
+    }
+    EXPECT_EQ(4u, lines.size());
+    const CKelmarImage missing = GetGlyphManager().GetGlyph("display", "missing", 32);
+    ASSERT_GT(missing.GetWidth(), 0);
+    for (uint32_t index = 0; index < 5; ++index)
+    {
+        std::vector<CKelmarImage> icons;
+        picker.Text(dialog->GetGoboGrid(), index % 3, index / 3, nullptr, &icons);
+        ASSERT_EQ(1u, icons.size()) << index;
+        if (index < 4)
+        {
+            EXPECT_EQ(missing, icons[0]) << index;
+        }
+        else
+        {
+            ASSERT_EQ(7, icons[0].GetWidth());
+            EXPECT_EQ(CRgba(200, 150, 100, 255).GetPacked(), icons[0].GetPixel(2, 4));
+            EXPECT_EQ(CRgba(10, 20, 30, 255).GetPacked(), icons[0].GetPixel(3, 0));
+        }
+    }
+    // The picker still works: a refused gobo can be chosen by its name.
+    picker.ClickCell(dialog->GetGoboGrid(), 1, 0);
+    EXPECT_EQ("HOSTILE_B_CHUNK", dialog->GetGoboName());
 }

@@ -5,12 +5,14 @@
 #include <string>
 
 // Loads a picture the operator may have put into a library folder (gobo
-// pictures): GIF files through the program's own codec, every other format
-// through SDL_image. A file that does not load is logged ("Could not load
-// image" under "Utilities", SDL's reason under "ImageHandler") and leaves
-// the image as it was; a missing file is neither loaded nor logged. Files
-// above 16 MiB and pictures declaring a side above 5120 pixels are refused
-// before they are decoded.
+// pictures). The reader is chosen by what the file holds, never by its
+// name: GIF content goes to the program's own codec; PNG, BMP and JPEG
+// content to SDL_image once its header is found whole and consistent with
+// the file (PictureHeader.h); anything else is refused. A file that does not
+// load is logged ("Could not load image" under "Utilities", the reason
+// under "ImageHandler") and leaves the image as it was; a missing file is
+// neither loaded nor logged. Files above 16 MiB and pictures declaring a side
+// above 5120 pixels are refused before they are decoded.
 bool LoadImageFile(CKelmarImage& image, const std::string& path);
 
 // Makes LoadImageFile the reader of the gobo mirror's pictures, so that a

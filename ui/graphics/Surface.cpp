@@ -294,10 +294,22 @@ void CSurface::DrawImageScaled(const CKelmarImage& image, bool skipWhite)
     }
 }
 
+bool Surface_IsReadable(const SDL_Surface* surface)
+{
+    if (!surface || !surface->format || surface->w < 0 || surface->h < 0 ||
+        (!surface->pixels && surface->w > 0 && surface->h > 0))
+    {
+        return false;
+    }
+    const int bytes = surface->format->BytesPerPixel;
+    return bytes >= 1 && bytes <= 4 &&
+           static_cast<int64_t>(surface->pitch) >= static_cast<int64_t>(surface->w) * bytes;
+}
+
 CRgba Surface_ReadRgba(SDL_Surface* surface, const CPoint& point)
 {
-    if (!surface || !surface->pixels || point.x < 0 || point.y < 0 || point.x >= surface->w ||
-        point.y >= surface->h)
+    if (!Surface_IsReadable(surface) || !surface->pixels || point.x < 0 || point.y < 0 ||
+        point.x >= surface->w || point.y >= surface->h)
     {
         return CRgba();
     }
@@ -311,12 +323,11 @@ CRgba Surface_ReadRgba(SDL_Surface* surface, const CPoint& point)
 
 void Surface_ToImage(SDL_Surface* surface, CKelmarImage& image)
 {
-    if (!surface)
+    if (!Surface_IsReadable(surface))
     {
         return;
     }
-    image.Resize(static_cast<uint32_t>(std::max(0, surface->w)),
-                 static_cast<uint32_t>(std::max(0, surface->h)), true);
+    image.Resize(static_cast<uint32_t>(surface->w), static_cast<uint32_t>(surface->h), true);
     if (!surface->pixels)
     {
         return;

@@ -61,8 +61,13 @@ private:
     SDL_Surface* m_surface = nullptr;
 };
 
-// The pixel's colour; opaque black for none or a point outside.
+// Whether the surface's pixels can be read within their buffer: pixels
+// present, 1 to 4 bytes a pixel and rows that hold their width. A decoder
+// given a broken file can hand back a surface that is none of these.
+bool Surface_IsReadable(const SDL_Surface* surface);
+// The pixel's colour; opaque black for none, a surface that cannot be read
+// or a point outside.
 CRgba Surface_ReadRgba(SDL_Surface* surface, const CPoint& point);
 // The image becomes the surface's size (clamped to 5120) and pixels;
-// nothing for none.
+// nothing for none or a surface that cannot be read.
 void Surface_ToImage(SDL_Surface* surface, CKelmarImage& image);

@@ -2,17 +2,28 @@
 
 #include "support/CapturedLog.h"
 #include "support/GifTestSupport.h"
+#include "support/HostilePictures.h"
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
+#include "ui/graphics/PictureHeader.h"
+#include "ui/graphics/Surface.h"
 #include "util/GifFile.h"
 #include "util/GifFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gd.h>
+
 #include <boost/filesystem.hpp>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -111,6 +122,110 @@ std::string JpegHeader(uint32_t width, uint32_t height)
     return bytes + std::string("\x03\x01\x22\0\x02\x11\x01\x03\x11\x01", 10);
 }
 
+std::string WithBytes(std::string bytes, size_t at, const std::string& replacement)
+{
+    return bytes.replace(at, replacement.size(), replacement);
+}
+
+std::string Little(uint32_t value, int count)
+{
+    std::string bytes;
+    AppendLittle(bytes, value, count);
+    return bytes;
+}
+
+// A whole PNG of a header and its end, with no picture data.
+std::string PngWithoutData()
+{
+    return PngHeader(4, 4) + std::string("\0\0\0\0\0\0\0\0IEND\xAE\x42\x60\x82", 16);
+}
+
+std::string FromGd(gdImagePtr image, bool jpeg)
+{
+    int size = 0;
+    void* data = jpeg ? gdImageJpegPtr(image, &size, 95) : gdImagePngPtr(image, &size);
+    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
+    gdFree(data);
+    gdImageDestroy(image);
+    return bytes;
+}
+
+// 3 x 2 with alpha: one pixel fully transparent, the others opaque.
+const uint32_t kPngPixels[] = {0xFF0000FFu, 0xFF00FF00u, 0x00FF0000u, 0xFF1E140Au, 0xFF3264C8u, 0xFF030201u};
+
+std::string AlphaPng()
+{
+    gdImagePtr image = gdImageCreateTrueColor(3, 2);
+    gdImageAlphaBlending(image, 0);
+    gdImageSaveAlpha(image, 1);
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        const CRgba colour(kPngPixels[i]);
+        gdImageSetPixel(image, static_cast<int>(i % 3), static_cast<int>(i / 3),
+                        gdTrueColorAlpha(colour.GetRed(), colour.GetGreen(), colour.GetBlue(),
+                                         colour.GetAlpha() == 0 ? gdAlphaTransparent : gdAlphaOpaque));
+    }
+    return FromGd(image, false);
+}
+
+// 8 x 8 of one colour, baseline or progressive.
+std::string FlatJpeg(bool progressive = false)
+{
+    gdImagePtr image = gdImageCreateTrueColor(8, 8);
+    gdImageFilledRectangle(image, 0, 0, 7, 7, gdTrueColor(40, 120, 200));
+    gdImageInterlace(image, progressive ? 1 : 0);
+    return FromGd(image, true);
+}
+
+// The flat JPEG with its one scan given the given number of times.
+std::string JpegOfScans(uint32_t scans)
+{
+    const std::string jpeg = FlatJpeg();
+    const size_t scan = jpeg.find("\xFF\xDA");
+    const std::string data = jpeg.substr(scan, jpeg.size() - 2 - scan);
+    std::string bytes = jpeg.substr(0, scan);
+    for (uint32_t i = 0; i < scans; ++i)
+    {
+        bytes += data;
+    }
+    return bytes + "\xFF\xD9";
+}
+
+CKelmarImage Pixels(uint32_t width, uint32_t height, const std::function<CRgba(uint32_t, uint32_t)>& pixel)
+{
+    CKelmarImage image(width, height);
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            image.SetPixel(x, y, pixel(x, y));
+        }
+    }
+    return image;
+}
+
+// Each channel within the tolerance, alpha included.
+bool Near(const CKelmarImage& expected, const CKelmarImage& actual, int tolerance)
+{
+    if (expected.GetWidth() != actual.GetWidth() || expected.GetHeight() != actual.GetHeight())
+    {
+        return false;
+    }
+    for (uint32_t i = 0; i < expected.GetPixelCount(); ++i)
+    {
+        const CRgba a = expected.GetPixelByIndex(i);
+        const CRgba b = actual.GetPixelByIndex(i);
+        if (std::abs(a.GetRed() - b.GetRed()) > tolerance ||
+            std::abs(a.GetGreen() - b.GetGreen()) > tolerance ||
+            std::abs(a.GetBlue() - b.GetBlue()) > tolerance ||
+            std::abs(a.GetAlpha() - b.GetAlpha()) > tolerance)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 CKelmarImage Marked()
 {
     CKelmarImage image(3, 3);
@@ -150,11 +265,21 @@ TEST(ImageFiles, GifNamesGoToTheProgramsOwnReader)
     CKelmarImage image = Marked();
     EXPECT_FALSE(image.LoadFromFile((folder.Path() / "folder.png").string()));
     EXPECT_EQ(Marked(), image);
-    // The name ".gif" has no extension: SDL_image gets it, and says why not.
+    // The content chooses the reader: GIF content is refused quietly
+    // whatever the name, anything else not read says why.
     folder.Write(".gif", "GIF nothing more");
+    folder.Write("noise.png", "GIF nothing more");
+    folder.Write("text.gif", "nothing more");
+    for (const char* name : {".gif", "noise.png"})
+    {
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(image.LoadFromFile((folder.Path() / name).string())) << name;
+        EXPECT_EQ("", ::testing::internal::GetCapturedStdout()) << name;
+    }
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(image.LoadFromFile((folder.Path() / ".gif").string()));
-    EXPECT_EQ(0u, ::testing::internal::GetCapturedStdout().find("IMG_Load error: "));
+    EXPECT_FALSE(image.LoadFromFile((folder.Path() / "text.gif").string()));
+    EXPECT_EQ("IMG_Load error: Not a PNG, BMP, JPEG or GIF picture\n",
+              ::testing::internal::GetCapturedStdout());
     EXPECT_EQ(Marked(), image);
 }
 
@@ -351,11 +476,13 @@ TEST(ImageFiles, SdlImageReadsTheGifsWeWrite)
         state = state * 1103515245u + 12345u;
         frame->SetIndex(i, static_cast<uint8_t>(i % 300 < 100 ? (i / 40) % 256 : state >> 24));
     }
-    // Any name but ".gif" goes to SDL_image, which finds the format itself.
-    const std::string path = (folder.Path() / "picture.img").string();
+    const std::string path = (folder.Path() / "picture.gif").string();
     ASSERT_TRUE(file.Save(path));
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    ASSERT_NE(nullptr, surface);
     CKelmarImage bySdl;
-    ASSERT_TRUE(bySdl.LoadFromFile(path));
+    Surface_ToImage(surface, bySdl);
+    SDL_FreeSurface(surface);
     CKelmarImage ours;
     frame->Render(ours, false, CRgba());
     ASSERT_EQ(150, bySdl.GetWidth());
@@ -368,4 +495,178 @@ TEST(ImageFiles, SdlImageReadsTheGifsWeWrite)
         differences += sdl != ours.GetPixelByIndex(i) ? 1 : 0;
     }
     EXPECT_EQ(0u, differences);
+}
+
+TEST(ImageFiles, HostilePicturesAreRefusedWithALogLine)
+{
+    // Files an operator's folder may hold: each is refused before a decoder
+    // trusts it, logged by name, and leaves the image as it was; the glyph
+    // loader prints the same reason (nothing for GIF content).
+    const std::string bmp = PalettedBmp(8, 8);
+    const std::string jpeg = JpegHeader(16, 16);
+    struct SCase
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut-header.bmp", HostileCutBmp(), "Unknown BMP header"},
+        {"long-chunk.png", HostileLongChunkPng(), "Picture file cut short"},
+        {"gif-content.bmp", HostileCutGif(), "Not a readable GIF picture"},
+        {"gif-content", HostileCutGif(), "Not a readable GIF picture"},
+        {"depth.bmp", WithBytes(bmp, 28, Little(7, 2)), "Unsupported BMP pixel depth"},
+        {"palette.bmp", WithBytes(bmp, 46, Little(300, 4)), "BMP palette larger than its pixel depth allows"},
+        {"rows.bmp", bmp.substr(0, bmp.size() - 10), "Picture file cut short"},
+        {"header.bmp", bmp.substr(0, 40), "Picture file cut short"},
+        {"pixels-in-header.bmp", WithBytes(bmp, 10, Little(20, 4)), "Picture file cut short"},
+        {"runs.bmp", WithBytes(bmp, 30, Little(1, 4)), "Unsupported BMP compression"},
+        {"no-data.png", PngWithoutData(), "PNG without picture data"},
+        {"no-width.png", PngHeader(0, 5), "Picture without pixels"},
+        {"long-segment.jpg", WithBytes(jpeg, 4, std::string("\x7F\0", 2)), "Picture file cut short"},
+        {"no-scan.jpg", jpeg + "\xFF\xD9", "JPEG without a scan"},
+        {"many-scans.jpg", JpegOfScans(101), "JPEG with more than 100 scans"},
+        {"picture.tga", std::string(30, '\0'), "Not a PNG, BMP, JPEG or GIF picture"},
+    };
+    CTempFolder folder;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Write(c.name, c.bytes).string();
+        {
+            CCapturedLog log;
+            CKelmarImage image = Marked();
+            EXPECT_FALSE(LoadImageFile(image, path));
+            EXPECT_EQ(Marked(), image);
+            const auto lines = log.Lines();
+            ASSERT_EQ(2u, lines.size());
+            EXPECT_EQ("Utilities", lines[0].source);
+            EXPECT_EQ("Could not load image \"" + path + "\"", lines[0].text);
+            EXPECT_EQ("ImageHandler", lines[1].source);
+            EXPECT_EQ(std::string("Error: ") + c.reason + " : " + path, lines[1].text);
+        }
+        CKelmarImage image = Marked();
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(image.LoadFromFile(path));
+        const bool gif = c.bytes.compare(0, 3, "GIF") == 0;
+        EXPECT_EQ(gif ? std::string() : std::string("IMG_Load error: ") + c.reason + "\n",
+                  ::testing::internal::GetCapturedStdout());
+        EXPECT_EQ(Marked(), image);
+    }
+}
+
+TEST(ImageFiles, PicturesAreReadByTheirContentWhateverTheirName)
+{
+    CTempFolder folder;
+    CKelmarImage sample(3, 2);
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        sample.SetPixelByIndex(
+            i, CRgba(static_cast<uint8_t>(40 * i), static_cast<uint8_t>(250 - 30 * i), 7, 255));
+    }
+    const std::string bmpPath = (folder.Path() / "written.bmp").string();
+    ASSERT_TRUE(SaveImageBmp(sample, bmpPath));
+    std::ifstream in(bmpPath, std::ios::binary);
+    const std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct SContent
+    {
+        const char* kind;
+        std::string bytes;
+        CKelmarImage expected;
+        int tolerance;
+    } contents[] = {
+        {"png", AlphaPng(), Pixels(3, 2, [](uint32_t x, uint32_t y) { return CRgba(kPngPixels[x + 3 * y]); }),
+         0},
+        {"24-bit bmp", bmp, sample, 0},
+        {"8-bit bmp", PalettedBmp(4, 2),
+         Pixels(4, 2,
+                [](uint32_t x, uint32_t y)
+                {
+                    const uint8_t i = static_cast<uint8_t>(x + y);
+                    return CRgba(i, static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 255);
+                }),
+         0},
+        {"jpeg", FlatJpeg(), Pixels(8, 8, [](uint32_t, uint32_t) { return CRgba(40, 120, 200, 255); }), 4},
+        {"progressive jpeg", FlatJpeg(true),
+         Pixels(8, 8, [](uint32_t, uint32_t) { return CRgba(40, 120, 200, 255); }), 4},
+        {"gif", SmallGif(),
+         Pixels(2, 1,
+                [](uint32_t x, uint32_t)
+                { return x == 0 ? CRgba(17, 10, 254, 255) : CRgba(33, 18, 253, 255); }),
+         0},
+    };
+    for (const SContent& content : contents)
+    {
+        for (const char* name :
+             {"picture.png", "picture.bmp", "picture.jpg", "picture.gif", "picture", ".picture"})
+        {
+            SCOPED_TRACE(std::string(content.kind) + " as " + name);
+            const std::string path = folder.Write(name, content.bytes).string();
+            CCapturedLog log;
+            CKelmarImage image = Marked();
+            ASSERT_TRUE(LoadImageFile(image, path));
+            EXPECT_TRUE(log.Lines().empty());
+            EXPECT_TRUE(Near(content.expected, image, content.tolerance));
+            CKelmarImage glyph;
+            ASSERT_TRUE(glyph.LoadFromFile(path));
+            EXPECT_EQ(image, glyph);
+        }
+    }
+}
+
+TEST(ImageFiles, PaletteIndicesBeyondThePaletteAreBlack)
+{
+    // A PNG of 4 x 1 with a palette of two entries (red, green) and the
+    // indices 0, 1, 2 and 200: the decoder hands the indices over as the
+    // file has them, with the palette as short as the file's.
+    CKelmarImage image;
+    ASSERT_TRUE(LoadImageFile(image, std::string(TAVRIK_TEST_DATA) + "/pictures/short-palette.png"));
+    ASSERT_EQ(4, image.GetWidth());
+    EXPECT_EQ(CRgba(255, 0, 0, 255).GetPacked(), image.GetPixel(0, 0));
+    EXPECT_EQ(CRgba(0, 255, 0, 255).GetPacked(), image.GetPixel(1, 0));
+    EXPECT_EQ(CKelmarImage::kOpaqueBlack, image.GetPixel(2, 0));
+    EXPECT_EQ(CKelmarImage::kOpaqueBlack, image.GetPixel(3, 0));
+}
+
+TEST(ImageFiles, PictureHeaders)
+{
+    // What the checks find in the headers of whole files, and that each is
+    // refused when cut before what a decoder would read blindly: a BMP's
+    // last row, a PNG's last chunk before its end, a JPEG's first scan
+    // header. (The GIF reader checks for itself.)
+    const std::string png = AlphaPng();
+    const std::string jpeg = FlatJpeg();
+    const size_t scan = jpeg.find("\xFF\xDA");
+    ASSERT_NE(std::string::npos, scan);
+    struct SCase
+    {
+        const char* name;
+        std::string bytes;
+        EPictureFormat format;
+        uint32_t width;
+        uint32_t height;
+        size_t shortest;
+    } cases[] = {
+        {"png", png, EPictureFormat::Png, 3, 2, png.size() - 12},
+        {"bmp", PalettedBmp(4, 2), EPictureFormat::Bmp, 4, 2, PalettedBmp(4, 2).size()},
+        {"jpeg", jpeg, EPictureFormat::Jpeg, 8, 8,
+         scan + 2 + (static_cast<uint8_t>(jpeg[scan + 2]) << 8 | static_cast<uint8_t>(jpeg[scan + 3]))},
+        {"gif", SmallGif(), EPictureFormat::Gif, 2, 1, 3},
+    };
+    for (const SCase& c : cases)
+    {
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        const SPictureHeader header = CheckPictureHeader(bytes, c.bytes.size());
+        EXPECT_EQ(c.format, header.format) << c.name;
+        EXPECT_EQ("", header.problem) << c.name;
+        EXPECT_EQ(c.width, header.width) << c.name;
+        EXPECT_EQ(c.height, header.height) << c.name;
+        EXPECT_EQ("", CheckPictureHeader(bytes, c.shortest).problem) << c.name;
+        for (size_t length = 0; length < c.shortest; ++length)
+        {
+            EXPECT_NE("", CheckPictureHeader(bytes, length).problem) << c.name << " cut at " << length;
+        }
+    }
+    // A hundred scans are taken; the picture they make is libjpeg's to judge.
+    const std::string scans = JpegOfScans(100);
+    EXPECT_EQ("", CheckPictureHeader(reinterpret_cast<const uint8_t*>(scans.data()), scans.size()).problem);
 }

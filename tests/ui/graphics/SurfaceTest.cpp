@@ -116,6 +116,58 @@ TEST(Surface, ReadsSurfacesOfOtherFormats)
     SDL_FreeSurface(rgb);
 }
 
+TEST(Surface, SurfacesThatCannotBeReadAreLeftAlone)
+{
+    // What SDL_image once made of a BMP cut short in its header: 202 bytes a
+    // pixel, pitch 0 and a buffer of one byte. Such a surface is treated as
+    // none, and so is one whose rows are shorter than its width or that has
+    // no pixels.
+    struct SCase
+    {
+        const char* name;
+        int bytesPerPixel;
+        int pitch;
+        bool pixels;
+    } cases[] = {
+        {"202 bytes a pixel", 202, 0, true},
+        {"no bytes a pixel", 0, 16, true},
+        {"rows shorter than the width", 4, 15, true},
+        {"no pixels", 4, 16, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurface(0, 4, 2, 32, CSurface::kRedMask, CSurface::kGreenMask,
+                                                    CSurface::kBlueMask, CSurface::kAlphaMask);
+        ASSERT_NE(nullptr, surface);
+        ASSERT_TRUE(Surface_IsReadable(surface));
+        const Uint8 bytes = surface->format->BytesPerPixel;
+        const Uint16 pitch = surface->pitch;
+        void* pixels = surface->pixels;
+        surface->format->BytesPerPixel = static_cast<Uint8>(c.bytesPerPixel);
+        surface->pitch = static_cast<Uint16>(c.pitch);
+        surface->pixels = c.pixels ? pixels : nullptr;
+        EXPECT_FALSE(Surface_IsReadable(surface)) << c.name;
+        CKelmarImage image = Sample();
+        Surface_ToImage(surface, image);
+        EXPECT_EQ(Sample(), image) << c.name;
+        EXPECT_EQ(CRgba(), Surface_ReadRgba(surface, CPoint(3, 1))) << c.name;
+        surface->format->BytesPerPixel = bytes;
+        surface->pitch = pitch;
+        surface->pixels = pixels;
+        SDL_FreeSurface(surface);
+    }
+    EXPECT_FALSE(Surface_IsReadable(nullptr));
+    // An empty surface has nothing to read, and reads as an empty image.
+    SDL_Surface* empty = SDL_CreateRGBSurface(0, 0, 0, 32, CSurface::kRedMask, CSurface::kGreenMask,
+                                              CSurface::kBlueMask, CSurface::kAlphaMask);
+    ASSERT_NE(nullptr, empty);
+    EXPECT_TRUE(Surface_IsReadable(empty));
+    CKelmarImage image = Sample();
+    Surface_ToImage(empty, image);
+    EXPECT_TRUE(image.IsEmpty());
+    SDL_FreeSurface(empty);
+}
+
 TEST(Surface, FillDimAndStretch)
 {
     CSurface surface(4, 2);

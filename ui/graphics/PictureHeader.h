@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The picture formats the program reads, told apart by a file's first bytes:
+// a file's name says nothing of what it holds.
+enum class EPictureFormat
+{
+    Unknown,
+    Gif,
+    Png,
+    Bmp,
+    Jpeg
+};
+
+EPictureFormat PictureFormatOf(const uint8_t* bytes, size_t size);
+
+// What the header of a PNG, BMP or JPEG file says, checked before SDL_image
+// sees the file: its decoders trust the file's lengths and read on past the
+// end of a file cut short, or spin over a length that claims far more than
+// is there. A problem is empty for a header that is whole and consistent
+// with the file; otherwise it says what is wrong, "Picture larger than 5120
+// pixels" for a picture no image can hold. Width and height are set as soon
+// as the header holds them.
+struct SPictureHeader
+{
+    EPictureFormat format = EPictureFormat::Unknown;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::string problem;
+};
+
+SPictureHeader CheckPictureHeader(const uint8_t* bytes, size_t size);
