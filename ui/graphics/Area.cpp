@@ -116,6 +116,7 @@ public:
         }
     }
 
+    bool HasDrawn() const { return !PaintState().drawn.empty(); }
     // Whether the rectangle overlaps anything drawn in this pass.
     bool Covers(const CRect& rect) const
     {
@@ -261,7 +262,7 @@ void CArea::Paint()
         // drew so far; where that overlaps it, it was painted over and must
         // be drawn again to stay on top (the keyboard over a belt that
         // repainted, a dialog over a sibling of its owner).
-        if (child->m_visible && !child->m_dirty && pass.Covers(child->GetScreenRect()))
+        if (child->m_visible && !child->m_dirty && pass.HasDrawn() && pass.Covers(child->GetScreenRect()))
         {
             child->Invalidate();
         }

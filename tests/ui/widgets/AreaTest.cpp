@@ -380,6 +380,48 @@ TEST(AreaPaint, TheLaterOfTwoOverlappingChildrenIsOnTopAndHitFirst)
     EXPECT_EQ(&ui.Root(), ui.Root().GetChildAt(CPoint(5, 5)));
 }
 
+// An area that repaints alone draws again whatever lies above it and
+// overlaps what it drew (in its own tree or a cousin's), and nothing else:
+// the one above stays on top, pixel for pixel.
+TEST(AreaPaint, WhatLiesAboveARepaintingAreaIsDrawnAgainOnTopOfIt)
+{
+    struct Case
+    {
+        const char* name;
+        CRect above; // in the screen's coordinates
+        bool drawnAgain;
+    };
+    const Case cases[] = {
+        {"overlapping", MakeRect(150, 150, 100, 100), true},
+        {"inside", MakeRect(120, 120, 20, 20), true},
+        {"touching its edge", MakeRect(200, 100, 50, 50), false},
+        {"apart", MakeRect(400, 400, 50, 50), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CUiHarness ui;
+        Log log;
+        // The repainting area sits inside a panel; the one above is a later
+        // child of the root, as the keyboard is.
+        CProbeArea* panel = AddProbe(ui, "panel", &log, 50, 50, 300, 300);
+        CProbeArea* under = AddProbe(panel, "under", &log, 50, 50, 100, 100);
+        CProbeArea* above = AddProbe(ui, "above", &log, c.above.GetX(), c.above.GetY(), c.above.GetWidth(),
+                                     c.above.GetHeight());
+        under->SetBackgroundColour(CRgba(200, 0, 0, 255));
+        above->SetBackgroundColour(CRgba(0, 0, 200, 255));
+        Screen_Update();
+        const int panelDraws = panel->draws;
+        const int aboveDraws = above->draws;
+        under->Invalidate();
+        Screen_Update();
+        EXPECT_EQ(panelDraws, panel->draws);
+        EXPECT_EQ(aboveDraws + (c.drawnAgain ? 1 : 0), above->draws);
+        const CPoint inside(c.above.GetX() + 5, c.above.GetY() + 5);
+        EXPECT_EQ(CRgba(0, 0, 200, 255), ui.PixelAt(inside.x, inside.y));
+    }
+}
+
 // ---- Routing of the pointer ----
 
 TEST(AreaRouting, APressNobodyConsumesTriesEveryChildUnderItThenTheArea)
