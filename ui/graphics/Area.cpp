@@ -43,7 +43,7 @@ bool Overlap(const CRect& a, const CRect& b)
 // (areas are not clipped, so it may reach outside the area). Areas draw
 // straight onto the screen, so an area later in the painting order that
 // does not draw again in this pass is painted over where it overlaps any of
-// it.
+// it: floating areas and dialogs are then drawn again.
 struct SPaintState
 {
     int depth = 0;
@@ -235,6 +235,12 @@ void CArea::Paint()
     CPaintPass pass;
     if (m_modalChild)
     {
+        // Whatever this pass drew into the dialog's place (a sibling of its
+        // owner reaching into it) goes under it again.
+        if (!m_modalChild->m_dirty && pass.HasDrawn() && pass.Covers(m_modalChild->GetScreenRect()))
+        {
+            m_modalChild->Invalidate();
+        }
         m_modalChild->Paint();
         return;
     }
@@ -258,11 +264,14 @@ void CArea::Paint()
     for (size_t i = 0; i < m_children.size(); ++i)
     {
         CArea* child = m_children[i];
-        // A child that is not drawing again lies above whatever this pass
-        // drew so far; where that overlaps it, it was painted over and must
-        // be drawn again to stay on top (the keyboard over a belt that
-        // repainted, a dialog over a sibling of its owner).
-        if (child->m_visible && !child->m_dirty && pass.HasDrawn() && pass.Covers(child->GetScreenRect()))
+        // A floating child that is not drawing again was painted over where
+        // this pass drew under it (the keyboard over a belt that repainted):
+        // it is drawn again to stay on top. Other children stay as they are:
+        // most draw over their parent's face without a background of their
+        // own (labels, button faces with round corners), and drawn again
+        // alone they would thicken.
+        if (child->m_staysOnTop && child->m_visible && !child->m_dirty && pass.HasDrawn() &&
+            pass.Covers(child->GetScreenRect()))
         {
             child->Invalidate();
         }
