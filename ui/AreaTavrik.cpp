@@ -25,6 +25,9 @@
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/AreaButtonLed.h"
 #include "ui/widgets/Keyboard.h"
+#include "ui/widgets/Window.h"
+
+#include <vector>
 
 namespace
 {
@@ -37,6 +40,49 @@ const int kCodeScreenSize = 73;
 const int kCodeModeFirst = 304;
 const int kCodeModeLast = 315;
 const int kWindowPlayback = 11;
+
+bool IsEditingCommand(int code)
+{
+    switch (code)
+    {
+    case ueCut:
+    case ueCopy:
+    case uePaste:
+    case ueUndo:
+    case ueRedo:
+    case ueSelectAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The dialogs open on the visible screen. A view shown as an editor over
+// another one (the cue editor, the stack editor, the member editor) is not
+// one: it stands for the view it fills, and only its own dialogs count.
+void CollectDialogs(CArea* area, std::vector<CArea*>& dialogs)
+{
+    if (!area->IsVisible())
+    {
+        return;
+    }
+    if (CArea* modal = area->GetModalChild())
+    {
+        if (dynamic_cast<CWindow*>(modal))
+        {
+            CollectDialogs(modal, dialogs);
+        }
+        else
+        {
+            dialogs.push_back(modal);
+        }
+        return;
+    }
+    for (int i = 0; i < area->GetChildCount(); ++i)
+    {
+        CollectDialogs(area->GetChild(i), dialogs);
+    }
+}
 
 struct SModeButton
 {
@@ -753,6 +799,32 @@ void CAreaTavrik::OnCommand(int code, bool& consumed)
         return;
     }
     consumed = true;
+}
+
+void CAreaTavrik::BroadcastCommand(int code, bool& consumed)
+{
+    if (IsEditingCommand(code))
+    {
+        std::vector<CArea*> dialogs;
+        CollectDialogs(this, dialogs);
+        if (!dialogs.empty())
+        {
+            // The dialog may take it; the views behind it and the root's own
+            // select all, undo and redo never see it. The record method's
+            // question and the keyboard are not editing commands and still
+            // reach them.
+            for (CArea* dialog : dialogs)
+            {
+                if (!consumed)
+                {
+                    dialog->BroadcastCommand(code, consumed);
+                }
+            }
+            consumed = true;
+            return;
+        }
+    }
+    CArea::BroadcastCommand(code, consumed);
 }
 
 void CAreaTavrik::OnModeButtonPressed(void* context, CAreaButton* button, int mouseButton)

@@ -86,6 +86,10 @@ public:
     // that asks it is hidden.
     void AskRecordMethod();
     void OnCommand(int code, bool& consumed) override;
+    // Cut, copy, paste, undo, redo and select all go only to the dialogs
+    // open on the screen while there are any: nothing behind a dialog
+    // changes the show. Every other command is routed as usual.
+    void BroadcastCommand(int code, bool& consumed) override;
     CRect GetContentRect() const override;
 
 private:

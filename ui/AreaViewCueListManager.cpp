@@ -589,12 +589,16 @@ void CAreaViewCueListManager::OnVisibilityChanged()
         ScrollToSelection();
         return;
     }
-    // A half-finished wizard is thrown away with everything typed into it.
-    if (m_generator)
+    // A half-finished wizard is thrown away with everything typed into it,
+    // and so is any other dialog: left open it would wait, hidden, for the
+    // operator's return (one with a text entry keeping the keyboard over the
+    // next view).
+    m_generator = nullptr;
+    m_renameDialog = nullptr;
+    m_durationDialog = nullptr;
+    if (CArea* dialog = GetModalChild())
     {
-        CArea* generator = m_generator;
-        m_generator = nullptr;
-        RemoveChild(generator);
+        RemoveChild(dialog);
     }
     for (CSubject* subject : std::initializer_list<CSubject*>{m_manager, m_selection, m_options})
     {

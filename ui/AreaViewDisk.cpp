@@ -213,6 +213,17 @@ void CAreaViewDisk::OnVisibilityChanged()
         SetTexts();
         return;
     }
+    // A file dialog or question left open would wait, hidden, for the
+    // operator's return ("Save as" keeping the keyboard over the next view):
+    // it goes without an answer, and nothing is saved or loaded.
+    m_openDialog = nullptr;
+    m_saveDialog = nullptr;
+    m_newQuestion = nullptr;
+    m_overwriteQuestion = nullptr;
+    if (CArea* dialog = GetModalChild())
+    {
+        RemoveChild(dialog);
+    }
     m_shown = false;
     if (m_fileManager)
     {

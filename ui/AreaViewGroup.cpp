@@ -851,6 +851,13 @@ void CAreaViewGroup::OnVisibilityChanged()
         Refresh();
         return;
     }
+    // A dialog left open would wait, hidden, for the operator's return
+    // (one with a text entry keeping the keyboard over the next view): it
+    // goes without an answer.
+    if (CArea* dialog = GetModalChild())
+    {
+        RemoveChild(dialog);
+    }
     for (CSubject* subject :
          std::initializer_list<CSubject*>{m_manager, m_selection, m_memberSelection, m_options})
     {

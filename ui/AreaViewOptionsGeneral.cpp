@@ -385,3 +385,19 @@ void CAreaViewOptionsGeneral::Layout()
     const int32_t sizeX = m_languages->GetX() + m_languages->GetWidth() + 4;
     m_sizes->SetRect(SkinPictures::Box(sizeX, m_caption->GetY(), std::max(0, width - sizeX), height));
 }
+
+void CAreaViewOptionsGeneral::OnVisibilityChanged()
+{
+    if (IsVisible())
+    {
+        return;
+    }
+    // A dialog left open would wait, hidden, for the operator's return,
+    // and come back over the view as it was left: it goes without an
+    // answer.
+    m_message = nullptr;
+    if (CArea* dialog = GetModalChild())
+    {
+        RemoveChild(dialog);
+    }
+}

@@ -64,6 +64,7 @@ public:
     void Layout() override;
     void OnTick(float seconds) override;
     void OnModalClosed(CArea* dialog, int result) override;
+    void OnVisibilityChanged() override;
 
 private:
     struct CheckState

@@ -245,6 +245,14 @@ void CAreaViewOptionsHardware::OnVisibilityChanged()
         OnOptionsChanged(NOTIFY_UNKNOWN);
         return;
     }
+    // A dialog left open would wait, hidden, for the operator's return,
+    // and come back over the view as it was left: it goes without an
+    // answer.
+    m_keypad = nullptr;
+    if (CArea* dialog = GetModalChild())
+    {
+        RemoveChild(dialog);
+    }
     m_observing = false;
     if (m_devices)
     {

@@ -137,3 +137,19 @@ void CAreaViewOptionsWebServer::Layout()
     m_address->SetRect(SkinPictures::Box(x, m_port->GetBottom() + 8, 400, 50));
     m_enable->SetRect(SkinPictures::Box(x + 100, m_address->GetBottom() + 8, 400, 50));
 }
+
+void CAreaViewOptionsWebServer::OnVisibilityChanged()
+{
+    if (IsVisible())
+    {
+        return;
+    }
+    // A dialog left open would wait, hidden, for the operator's return,
+    // and come back over the view as it was left: it goes without an
+    // answer.
+    m_keypad = nullptr;
+    if (CArea* dialog = GetModalChild())
+    {
+        RemoveChild(dialog);
+    }
+}

@@ -33,6 +33,7 @@ public:
     void Update(CSubject* subject, int code) override;
     void Layout() override;
     void OnModalClosed(CArea* dialog, int result) override;
+    void OnVisibilityChanged() override;
 
 private:
     static void OnBoxClick(void* context, CCheckbox* box);

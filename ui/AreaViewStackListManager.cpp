@@ -483,11 +483,13 @@ void CAreaViewStackListManager::OnVisibilityChanged()
         ScrollToSelection();
         return;
     }
-    if (m_editor)
+    // The editor goes, and so does the rename dialog: left open it would
+    // wait, hidden, for the operator's return and keep the keyboard over the
+    // next view.
+    m_editor = nullptr;
+    if (CArea* dialog = GetModalChild())
     {
-        CArea* editor = m_editor;
-        m_editor = nullptr;
-        RemoveChild(editor);
+        RemoveChild(dialog);
     }
     for (CSubject* subject : std::initializer_list<CSubject*>{m_manager, m_selection, m_options})
     {

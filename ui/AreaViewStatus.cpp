@@ -57,8 +57,9 @@ CAreaViewStatus::CAreaViewStatus(CArea* parent, CProxyTavrik* root)
 CAreaViewStatus::~CAreaViewStatus()
 {
     // A question handed to another host must not come back to a deleted
-    // view; closing it unanswered is all that is left to do.
-    if (m_dialog && m_dialogHost != this)
+    // view; closing it unanswered is all that is left to do. When the host
+    // is the root going with everything, its dialog went first.
+    if (m_dialog && m_dialogHost && m_dialogHost != this && m_dialogHost->GetModalChild() == m_dialog)
     {
         m_dialog->SetResult(2);
         m_dialog = nullptr;

@@ -129,8 +129,10 @@ bool CDialogFile::FileExists() const
 
 bool CDialogFile::IsAcceptableName(const std::string& name)
 {
+    // Only what names another folder is refused: dots inside a name
+    // ("a..b.xml") are an ordinary show name.
     return name.size() <= kMaxNameBytes && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
+           name.find('\\') == std::string::npos && name != "." && name != "..";
 }
 
 void CDialogFile::SetEntryText(const std::string& name)

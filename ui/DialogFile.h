@@ -24,8 +24,8 @@ class CViewButton;
 // listing of the engine's file browser with name, date and size, and in
 // "Save as" a name entry. It loads and saves nothing: the owner reads the
 // chosen path. A typed name must be a plain file name (no folder
-// separators, no "..", at most 255 bytes), so a save stays in the listed
-// folder and is asked about when it would overwrite.
+// separators, not "." or "..", at most 255 bytes), so a save stays in the
+// listed folder and is asked about when it would overwrite.
 class CDialogFile : public CArea
 {
 public:

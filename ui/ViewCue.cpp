@@ -871,10 +871,29 @@ void CViewCue::Update(CSubject* subject, int code)
     }
 }
 
+void CViewCue::ForgetDialogs()
+{
+    // A dialog left open would wait, hidden, for the operator's return,
+    // and come back over the view as it was left: it goes without an
+    // answer.
+    m_addPicker = nullptr;
+    m_removePicker = nullptr;
+    m_valueDialog = nullptr;
+    m_positionDialog = nullptr;
+    m_effectDialog = nullptr;
+    m_colourPicker = nullptr;
+    m_goboPicker = nullptr;
+    if (CArea* dialog = GetModalChild())
+    {
+        RemoveChild(dialog);
+    }
+}
+
 void CViewCue::OnVisibilityChanged()
 {
     if (!IsVisible())
     {
+        ForgetDialogs();
         StopObserving();
         return;
     }

@@ -98,6 +98,7 @@ public:
     void OnVisibilityChanged() override;
 
 private:
+    void ForgetDialogs();
     static void OnButtonClick(void* context, CAreaButton* button);
     static void OnGridSelection(void* context, CGrid* grid);
     static void OnCellPress(void* context, CGrid* grid, uint32_t column, int32_t row, int button);

@@ -1222,6 +1222,22 @@ void CViewCueList::Update(CSubject* subject, int code)
     }
 }
 
+void CViewCueList::ForgetDialogs()
+{
+    // A dialog or the cue editor left open would wait, hidden, for the
+    // operator's return (one with a text entry keeping the keyboard over the
+    // next view): it goes without an answer.
+    m_addTarget = nullptr;
+    m_changeTarget = nullptr;
+    m_rename = nullptr;
+    m_timeDialog = nullptr;
+    m_releaseDialog = nullptr;
+    if (CArea* dialog = GetModalChild())
+    {
+        RemoveChild(dialog);
+    }
+}
+
 void CViewCueList::OnVisibilityChanged()
 {
     if (IsVisible())
@@ -1240,6 +1256,7 @@ void CViewCueList::OnVisibilityChanged()
         UpdateTexts(NOTIFY_UNKNOWN);
         return;
     }
+    ForgetDialogs();
     for (CSubject* subject : std::initializer_list<CSubject*>{m_list, m_options, m_listSelection,
                                                               m_targetSelection, m_cueSelection})
     {

@@ -84,6 +84,7 @@ public:
     void OnVisibilityChanged() override;
 
 private:
+    void ForgetDialogs();
     static void GetColumnTitle(void* context, CGrid* grid, uint32_t column, std::string& title);
     static int32_t GetCueCount(void* context, CGridSmart<CPrxCue>* grid);
     static CPrxCue* GetCueItem(void* context, CGridSmart<CPrxCue>* grid, int32_t row);

@@ -571,6 +571,15 @@ void CViewPlayback::OnVisibilityChanged()
     }
     else
     {
+        // A dialog left open would wait, hidden, for the operator's return,
+        // and come back over the view as it was left: it goes without an
+        // answer.
+        m_assignmentDialog = nullptr;
+        m_bundleDialog = nullptr;
+        if (CArea* dialog = GetModalChild())
+        {
+            RemoveChild(dialog);
+        }
         if (m_observing)
         {
             m_observing = false;

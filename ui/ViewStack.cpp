@@ -590,6 +590,14 @@ void CViewStack::OnVisibilityChanged()
         TakeStack(m_stacks ? m_stacks->GetItem(0) : nullptr);
         return;
     }
+    // A dialog left open would wait, hidden, for the operator's return,
+    // and come back over the view as it was left: it goes without an
+    // answer.
+    m_picker = nullptr;
+    if (CArea* dialog = GetModalChild())
+    {
+        RemoveChild(dialog);
+    }
     for (CSubject* subject : std::initializer_list<CSubject*>{m_stack, m_stacks, m_items})
     {
         if (subject)

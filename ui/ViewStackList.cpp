@@ -739,5 +739,14 @@ void CViewStackList::OnVisibilityChanged()
         m_grid->Invalidate();
         return;
     }
+    // A dialog or the stack editor left open would wait, hidden, for the
+    // operator's return (one with a text entry keeping the keyboard over the
+    // next view): it goes without an answer.
+    m_delayDialog = nullptr;
+    m_renameDialog = nullptr;
+    if (CArea* dialog = GetModalChild())
+    {
+        RemoveChild(dialog);
+    }
     StopObserving();
 }

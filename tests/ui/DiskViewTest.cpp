@@ -72,6 +72,10 @@ TEST(DialogFile, TypedNamesAreCorrectedToShowFilesAndMayNotLeaveTheFolder)
         {"a/b", false, "a/b"},
         {"a\\b", false, "a\\b"},
         {"..", false, ".."},
+        {".", false, "."},
+        // Dots inside a name leave no folder: saved, or corrected, as usual.
+        {"a..b.xml", true, ""},
+        {"...", true, "...xml"},
         {std::string(251, 'n') + ".xml", true, ""},
         {std::string(252, 'n') + ".xml", false, std::string(252, 'n') + ".xml"},
     };

@@ -30,6 +30,137 @@ void PlaySound(const char* name)
         g_audioManager->Play(name);
     }
 }
+
+// Whether the two rectangles share a pixel; touching edges do not count.
+bool Overlap(const CRect& a, const CRect& b)
+{
+    return a.GetWidth() > 0 && a.GetHeight() > 0 && b.GetWidth() > 0 && b.GetHeight() > 0 &&
+           a.GetX() < b.Right() && b.GetX() < a.Right() && a.GetY() < b.Bottom() && b.GetY() < a.Bottom();
+}
+
+// What the running paint pass drew on the screen, in painting order: for
+// every area that drew, the box around the rectangles its drawing recorded
+// (areas are not clipped, so it may reach outside the area). Areas draw
+// straight onto the screen, so an area later in the painting order that
+// does not draw again in this pass is painted over where it overlaps any of
+// it: floating areas and dialogs are then drawn again.
+struct SPaintState
+{
+    int depth = 0;
+    std::vector<CRect> drawn;
+    // Covers everything in drawn: most areas lie outside it.
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+SPaintState& PaintState()
+{
+    static SPaintState state;
+    return state;
+}
+
+// The outermost Paint on the stack opens a pass; the ones it calls join it.
+class CPaintPass
+{
+public:
+    CPaintPass()
+    {
+        SPaintState& state = PaintState();
+        if (state.depth++ == 0)
+        {
+            state.drawn.clear();
+        }
+    }
+    ~CPaintPass() { --PaintState().depth; }
+    CPaintPass(const CPaintPass&) = delete;
+    CPaintPass& operator=(const CPaintPass&) = delete;
+
+    // An area drew: what the screen recorded after its running count was
+    // firstRecorded came from that drawing. Its bounding box is kept (an
+    // area drawing one row of a grid covers that row, not the grid).
+    void Drawn(uint64_t firstRecorded)
+    {
+        const int count = Screen_GetDirtyCount();
+        const uint64_t recorded = Screen_GetDirtyTotal() - firstRecorded;
+        if (recorded > static_cast<uint64_t>(count))
+        {
+            // The dirty list ran over and begins with the whole screen.
+            Add(Screen_GetDirtyRect(0));
+            return;
+        }
+        int32_t left = 0;
+        int32_t top = 0;
+        int32_t right = 0;
+        int32_t bottom = 0;
+        bool any = false;
+        for (int i = count - static_cast<int>(recorded); i < count; ++i)
+        {
+            const CRect piece = Screen_GetDirtyRect(i);
+            if (piece.GetWidth() <= 0 || piece.GetHeight() <= 0)
+            {
+                continue;
+            }
+            left = any ? std::min(left, piece.GetX()) : piece.GetX();
+            top = any ? std::min(top, piece.GetY()) : piece.GetY();
+            right = any ? std::max(right, piece.Right()) : piece.Right();
+            bottom = any ? std::max(bottom, piece.Bottom()) : piece.Bottom();
+            any = true;
+        }
+        if (any)
+        {
+            CRect box;
+            box.Set(left, top, right - left, bottom - top);
+            Add(box);
+        }
+    }
+
+    bool HasDrawn() const { return !PaintState().drawn.empty(); }
+    // Whether the rectangle overlaps anything drawn in this pass.
+    bool Covers(const CRect& rect) const
+    {
+        const SPaintState& state = PaintState();
+        if (state.drawn.empty() || rect.GetX() >= state.right || rect.Right() <= state.left ||
+            rect.GetY() >= state.bottom || rect.Bottom() <= state.top)
+        {
+            return false;
+        }
+        for (const CRect& drawn : state.drawn)
+        {
+            if (Overlap(drawn, rect))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static void Add(const CRect& drawn)
+    {
+        if (drawn.GetWidth() <= 0 || drawn.GetHeight() <= 0)
+        {
+            return;
+        }
+        SPaintState& state = PaintState();
+        if (state.drawn.empty())
+        {
+            state.left = drawn.GetX();
+            state.top = drawn.GetY();
+            state.right = drawn.Right();
+            state.bottom = drawn.Bottom();
+        }
+        else
+        {
+            state.left = std::min(state.left, drawn.GetX());
+            state.top = std::min(state.top, drawn.GetY());
+            state.right = std::max(state.right, drawn.Right());
+            state.bottom = std::max(state.bottom, drawn.Bottom());
+        }
+        state.drawn.push_back(drawn);
+    }
+};
 } // namespace
 
 CArea::CArea(CArea* parent, const CRect& rect) : m_parent(parent)
@@ -100,8 +231,16 @@ void CArea::Unlink(CArea* child)
 
 void CArea::Paint()
 {
+    // The outermost call is the pass: what the last one drew is forgotten.
+    CPaintPass pass;
     if (m_modalChild)
     {
+        // Whatever this pass drew into the dialog's place (a sibling of its
+        // owner reaching into it) goes under it again.
+        if (!m_modalChild->m_dirty && pass.HasDrawn() && pass.Covers(m_modalChild->GetScreenRect()))
+        {
+            m_modalChild->Invalidate();
+        }
         m_modalChild->Paint();
         return;
     }
@@ -116,13 +255,27 @@ void CArea::Paint()
                 m_layoutPending = false;
                 Layout();
             }
+            const uint64_t firstRecorded = Screen_GetDirtyTotal();
             Draw();
+            pass.Drawn(firstRecorded);
         }
         m_dirty = false;
     }
     for (size_t i = 0; i < m_children.size(); ++i)
     {
-        m_children[i]->Paint();
+        CArea* child = m_children[i];
+        // A floating child that is not drawing again was painted over where
+        // this pass drew under it (the keyboard over a belt that repainted):
+        // it is drawn again to stay on top. Other children stay as they are:
+        // most draw over their parent's face without a background of their
+        // own (labels, button faces with round corners), and drawn again
+        // alone they would thicken.
+        if (child->m_staysOnTop && child->m_visible && !child->m_dirty && pass.HasDrawn() &&
+            pass.Covers(child->GetScreenRect()))
+        {
+            child->Invalidate();
+        }
+        child->Paint();
     }
 }
 

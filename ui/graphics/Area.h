@@ -201,6 +201,12 @@ public:
     CArea* GetFocusedChild() const { return m_focusedChild; }
     bool GetShowsFocus() const { return m_showsFocus; }
     void SetShowsFocus(bool shows) { m_showsFocus = shows; }
+    // An area that floats above the areas painted before it (the on-screen
+    // keyboard) is drawn again in a paint pass whenever something under it
+    // was drawn, so it stays on top; it must cover its whole rectangle when
+    // it draws. A modal dialog is drawn again the same way.
+    void SetStaysOnTop(bool staysOnTop) { m_staysOnTop = staysOnTop; }
+    bool StaysOnTop() const { return m_staysOnTop; }
 
     // ---- Reading state ----
 
@@ -287,6 +293,7 @@ protected:
     bool m_dirty = true;
     bool m_fillsModal = false;
     bool m_showsFocus = false;
+    bool m_staysOnTop = false;
 
 private:
     void Initialise();

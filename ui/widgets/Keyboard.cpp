@@ -39,6 +39,8 @@ const CRgba CKeyboard::kKeyOnColour(126, 190, 255, 255);
 CKeyboard::CKeyboard(CArea* parent, bool large) : CArea(parent), m_large(large)
 {
     SetName("CKeyboard");
+    // It is shown over the main screen, whose areas repaint under it.
+    SetStaysOnTop(true);
     const SDLMod modifiers = SDL_GetModState();
     m_capsLock = (modifiers & KMOD_CAPS) != 0;
     m_leftShift = (modifiers & KMOD_LSHIFT) != 0;

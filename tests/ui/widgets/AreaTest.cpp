@@ -380,6 +380,77 @@ TEST(AreaPaint, TheLaterOfTwoOverlappingChildrenIsOnTopAndHitFirst)
     EXPECT_EQ(&ui.Root(), ui.Root().GetChildAt(CPoint(5, 5)));
 }
 
+// An area that repaints alone has what floats above it and overlaps what
+// it drew (in its own tree or a cousin's) drawn again, so that stays on
+// top pixel for pixel; an ordinary later area (a label on a face) is left
+// as it is.
+TEST(AreaPaint, WhatFloatsAboveARepaintingAreaIsDrawnAgainOnTopOfIt)
+{
+    struct Case
+    {
+        const char* name;
+        CRect above; // in the screen's coordinates
+        bool floats;
+        bool drawnAgain;
+    };
+    const Case cases[] = {
+        {"overlapping", MakeRect(150, 150, 100, 100), true, true},
+        {"inside", MakeRect(120, 120, 20, 20), true, true},
+        {"touching its edge", MakeRect(200, 100, 50, 50), true, false},
+        {"apart", MakeRect(400, 400, 50, 50), true, false},
+        {"overlapping, not floating", MakeRect(150, 150, 100, 100), false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CUiHarness ui;
+        Log log;
+        // The repainting area sits inside a panel; the one above is a later
+        // child of the root, as the keyboard is.
+        CProbeArea* panel = AddProbe(ui, "panel", &log, 50, 50, 300, 300);
+        CProbeArea* under = AddProbe(panel, "under", &log, 50, 50, 100, 100);
+        CProbeArea* above = AddProbe(ui, "above", &log, c.above.GetX(), c.above.GetY(), c.above.GetWidth(),
+                                     c.above.GetHeight());
+        above->SetStaysOnTop(c.floats);
+        under->SetBackgroundColour(CRgba(200, 0, 0, 255));
+        above->SetBackgroundColour(CRgba(0, 0, 200, 255));
+        Screen_Update();
+        const int panelDraws = panel->draws;
+        const int aboveDraws = above->draws;
+        under->Invalidate();
+        Screen_Update();
+        EXPECT_EQ(panelDraws, panel->draws);
+        EXPECT_EQ(aboveDraws + (c.drawnAgain ? 1 : 0), above->draws);
+        if (c.floats)
+        {
+            EXPECT_EQ(CRgba(0, 0, 200, 255), ui.PixelAt(c.above.GetX() + 5, c.above.GetY() + 5));
+        }
+    }
+}
+
+// A dialog shown over an area stays on top of an earlier sibling of its
+// owner that repaints into its place.
+TEST(AreaPaint, ADialogIsDrawnAgainOverWhatRepaintsIntoItsPlace)
+{
+    CUiHarness ui;
+    Log log;
+    CProbeArea* reaching = AddProbe(ui, "reaching", &log, 0, 0, 600, 400);
+    CProbeArea* owner = AddProbe(ui, "owner", &log, 100, 100, 600, 400);
+    reaching->SetBackgroundColour(CRgba(200, 0, 0, 255));
+    CProbeArea* dialog = new CProbeArea(owner, "dialog", &log, 0, 0, 200, 100);
+    dialog->SetBackgroundColour(CRgba(0, 0, 200, 255));
+    owner->ShowModal(dialog);
+    Screen_Update();
+    // The dialog lies centred over the owner: (300, 250) to (500, 350).
+    ASSERT_EQ(CRgba(0, 0, 200, 255), ui.PixelAt(310, 260));
+    const int draws = dialog->draws;
+    reaching->Invalidate();
+    Screen_Update();
+    EXPECT_EQ(draws + 1, dialog->draws);
+    EXPECT_EQ(CRgba(0, 0, 200, 255), ui.PixelAt(310, 260));
+    EXPECT_EQ(CRgba(200, 0, 0, 255), ui.PixelAt(50, 50));
+}
+
 // ---- Routing of the pointer ----
 
 TEST(AreaRouting, APressNobodyConsumesTriesEveryChildUnderItThenTheArea)
