@@ -32,6 +32,9 @@ void PlaySound(const char* name)
 }
 } // namespace
 
+uint64_t CArea::s_onTickTotal = 0;
+uint64_t CArea::s_drawTotal = 0;
+
 CArea::CArea(CArea* parent, const CRect& rect) : m_parent(parent)
 {
     m_rect.Set(rect.GetX(), rect.GetY(), rect.GetWidth(), rect.GetHeight());
@@ -75,6 +78,10 @@ CArea::~CArea()
     m_destroying = true;
     DeleteChildren();
     m_font = nullptr;
+    if (m_holder)
+    {
+        m_holder->LetGo(this);
+    }
     if (m_parent)
     {
         // Deleted directly rather than through RemoveChild: the parent must
@@ -82,7 +89,7 @@ CArea::~CArea()
         m_parent->Unlink(this);
         if (m_parent->m_modalChild == this)
         {
-            m_parent->m_modalChild = nullptr;
+            m_parent->SetModalChild(nullptr);
         }
         if (m_parent->m_focusedChild == this)
         {
@@ -94,12 +101,102 @@ CArea::~CArea()
 void CArea::Unlink(CArea* child)
 {
     m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    if (child && child != m_modalChild)
+    {
+        LetGo(child);
+    }
+}
+
+void CArea::Hold(CArea* child)
+{
+    if (child->m_holder == this)
+    {
+        return;
+    }
+    if (child->m_holder)
+    {
+        child->m_holder->LetGo(child);
+    }
+    child->m_holder = this;
+    AddTicking(child->m_tickingCount);
+    if (child->m_paintPending)
+    {
+        MarkPaintPending();
+    }
+}
+
+void CArea::LetGo(CArea* child)
+{
+    if (!child || child->m_holder != this)
+    {
+        return;
+    }
+    child->m_holder = nullptr;
+    AddTicking(-child->m_tickingCount);
+}
+
+void CArea::SetModalChild(CArea* dialog)
+{
+    if (m_modalChild)
+    {
+        CArea* old = m_modalChild;
+        m_modalChild = nullptr;
+        if (!std::count(m_children.begin(), m_children.end(), old))
+        {
+            LetGo(old);
+        }
+        AddTicking(-1);
+    }
+    m_modalChild = dialog;
+    if (dialog)
+    {
+        Hold(dialog);
+        AddTicking(1);
+    }
+}
+
+void CArea::AddTicking(int count)
+{
+    for (CArea* area = this; area; area = area->m_holder)
+    {
+        area->m_tickingCount += count;
+    }
+}
+
+void CArea::MarkPaintPending()
+{
+    // Up to the root every time: under a dialog the owner's pass ends at
+    // the dialog and leaves the marks below it, so a mark found on the way
+    // does not mean the rest of the way is marked.
+    for (CArea* area = this; area; area = area->m_holder)
+    {
+        area->m_paintPending = true;
+    }
+}
+
+void CArea::SetWantsTicks(bool wants)
+{
+    if (wants != m_wantsTicks)
+    {
+        m_wantsTicks = wants;
+        AddTicking(wants ? 1 : -1);
+    }
+}
+
+void CArea::OnTick(float)
+{
+    SetWantsTicks(false);
 }
 
 // ---- Paint pass and tick ----
 
 void CArea::Paint()
 {
+    if (!m_paintPending)
+    {
+        return;
+    }
+    m_paintPending = false;
     if (m_modalChild)
     {
         m_modalChild->Paint();
@@ -116,6 +213,7 @@ void CArea::Paint()
                 m_layoutPending = false;
                 Layout();
             }
+            ++s_drawTotal;
             Draw();
         }
         m_dirty = false;
@@ -140,6 +238,10 @@ void CArea::Relayout()
 
 void CArea::Tick(float seconds)
 {
+    if (m_tickingCount <= 0)
+    {
+        return;
+    }
     if (m_modalChild)
     {
         m_modalChild->Tick(seconds);
@@ -148,16 +250,23 @@ void CArea::Tick(float seconds)
             // Taken off first: the owner may show its next dialog from
             // OnModalClosed, and that one must stay.
             CArea* dialog = m_modalChild;
-            m_modalChild = nullptr;
+            SetModalChild(nullptr);
             OnModalClosed(dialog, dialog->GetResult());
             delete dialog;
             Invalidate();
         }
     }
-    OnTick(seconds);
+    if (m_wantsTicks)
+    {
+        ++s_onTickTotal;
+        OnTick(seconds);
+    }
     for (size_t i = 0; i < m_children.size(); ++i)
     {
-        m_children[i]->Tick(seconds);
+        if (m_children[i]->m_tickingCount > 0)
+        {
+            m_children[i]->Tick(seconds);
+        }
     }
 }
 
@@ -693,6 +802,7 @@ void CArea::AddChild(CArea* child, bool hidden)
         return;
     }
     m_children.push_back(child);
+    Hold(child);
     if (hidden)
     {
         child->SetVisible(false);
@@ -709,7 +819,7 @@ void CArea::RemoveChild(CArea* child)
     Unlink(child);
     if (child && child == m_modalChild)
     {
-        m_modalChild = nullptr;
+        SetModalChild(nullptr);
     }
     delete child;
     Invalidate();
@@ -729,6 +839,11 @@ void CArea::ReplaceChild(int index, CArea* child)
             SetFocus(nullptr);
         }
         m_children[index] = child;
+        if (old != child && old != m_modalChild)
+        {
+            LetGo(old);
+        }
+        Hold(child);
         // Any other occurrence goes too, so the list never names what is
         // deleted.
         for (size_t i = 0; i < m_children.size();)
@@ -751,7 +866,7 @@ void CArea::DeleteChildren()
     if (m_modalChild)
     {
         CArea* dialog = m_modalChild;
-        m_modalChild = nullptr;
+        SetModalChild(nullptr);
         delete dialog;
     }
     while (!m_children.empty())
@@ -873,11 +988,11 @@ void CArea::ShowModal(CArea* dialog, bool fill)
     if (m_modalChild)
     {
         CArea* old = m_modalChild;
-        m_modalChild = nullptr;
+        SetModalChild(nullptr);
         OnModalClosed(old, old->GetResult());
         delete old;
     }
-    m_modalChild = dialog;
+    SetModalChild(dialog);
     m_fillsModal = fill;
     SetFocus(nullptr);
     PlaceModal();
