@@ -1,9 +1,7 @@
 #include "app/Application.h"
 #include "app/Logger.h"
-#include "engine/core/Rates.h"
 #include "ui/graphics/Area.h"
 #include "ui/graphics/Screen.h"
-#include "ui/graphics/TickTimer.h"
 
 #include <SDL.h>
 
@@ -79,13 +77,8 @@ int main(int argc, char** argv)
             root->Invalidate();
             Screen_SetRootArea(root);
         }
-        int result = 0;
-        {
-            // The interface tick: one event every 50 ms from a thread that
-            // sleeps until each deadline, and only while none waits.
-            CTickTimer tick("ui-tick", UiPeriodMs, []() { Screen_PushTick(); });
-            result = Screen_RunEventLoop();
-        }
+        // The loop ticks the interface itself, 20 times a second.
+        const int result = Screen_RunEventLoop();
         Screen_SetRootArea(nullptr);
         Screen_Quit();
         g_application->OnShutdown();

@@ -152,6 +152,7 @@ void CAreaDisplay::CheckBootFinished()
     if (m_bootManager && m_bootManager->GetValue())
     {
         m_bootFinished = true;
+        SetWantsTicks(true);
     }
 }
 
@@ -285,6 +286,7 @@ void CAreaDisplay::OnTick(float seconds)
 {
     if (!m_bootFinished)
     {
+        SetWantsTicks(false);
         return;
     }
     // Ten ticks of 0.05 s make the half second, though their float sum may

@@ -228,6 +228,7 @@ bool CBelt::SetScrollTarget(int32_t target)
         return false;
     }
     m_scrollTarget = target;
+    SetWantsTicks(true);
     return true;
 }
 
@@ -481,6 +482,7 @@ void CBelt::OnTick(float seconds)
 {
     if (m_scrollOffset == m_scrollTarget)
     {
+        SetWantsTicks(false);
         return;
     }
     if (m_scrollOffset < m_scrollTarget)

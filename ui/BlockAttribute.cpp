@@ -95,10 +95,49 @@ void CBlockAttribute::SetFixtureSub(CPrxFixtureSub* fixture)
 
 void CBlockAttribute::Update(CSubject* subject, int code)
 {
-    if (m_fixture && subject == static_cast<CSubject*>(m_fixture) && IsVisible())
+    if (!m_fixture || subject != static_cast<CSubject*>(m_fixture) || !IsVisible())
+    {
+        return;
+    }
+    if (code == 6)
     {
         OnFixtureNotify(code);
     }
+    else if (Concerns(code))
+    {
+        // A running chase brings the dimmer and the colour of a fixture in
+        // separate notices, several a frame: the picture is looked at once,
+        // at the tick that follows them, before the screen is painted.
+        m_refreshPending = true;
+        SetWantsTicks(true);
+    }
+}
+
+void CBlockAttribute::OnTick(float seconds)
+{
+    SetWantsTicks(false);
+    if (m_refreshPending)
+    {
+        m_refreshPending = false;
+        if (IsVisible())
+        {
+            OnFixtureNotify(kNotifyUnitBase + static_cast<int>(m_unitType));
+        }
+    }
+}
+
+bool CBlockAttribute::Concerns(int code) const
+{
+    if (code < kNotifyUnitBase)
+    {
+        return false;
+    }
+    const uint32_t changed = static_cast<uint32_t>(code - kNotifyUnitBase);
+    const bool own = changed == m_unitType;
+    const bool dimmerOfColour =
+        changed == utDimmer && (m_unitType == utColourRgb || m_unitType == utColourCmy);
+    const bool colourOfDimmer = (changed == utColourRgb || changed == utColourCmy) && m_unitType == utDimmer;
+    return own || dimmerOfColour || colourOfDimmer;
 }
 
 void CBlockAttribute::OnFixtureNotify(int code)
@@ -112,16 +151,7 @@ void CBlockAttribute::OnFixtureNotify(int code)
         m_fixture = nullptr;
         return;
     }
-    if (code < kNotifyUnitBase)
-    {
-        return;
-    }
-    const uint32_t changed = static_cast<uint32_t>(code - kNotifyUnitBase);
-    const bool own = changed == m_unitType;
-    const bool dimmerOfColour =
-        changed == utDimmer && (m_unitType == utColourRgb || m_unitType == utColourCmy);
-    const bool colourOfDimmer = (changed == utColourRgb || changed == utColourCmy) && m_unitType == utDimmer;
-    if (!own && !dimmerOfColour && !colourOfDimmer)
+    if (!Concerns(code))
     {
         return;
     }

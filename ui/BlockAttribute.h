@@ -17,7 +17,8 @@ class CProxyTavrik;
 // filled to its dimmer level, so a dimmer tile follows colour changes and a
 // colour tile follows dimmer changes. The picture is redrawn only when the
 // shown value or level moved, and replaced only when it differs, so a
-// block full of tiles repaints only the ones that changed.
+// block full of tiles repaints only the ones that changed; the notices of
+// one frame are looked at once, at the tick.
 class CBlockAttribute : public CArea
 {
 public:
@@ -39,9 +40,12 @@ public:
     void Layout() override;
     void Draw() override;
     void OnMouseMove(const CPoint& point) override;
+    void OnTick(float seconds) override;
 
 private:
     void OnFixtureNotify(int code);
+    // Whether a notice of the fixture can change this tile's picture.
+    bool Concerns(int code) const;
     void GetTileValues(CValue& value, CValue& level) const;
     void BuildValueImage(CKelmarImage& picture);
     bool IsTrio() const;
@@ -54,5 +58,7 @@ private:
     CValue m_shownValue;
     CValue m_shownLevel;
     bool m_single = false;
+    // Set by the fixture's notices, taken by the next tick.
+    bool m_refreshPending = false;
     uint32_t m_valueBuilds = 0;
 };

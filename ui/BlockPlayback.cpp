@@ -108,10 +108,12 @@ void CBlockPlayback::SetMode(int mode)
     if (mode >= kModeLevel && mode <= kModeAttack)
     {
         m_ticksLeft = kValueTicks;
+        SetWantsTicks(true);
     }
     else if (mode == kModeState)
     {
         m_ticksLeft = kStateTicks;
+        SetWantsTicks(true);
     }
 }
 
@@ -426,6 +428,7 @@ void CBlockPlayback::OnTick(float seconds)
     // fixed, so no clock is read.
     if (m_ticksLeft <= 0)
     {
+        SetWantsTicks(false);
         return;
     }
     if (--m_ticksLeft <= 0)

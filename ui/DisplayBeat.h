@@ -46,7 +46,6 @@ public:
     void OnMouseMove(const CPoint& point) override;
     void OnMouseUp(const CPoint& point, bool& consumed) override;
     void OnMouseWheel(const CPoint& point, int step, bool& consumed) override;
-    void OnTick(float seconds) override {}
 
 private:
     void Refresh();

@@ -5,6 +5,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cstdio>
 #include <string>
 
 // The program under a virtual X server, as `make run` starts it on a
@@ -39,7 +40,38 @@ void WithoutDisplay(const CTempFolder& home)
 
 bool HasXvfb()
 {
-    return OnPath("Xvfb") && OnPath("xauth") && OnPath("mcookie") && OnPath("setsid");
+    return OnPath("Xvfb") && OnPath("xauth") && OnPath("mcookie") && OnPath("setsid") && OnPath("xdotool");
+}
+
+// Whether the program's window is on the display it was given: the screen
+// has started and the interface loop is about to run.
+bool ShowsItsWindow(pid_t program)
+{
+    const std::string display = EnvironmentOf(program, "DISPLAY");
+    if (display.empty())
+    {
+        return false;
+    }
+    std::string command = "DISPLAY='" + display + "'";
+    const std::string authority = EnvironmentOf(program, "XAUTHORITY");
+    if (!authority.empty())
+    {
+        command += " XAUTHORITY='" + authority + "'";
+    }
+    command += " xdotool search --name '^Tavrik$' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+    {
+        return false;
+    }
+    char buffer[256];
+    std::string output;
+    while (std::fgets(buffer, sizeof(buffer), pipe))
+    {
+        output += buffer;
+    }
+    pclose(pipe);
+    return output.find_first_of("0123456789") != std::string::npos;
 }
 } // namespace
 
@@ -47,7 +79,7 @@ TEST(XvfbFallback, CtrlCEndsTheProgramCleanlyAndThenItsXServer)
 {
     if (!HasXvfb())
     {
-        GTEST_SKIP() << "Xvfb, xauth, mcookie or setsid is not installed";
+        GTEST_SKIP() << "Xvfb, xauth, mcookie, setsid or xdotool is not installed";
     }
     BlockChildSignal();
     CTempFolder home;
@@ -75,11 +107,11 @@ TEST(XvfbFallback, CtrlCEndsTheProgramCleanlyAndThenItsXServer)
                                            program =
                                                program > 0 ? program : FindChildNamed(shell.pid, "tavrik");
                                            // A program that ended at once is not waited for.
-                                           return (program > 0 && HasThreadNamed(program, "ui-tick")) ||
+                                           return (program > 0 && ShowsItsWindow(program)) ||
                                                   (program > 0 && HasEnded(program)) || HasEnded(shell.pid);
                                        },
                                        kStartMs);
-    const bool running = waited && program > 0 && HasThreadNamed(program, "ui-tick");
+    const bool running = waited && program > 0 && ShowsItsWindow(program);
     const std::string display = running ? EnvironmentOf(program, "DISPLAY") : std::string();
     kill(-shell.pid, SIGINT);
     ReadToEnd(shell.output, output, kStopMs);
@@ -107,7 +139,7 @@ TEST(XvfbFallback, ALostDisplayEndsTheProgramWithAnErrorAndItsLogWritten)
 {
     if (!HasXvfb())
     {
-        GTEST_SKIP() << "Xvfb is not installed";
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
     }
     BlockChildSignal();
     CTempFolder home;
@@ -145,8 +177,7 @@ TEST(XvfbFallback, ALostDisplayEndsTheProgramWithAnErrorAndItsLogWritten)
                                 });
     ASSERT_GT(program.pid, 0);
     const bool running =
-        WaitFor([&]() { return HasThreadNamed(program.pid, "ui-tick") || HasEnded(program.pid); },
-                kStartMs) &&
+        WaitFor([&]() { return ShowsItsWindow(program.pid) || HasEnded(program.pid); }, kStartMs) &&
         !HasEnded(program.pid);
     // The server goes away under the running program.
     kill(server.pid, SIGTERM);

@@ -40,13 +40,15 @@ struct SAttributeWorld
         tile->SetFixtureSub(Fixture(fixture));
         return tile;
     }
-    // Programs a value on one fixture and lets the engine answer.
+    // Programs a value on one fixture, lets the engine answer and the
+    // interface tick that looks at the answers run.
     void Program(uint32_t fixture, UnitType type, const CValue& value)
     {
         world.Selection().Set(Fixture(fixture));
         ASSERT_TRUE(world.Settle());
         world.Proxy().GetProgrammer()->SetValue(type, value);
         ASSERT_TRUE(world.Settle());
+        world.ui.Ticks(1);
     }
     static CValue Rgb(const CRgba& colour)
     {
@@ -207,4 +209,30 @@ TEST(BlockAttribute, ColourCmyTileShowsItsMixFilledToTheDimmer)
     tile->SetRect(MakeRect(10, 10, 40, 40));
     tile->SetFixtureSub(changer);
     EXPECT_EQ(TrioPicture(30, 30, CRgba(0, 255, 255, 255), 0.5f, true), tile->GetValueImage());
+}
+
+// A running chase changes the dimmer and the colour of a fixture in the
+// same moment: the shared picture is built once for both, at the tick.
+TEST(BlockAttribute, TheNoticesOfOneFrameBuildThePictureOnceAtTheTick)
+{
+    SAttributeWorld w;
+    ASSERT_TRUE(w.settled);
+    CBlockAttribute* dimmer = w.Tile(utDimmer, 0);
+    CBlockAttribute* colour = w.Tile(utColourRgb, 0);
+    w.world.ui.Ticks(1);
+    w.world.Selection().Set(w.Fixture(0));
+    ASSERT_TRUE(w.world.Settle());
+    const uint32_t dimmerBuilds = dimmer->GetValueBuildCount();
+    const uint32_t colourBuilds = colour->GetValueBuildCount();
+    const CKelmarImage before = dimmer->GetValueImage();
+    w.world.Proxy().GetProgrammer()->SetValue(utDimmer, CValue(0.25f));
+    w.world.Proxy().GetProgrammer()->SetValue(utColourRgb, SAttributeWorld::Rgb(CRgba(0, 0, 255, 255)));
+    ASSERT_TRUE(w.world.Settle());
+    w.world.ui.Ticks(1);
+    EXPECT_EQ(dimmerBuilds + 1, dimmer->GetValueBuildCount());
+    EXPECT_EQ(colourBuilds + 1, colour->GetValueBuildCount());
+    EXPECT_NE(before, dimmer->GetValueImage());
+    // Nothing new: no build at the next ticks.
+    w.world.ui.Ticks(2);
+    EXPECT_EQ(dimmerBuilds + 1, dimmer->GetValueBuildCount());
 }

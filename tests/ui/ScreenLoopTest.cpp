@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -25,7 +28,52 @@ public:
     uint32_t GetScreenSize() const override { return 5; }
     int ticks = 0;
 };
+
+// Counts the loop's own ticks and ends it at the third.
+class CThirdTickHost : public CCountingHost
+{
+public:
+    void Tick(float) override
+    {
+        if (++ticks == 3)
+        {
+            Screen_RequestQuit();
+        }
+    }
+};
 } // namespace
+
+// Nothing pushes a tick: the loop keeps its own deadlines and ticks the
+// program from its wait. A watchdog ends a loop that would wait for ever.
+TEST(ScreenLoop, TicksByItselfWithNoOneToPushTheTick)
+{
+    ASSERT_TRUE(Screen_Init(5, false));
+    CThirdTickHost host;
+    Screen_SetHost(&host);
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog(
+        [&]()
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!ended.wait_for(lock, std::chrono::seconds(20), [&]() { return done; }))
+            {
+                Screen_RequestQuit();
+            }
+        });
+    const int result = Screen_RunEventLoop();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    Screen_SetHost(nullptr);
+    Screen_Quit();
+    EXPECT_EQ(2, result);
+    EXPECT_EQ(3, host.ticks);
+}
 
 TEST(ScreenLoop, SleepsUntilEventsArriveAndEndsOnAStopRequest)
 {

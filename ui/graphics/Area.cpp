@@ -163,6 +163,9 @@ private:
 };
 } // namespace
 
+uint64_t CArea::s_onTickTotal = 0;
+uint64_t CArea::s_drawTotal = 0;
+
 CArea::CArea(CArea* parent, const CRect& rect) : m_parent(parent)
 {
     m_rect.Set(rect.GetX(), rect.GetY(), rect.GetWidth(), rect.GetHeight());
@@ -206,6 +209,10 @@ CArea::~CArea()
     m_destroying = true;
     DeleteChildren();
     m_font = nullptr;
+    if (m_holder)
+    {
+        m_holder->LetGo(this);
+    }
     if (m_parent)
     {
         // Deleted directly rather than through RemoveChild: the parent must
@@ -213,7 +220,7 @@ CArea::~CArea()
         m_parent->Unlink(this);
         if (m_parent->m_modalChild == this)
         {
-            m_parent->m_modalChild = nullptr;
+            m_parent->SetModalChild(nullptr);
         }
         if (m_parent->m_focusedChild == this)
         {
@@ -225,6 +232,112 @@ CArea::~CArea()
 void CArea::Unlink(CArea* child)
 {
     m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    if (child && child != m_modalChild)
+    {
+        LetGo(child);
+    }
+}
+
+void CArea::Hold(CArea* child)
+{
+    if (child->m_holder == this)
+    {
+        return;
+    }
+    if (child->m_holder)
+    {
+        child->m_holder->LetGo(child);
+    }
+    child->m_holder = this;
+    AddTicking(child->m_tickingCount);
+    AddOverlays(child->m_overlayCount);
+    if (child->m_paintPending)
+    {
+        MarkPaintPending();
+    }
+}
+
+void CArea::LetGo(CArea* child)
+{
+    if (!child || child->m_holder != this)
+    {
+        return;
+    }
+    child->m_holder = nullptr;
+    AddTicking(-child->m_tickingCount);
+    AddOverlays(-child->m_overlayCount);
+}
+
+void CArea::SetModalChild(CArea* dialog)
+{
+    if (m_modalChild)
+    {
+        CArea* old = m_modalChild;
+        m_modalChild = nullptr;
+        if (!std::count(m_children.begin(), m_children.end(), old))
+        {
+            LetGo(old);
+        }
+        AddTicking(-1);
+        AddOverlays(-1);
+    }
+    m_modalChild = dialog;
+    if (dialog)
+    {
+        Hold(dialog);
+        AddTicking(1);
+        AddOverlays(1);
+    }
+}
+
+void CArea::AddOverlays(int count)
+{
+    for (CArea* area = this; area; area = area->m_holder)
+    {
+        area->m_overlayCount += count;
+    }
+}
+
+void CArea::SetStaysOnTop(bool staysOnTop)
+{
+    if (staysOnTop != m_staysOnTop)
+    {
+        m_staysOnTop = staysOnTop;
+        AddOverlays(staysOnTop ? 1 : -1);
+    }
+}
+
+void CArea::AddTicking(int count)
+{
+    for (CArea* area = this; area; area = area->m_holder)
+    {
+        area->m_tickingCount += count;
+    }
+}
+
+void CArea::MarkPaintPending()
+{
+    // Up to the root every time: under a dialog the owner's pass ends at
+    // the dialog and leaves the marks below it, so a mark found on the way
+    // does not mean the rest of the way is marked.
+    for (CArea* area = this; area; area = area->m_holder)
+    {
+        area->m_paintPending = true;
+    }
+}
+
+void CArea::SetWantsTicks(bool wants)
+{
+    if (wants != m_wantsTicks)
+    {
+        m_wantsTicks = wants;
+        AddTicking(wants ? 1 : -1);
+    }
+}
+
+void CArea::OnTick(float)
+{
+    SetWantsTicks(false);
 }
 
 // ---- Paint pass and tick ----
@@ -233,6 +346,13 @@ void CArea::Paint()
 {
     // The outermost call is the pass: what the last one drew is forgotten.
     CPaintPass pass;
+    if (!m_paintPending && (m_overlayCount == 0 || !pass.HasDrawn()))
+    {
+        // Nothing below changed, and it holds no dialog or floating area
+        // that what this pass drew could have reached: it stays as it is.
+        return;
+    }
+    m_paintPending = false;
     if (m_modalChild)
     {
         // Whatever this pass drew into the dialog's place (a sibling of its
@@ -255,6 +375,7 @@ void CArea::Paint()
                 m_layoutPending = false;
                 Layout();
             }
+            ++s_drawTotal;
             const uint64_t firstRecorded = Screen_GetDirtyTotal();
             Draw();
             pass.Drawn(firstRecorded);
@@ -293,6 +414,10 @@ void CArea::Relayout()
 
 void CArea::Tick(float seconds)
 {
+    if (m_tickingCount <= 0)
+    {
+        return;
+    }
     if (m_modalChild)
     {
         m_modalChild->Tick(seconds);
@@ -301,16 +426,23 @@ void CArea::Tick(float seconds)
             // Taken off first: the owner may show its next dialog from
             // OnModalClosed, and that one must stay.
             CArea* dialog = m_modalChild;
-            m_modalChild = nullptr;
+            SetModalChild(nullptr);
             OnModalClosed(dialog, dialog->GetResult());
             delete dialog;
             Invalidate();
         }
     }
-    OnTick(seconds);
+    if (m_wantsTicks)
+    {
+        ++s_onTickTotal;
+        OnTick(seconds);
+    }
     for (size_t i = 0; i < m_children.size(); ++i)
     {
-        m_children[i]->Tick(seconds);
+        if (m_children[i]->m_tickingCount > 0)
+        {
+            m_children[i]->Tick(seconds);
+        }
     }
 }
 
@@ -846,6 +978,7 @@ void CArea::AddChild(CArea* child, bool hidden)
         return;
     }
     m_children.push_back(child);
+    Hold(child);
     if (hidden)
     {
         child->SetVisible(false);
@@ -862,7 +995,7 @@ void CArea::RemoveChild(CArea* child)
     Unlink(child);
     if (child && child == m_modalChild)
     {
-        m_modalChild = nullptr;
+        SetModalChild(nullptr);
     }
     delete child;
     Invalidate();
@@ -882,6 +1015,11 @@ void CArea::ReplaceChild(int index, CArea* child)
             SetFocus(nullptr);
         }
         m_children[index] = child;
+        if (old != child && old != m_modalChild)
+        {
+            LetGo(old);
+        }
+        Hold(child);
         // Any other occurrence goes too, so the list never names what is
         // deleted.
         for (size_t i = 0; i < m_children.size();)
@@ -904,7 +1042,7 @@ void CArea::DeleteChildren()
     if (m_modalChild)
     {
         CArea* dialog = m_modalChild;
-        m_modalChild = nullptr;
+        SetModalChild(nullptr);
         delete dialog;
     }
     while (!m_children.empty())
@@ -1026,11 +1164,11 @@ void CArea::ShowModal(CArea* dialog, bool fill)
     if (m_modalChild)
     {
         CArea* old = m_modalChild;
-        m_modalChild = nullptr;
+        SetModalChild(nullptr);
         OnModalClosed(old, old->GetResult());
         delete old;
     }
-    m_modalChild = dialog;
+    SetModalChild(dialog);
     m_fillsModal = fill;
     SetFocus(nullptr);
     PlaceModal();

@@ -60,7 +60,8 @@ public:
     // ---- The tree's passes: the screen core calls these on the root ----
 
     // Paints what is dirty, the area before its children; with a modal
-    // child only the modal child is painted.
+    // child only the modal child is painted. A subtree where nothing was
+    // made dirty since the last pass is passed by.
     virtual void Paint();
     // Layout and a repaint now when visible; remembered for the next
     // showing while hidden.
@@ -74,7 +75,8 @@ public:
     virtual void DispatchKeyUp(int key, bool& consumed);
     virtual void DispatchJoyAxis(int axis, float value);
     // The modal child first (closing it when it set a result), then the
-    // area's own OnTick, then every child.
+    // area's own OnTick, then every child; a subtree where no area asks for
+    // ticks and no dialog is open is passed by.
     virtual void Tick(float seconds);
     // Key broadcasts go to the innermost modal dialog's whole tree, hidden
     // areas included; nothing is consumed.
@@ -115,7 +117,9 @@ public:
     virtual void OnBroadcastKeyDown(int key, int modifiers) {}
     virtual void OnBroadcastKeyUp(int key) {}
     virtual void OnJoyAxis(int axis, float value) {}
-    virtual void OnTick(float seconds) {}
+    // The base asks for no more ticks: only areas that override it keep
+    // getting them.
+    virtual void OnTick(float seconds);
     // The owner reads the dialog's values here, before the dialog goes.
     virtual void OnModalClosed(CArea* dialog, int result) {}
     virtual void OnCommand(int code, bool& consumed) {}
@@ -124,6 +128,23 @@ public:
     virtual void OnFocusChanged() {}
     // The local rectangle 4 pixels inside each edge while the size allows.
     virtual CRect GetContentRect() const;
+
+    // ---- Ticks ----
+
+    // Whether the area's OnTick runs at the tick. Every area asks from the
+    // start; one that overrides OnTick may stop asking while it is at rest
+    // (a button not held) and ask again when something starts, so that the
+    // tick walks only the subtrees that have something to do.
+    void SetWantsTicks(bool wants);
+    bool WantsTicks() const { return m_wantsTicks; }
+    // The areas of the subtree that ask for ticks, the area itself and
+    // its dialogs included, plus one for each open dialog, whose owner
+    // looks for its result at every tick.
+    int GetTickingCount() const { return m_tickingCount; }
+    // OnTick and Draw calls of all areas since the program started; tests
+    // and benchmarks take differences to see what a tick cost.
+    static uint64_t GetOnTickTotal() { return s_onTickTotal; }
+    static uint64_t GetDrawTotal() { return s_drawTotal; }
 
     // ---- Geometry ----
 
@@ -205,7 +226,7 @@ public:
     // keyboard) is drawn again in a paint pass whenever something under it
     // was drawn, so it stays on top; it must cover its whole rectangle when
     // it draws. A modal dialog is drawn again the same way.
-    void SetStaysOnTop(bool staysOnTop) { m_staysOnTop = staysOnTop; }
+    void SetStaysOnTop(bool staysOnTop);
     bool StaysOnTop() const { return m_staysOnTop; }
 
     // ---- Reading state ----
@@ -289,8 +310,32 @@ protected:
     CArea* m_modalChild = nullptr;
     std::vector<CArea*> m_children;
     CArea* m_focusedChild = nullptr;
+
+    // A flag that, when set, marks the way from its area up to the root, so
+    // that the paint pass finds it however it was set.
+    class CDirtyFlag
+    {
+    public:
+        CDirtyFlag(CArea* area, bool value) : m_area(area), m_value(value) {}
+        CDirtyFlag(const CDirtyFlag&) = delete;
+        CDirtyFlag& operator=(const CDirtyFlag&) = delete;
+        CDirtyFlag& operator=(bool value)
+        {
+            m_value = value;
+            if (value)
+            {
+                m_area->MarkPaintPending();
+            }
+            return *this;
+        }
+        operator bool() const { return m_value; }
+
+    private:
+        CArea* m_area;
+        bool m_value;
+    };
     // Set until the area has drawn itself.
-    bool m_dirty = true;
+    CDirtyFlag m_dirty{this, true};
     bool m_fillsModal = false;
     bool m_showsFocus = false;
     bool m_staysOnTop = false;
@@ -299,9 +344,31 @@ private:
     void Initialise();
     // Takes every occurrence of the child out of the list.
     void Unlink(CArea* child);
+    // The child now in the list or the modal place: its ticking areas count
+    // here and up the chain of holders.
+    void Hold(CArea* child);
+    void LetGo(CArea* child);
+    void SetModalChild(CArea* dialog);
+    void AddTicking(int count);
+    // Floating areas and modal dialogs held here and below, up the chain.
+    void AddOverlays(int count);
+    // This area and every holder up to the root have something to paint.
+    void MarkPaintPending();
     CPoint ToScreen(const CPoint& point) const;
 
     // Set while the destructor runs, so the children going with the area do
     // not make it repaint or refocus for each of them.
     bool m_destroying = false;
+    bool m_wantsTicks = true;
+    // Set while the area or something it holds is dirty.
+    bool m_paintPending = true;
+    int m_tickingCount = 1;
+    // Floating areas and modal dialogs in this subtree: only a subtree that
+    // holds one is walked when nothing in it changed but the pass drew.
+    int m_overlayCount = 0;
+    // The area whose list or modal place holds this one; null while none
+    // does (built but not added yet, or taken out).
+    CArea* m_holder = nullptr;
+    static uint64_t s_onTickTotal;
+    static uint64_t s_drawTotal;
 };

@@ -1,20 +1,27 @@
 #include "ui/graphics/AudioManager.h"
 
 #include "platform/Folders.h"
+#include "ui/graphics/MixerDevice.h"
 #include "ui/graphics/ResourceFolder.h"
 
 #include <SDL_mixer.h>
 
 CAudioManager* g_audioManager = nullptr;
 
-CAudioManager::CAudioManager(bool enabled) : m_enabled(enabled), m_player(&CAudioManager::PlayOnFreeChannel)
+CAudioManager::CAudioManager(bool enabled, std::unique_ptr<CAudioDevice> device)
+    : m_device(std::move(device)), m_enabled(enabled), m_player(&CAudioManager::PlayOnFreeChannel)
 {
+    if (!m_device)
+    {
+        m_device.reset(new CMixerDevice());
+    }
 }
 
 CAudioManager::~CAudioManager()
 {
-    Mix_HaltChannel(-1);
+    m_device->Halt();
     m_sounds.clear();
+    CloseDevice();
 }
 
 void CAudioManager::LoadFolder()
@@ -27,20 +34,32 @@ void CAudioManager::LoadFolder(const boost::filesystem::path& folder)
     LogResource("AudioManager", "Loading audios from \"" + folder.string() + "\"");
     if (!m_sounds.empty())
     {
-        Mix_HaltChannel(-1);
+        m_device->Halt();
     }
     m_sounds.clear();
+    m_files.clear();
+    m_decoded = false;
     for (const boost::filesystem::path& file : ListResourceFiles(folder, "*.*"))
     {
-        const std::string name = ResourceStem(file.filename().string());
-        Mix_Chunk* chunk = nullptr;
-        if (SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb"))
-        {
-            chunk = Mix_LoadWAV_RW(stream, 1);
-        }
-        m_sounds.emplace_back(new CSoundEffect(name, chunk));
+        m_sounds.emplace_back(new CSoundEffect(ResourceStem(file.filename().string()), nullptr));
+        m_files.push_back(file);
+    }
+    if (m_device->IsOpen())
+    {
+        Decode();
     }
     LogResource("AudioManager", std::to_string(m_sounds.size()) + " files loaded");
+}
+
+void CAudioManager::Decode()
+{
+    // The device gives the same format at every opening, so the samples
+    // decoded once stay playable after it closed and opened again.
+    for (size_t i = 0; i < m_sounds.size(); ++i)
+    {
+        m_sounds[i]->SetChunk(m_device->Load(m_files[i]));
+    }
+    m_decoded = true;
 }
 
 const CSoundEffect* CAudioManager::GetSound(size_t index) const
@@ -63,10 +82,78 @@ const CSoundEffect* CAudioManager::FindSound(const std::string& name) const
 void CAudioManager::Play(const std::string& name)
 {
     const CSoundEffect* sound = FindSound(name);
-    if (sound && sound->GetChunk() && m_enabled && m_player)
+    if (!sound || !m_enabled || !m_player || !OpenDevice())
+    {
+        return;
+    }
+    m_quietSeconds = 0.0f;
+    if (sound->GetChunk())
     {
         m_player(sound->GetChunk());
     }
+}
+
+void CAudioManager::SetEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled)
+    {
+        CloseDevice();
+    }
+}
+
+void CAudioManager::Tick(float seconds)
+{
+    if (!m_open)
+    {
+        return;
+    }
+    if (m_device->IsPlaying())
+    {
+        m_quietSeconds = 0.0f;
+        return;
+    }
+    m_quietSeconds += seconds;
+    // A hair of slack: float sums of tick lengths stop just short.
+    if (m_quietSeconds >= kQuietSeconds - 1e-4f)
+    {
+        CloseDevice();
+    }
+}
+
+bool CAudioManager::OpenDevice()
+{
+    if (m_open)
+    {
+        return true;
+    }
+    if (m_openFailed)
+    {
+        return false;
+    }
+    if (!m_device->Open())
+    {
+        m_openFailed = true;
+        return false;
+    }
+    m_open = true;
+    m_quietSeconds = 0.0f;
+    if (!m_decoded)
+    {
+        Decode();
+    }
+    return true;
+}
+
+void CAudioManager::CloseDevice()
+{
+    if (!m_open)
+    {
+        return;
+    }
+    m_open = false;
+    m_device->Halt();
+    m_device->Close();
 }
 
 void CAudioManager::PlayOnFreeChannel(Mix_Chunk* chunk)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/graphics/AudioDevice.h"
 #include "ui/graphics/SoundEffect.h"
 
 #include <boost/filesystem/path.hpp>
@@ -14,12 +15,17 @@ struct Mix_Chunk;
 // The interface's sound effects: every file of the application directory's
 // "audio" folder, loaded once and played by name (ignoring case). Nothing
 // here fails loudly: a missing folder, a file SDL_mixer cannot read, an
-// unknown name, a disabled manager or no free mixer channel all play
-// nothing.
+// unknown name, a disabled manager, a device that cannot open or no free
+// mixer channel all play nothing.
 //
-// The screen core creates the one manager when it starts (after opening the
-// mixer) and deletes it before it closes the mixer; widgets reach it through
-// g_audioManager and play nothing while it is null.
+// The audio device is open only while there is something to hear: a sound
+// opens it (and plays at once, in the same call), and it closes once
+// nothing has played for kQuietSeconds of ticks, or when sounds are
+// switched off. A device that failed to open is not tried again.
+//
+// The screen core creates the one manager when it starts and deletes it
+// when it stops; widgets reach it through g_audioManager and play nothing
+// while it is null.
 class CAudioManager
 {
 public:
@@ -27,19 +33,27 @@ public:
     // channel. Tests put their own in.
     using Player = std::function<void(Mix_Chunk*)>;
 
-    explicit CAudioManager(bool enabled);
-    // Stops every channel before the samples are freed, so the mixer never
-    // plays from freed memory.
+    static constexpr float kQuietSeconds = 5.0f;
+
+    // Without a device the sound card through SDL_mixer.
+    explicit CAudioManager(bool enabled, std::unique_ptr<CAudioDevice> device = nullptr);
+    // Stops every sound before the samples are freed, so the mixer never
+    // plays from freed memory, and closes the device.
     ~CAudioManager();
     CAudioManager(const CAudioManager&) = delete;
     CAudioManager& operator=(const CAudioManager&) = delete;
 
-    // The application directory's "audio" folder.
+    // The application directory's "audio" folder. The samples are decoded
+    // now when the device is open, else when it first opens.
     void LoadFolder();
     void LoadFolder(const boost::filesystem::path& folder);
     void Play(const std::string& name);
-    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    // Off closes the device.
+    void SetEnabled(bool enabled);
     bool IsEnabled() const { return m_enabled; }
+    // One interface tick: counts the quiet time that closes the device.
+    void Tick(float seconds);
+    bool IsDeviceOpen() const { return m_open; }
 
     size_t GetSoundCount() const { return m_sounds.size(); }
     const CSoundEffect* GetSound(size_t index) const;
@@ -51,8 +65,18 @@ public:
     static void PlayOnFreeChannel(Mix_Chunk* chunk);
 
 private:
+    bool OpenDevice();
+    void CloseDevice();
+    void Decode();
+
+    std::unique_ptr<CAudioDevice> m_device;
     std::vector<std::unique_ptr<CSoundEffect>> m_sounds;
+    std::vector<boost::filesystem::path> m_files;
     bool m_enabled;
+    bool m_open = false;
+    bool m_openFailed = false;
+    bool m_decoded = false;
+    float m_quietSeconds = 0.0f;
     Player m_player;
 };
 

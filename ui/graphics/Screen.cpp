@@ -8,6 +8,7 @@
 #include "ui/graphics/SkinManager.h"
 #include "ui/graphics/Surface.h"
 #include "ui/graphics/SurfaceDraw.h"
+#include "ui/graphics/TickTimer.h"
 #include "util/Log.h"
 #include "util/Utf8.h"
 
@@ -18,6 +19,8 @@
 
 #include <X11/XKBlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +47,7 @@ CScreenHost* g_host = nullptr;
 SDL_Rect g_dirty[kMaxDirtyRects];
 int g_dirtyCount = 0;
 uint64_t g_dirtyTotal = 0;
+uint64_t g_dirtyPixelTotal = 0;
 
 bool g_iconified = false;
 bool g_shift = false;
@@ -179,6 +183,10 @@ void DropWaitingTicks()
 void RunTick()
 {
     DropWaitingTicks();
+    if (g_audioManager)
+    {
+        g_audioManager->Tick(UiTickSeconds);
+    }
     const ApplicationKind kind = g_host ? g_host->GetApplicationKind() : kApplicationTavrik;
     if (g_host)
     {
@@ -486,17 +494,10 @@ bool Screen_Init(uint32_t screenSize, bool enableSounds)
         g_started = true;
         g_displayFd = FindDisplayFd();
         SetUpKeyRepeat();
-        if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1)
-        {
-            PrintFailure("Mix_OpenAudio: %s\n");
-        }
-        else
-        {
-            Mix_AllocateChannels(2);
-        }
     }
     // The sound effects exist even without a mixer: they then play nothing,
-    // and every widget can still ask for them.
+    // and every widget can still ask for them. The manager opens the audio
+    // device for the first sound, not before.
     g_audioManager = new CAudioManager(enableSounds);
     g_audioManager->LoadFolder();
     if (g_started)
@@ -519,8 +520,6 @@ void Screen_Quit()
     Screen_SetVideoMode(kNoVideoMode);
     delete g_audioManager;
     g_audioManager = nullptr;
-    Mix_AllocateChannels(0);
-    Mix_CloseAudio();
     if (g_fontsStarted)
     {
         TTF_Quit();
@@ -741,6 +740,10 @@ void Screen_AddDirtyRect(const CRect& rect)
     }
     g_dirty[g_dirtyCount++] = rect.ToSdlRect();
     ++g_dirtyTotal;
+    if (rect.GetWidth() > 0 && rect.GetHeight() > 0)
+    {
+        g_dirtyPixelTotal += static_cast<uint64_t>(rect.GetWidth()) * static_cast<uint64_t>(rect.GetHeight());
+    }
 }
 
 void Screen_ClipDirtyRects()
@@ -820,6 +823,11 @@ uint64_t Screen_GetDirtyTotal()
     return g_dirtyTotal;
 }
 
+uint64_t Screen_GetDirtyPixelTotal()
+{
+    return g_dirtyPixelTotal;
+}
+
 bool Screen_IsIconified()
 {
     return g_iconified;
@@ -829,6 +837,14 @@ bool Screen_IsIconified()
 
 int Screen_RunEventLoop()
 {
+    // The interface tick comes from the loop's own deadlines: the loop
+    // sleeps until the next one unless an event wakes it first, so a tick
+    // costs one wake-up and no other thread. Deadlines stay on the grid of
+    // the period; ticks missed while a frame took long are skipped, not
+    // run in a burst.
+    typedef CTickTimer::Clock Clock;
+    const Clock::duration period = std::chrono::milliseconds(UiPeriodMs);
+    Clock::time_point deadline = Clock::now() + period;
     SDL_Event event;
     for (;;)
     {
@@ -841,20 +857,25 @@ int Screen_RunEventLoop()
         {
             return g_exitCode;
         }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+        {
+            deadline = CTickTimer::NextDeadline(deadline + period, now, period);
+            RunTick();
+            continue;
+        }
         if (!SDL_PollEvent(&event))
         {
-            // Nothing waiting: sleep until an event is pushed, the display
-            // has input, or a stop is requested. Without a waker, SDL's own
-            // wait does the job.
-            if (g_waker.IsValid())
+            // Nothing waiting: sleep until the tick is due, an event is
+            // pushed, the display has input, or a stop is requested; the
+            // wait is rounded up, so it never ends just before the deadline.
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count();
+            const int waitMs = static_cast<int>((left + 999) / 1000);
+            if (!g_waker.IsValid() || !g_waker.Wait(g_displayFd, waitMs))
             {
-                g_waker.Wait(g_displayFd, -1);
-                continue;
+                SDL_Delay(static_cast<Uint32>(std::min(waitMs, 10)));
             }
-            if (!SDL_WaitEvent(&event))
-            {
-                return 0;
-            }
+            continue;
         }
         const int code = Screen_HandleEvent(event);
         if (code != 0)

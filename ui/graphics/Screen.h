@@ -19,8 +19,8 @@ union SDL_Event;
 typedef struct _TTF_Font TTF_Font;
 
 // The screen core: free functions with one set of module state, run on the
-// interface thread only. It starts SDL video, the mixer and SDL_ttf, opens
-// the window at a screen size, keeps the dirty rectangles of each paint
+// interface thread only. It starts SDL video, the sound effects and
+// SDL_ttf, opens the window at a screen size, keeps the dirty rectangles of each paint
 // pass, turns SDL events into calls on the root area and ticks the program
 // 20 times a second. The drawing primitives below draw straight into the
 // screen surface.
@@ -64,10 +64,10 @@ void Screen_SetHost(CScreenHost* host);
 
 // ---- Start-up and shutdown ----
 
-// Starts video (the window at the size index, centred), the mixer, the
-// global sound-effect manager (also when video or the mixer failed) and
-// SDL_ttf; true when there is a window to draw into. Failures are printed on
-// standard output in SDL's words.
+// Starts video (the window at the size index, centred), the global
+// sound-effect manager (also when video failed; it opens the mixer for its
+// first sound) and SDL_ttf; true when there is a window to draw into.
+// Failures are printed on standard output in SDL's words.
 bool Screen_Init(uint32_t screenSize, bool enableSounds);
 // Stops what Screen_Init started, closes the window and forgets the video
 // mode, so that the next Screen_Init sets it again.
@@ -119,13 +119,15 @@ void Screen_ClearDirtyRects();
 // Every rectangle recorded since the program started; tests and benchmarks
 // take differences to see what a tick or an input repainted.
 uint64_t Screen_GetDirtyTotal();
+// The pixels of those rectangles, as recorded (overlaps counted twice).
+uint64_t Screen_GetDirtyPixelTotal();
 // Whether the window is iconified, as the last update saw it.
 bool Screen_IsIconified();
 
 // ---- Event loop and input ----
 
-// Waits for events and handles each; returns the exit code (2 = quit, 0
-// when waiting failed).
+// Waits for events and handles each, and runs the interface tick every
+// UiPeriodMs from the loop itself; returns the exit code (2 = quit).
 int Screen_RunEventLoop();
 // Handles one event as the loop does. Returns the exit code the loop
 // returns on: non-zero only when the loop ended before this event (an

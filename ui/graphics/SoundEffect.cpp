@@ -6,8 +6,14 @@ CSoundEffect::CSoundEffect(const std::string& name, Mix_Chunk* chunk) : m_chunk(
 
 CSoundEffect::~CSoundEffect()
 {
-    if (m_chunk)
+    SetChunk(nullptr);
+}
+
+void CSoundEffect::SetChunk(Mix_Chunk* chunk)
+{
+    if (m_chunk && m_chunk != chunk)
     {
         Mix_FreeChunk(m_chunk);
     }
+    m_chunk = chunk;
 }

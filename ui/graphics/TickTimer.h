@@ -11,7 +11,8 @@
 // Calls a function at a fixed period from a thread of its own. The thread
 // sleeps until the next absolute deadline, so it wakes once per tick and
 // never drifts; ticks missed while the machine was busy are skipped, not
-// delivered in a burst. The interface uses it for its 20 Hz tick event.
+// delivered in a burst. The interface's event loop keeps its 20 Hz tick on
+// the same grid of deadlines (NextDeadline) without a thread of its own.
 class CTickTimer
 {
 public:

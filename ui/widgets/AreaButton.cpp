@@ -299,6 +299,8 @@ void CAreaButton::OnMouseDown(const CPoint&, int button, bool& consumed)
         m_on = !m_on;
     }
     m_pressed = true;
+    // Ticks measure the hold and the repeat, and only while held.
+    SetWantsTicks(true);
     m_heldTime = 0.0f;
     m_repeatTime = 0.0f;
     m_repeatInterval = 1.0f;
@@ -343,6 +345,7 @@ void CAreaButton::OnTick(float seconds)
 {
     if (!m_pressed)
     {
+        SetWantsTicks(false);
         return;
     }
     m_heldTime += seconds;

@@ -15,7 +15,6 @@ public:
     bool IsOn() const { return m_state == 0; }
 
     void Draw() override;
-    void OnTick(float seconds) override {}
 
 private:
     // 0 lit, 1 dark.

@@ -530,9 +530,16 @@ void CAxis::OnJoyAxis(int axis, float value)
     {
         m_joystickRate.SetY(ClampUnit(-value / kJoystickDivisor));
     }
+    // The tick moves the handles by the rate while the stick is off centre.
+    SetWantsTicks(true);
 }
 
 void CAxis::OnTick(float seconds)
 {
+    if (m_joystickRate.GetX() == 0.0f && m_joystickRate.GetY() == 0.0f)
+    {
+        SetWantsTicks(false);
+        return;
+    }
     MoveBy(m_values, m_joystickRate.GetX(), m_joystickRate.GetY());
 }

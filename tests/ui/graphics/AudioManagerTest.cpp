@@ -9,6 +9,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace
 {
 namespace fs = boost::filesystem;
@@ -129,4 +133,209 @@ TEST_F(AudioManagerTest, TheMixerPlaysAndTheManagerStopsItBeforeFreeing)
         EXPECT_EQ(2, Mix_Playing(-1));
     }
     EXPECT_EQ(0, Mix_Playing(-1));
+}
+
+namespace
+{
+// A device that only counts: what was opened, closed and decoded, and
+// whether a sound "plays", as the test says.
+struct SDeviceLog
+{
+    int opens = 0;
+    int closes = 0;
+    int halts = 0;
+    bool open = false;
+    bool playing = false;
+    bool refuses = false;
+    std::vector<std::string> decoded;
+};
+
+class CCountingDevice : public CAudioDevice
+{
+public:
+    explicit CCountingDevice(SDeviceLog* log) : m_log(log) {}
+    bool Open() override
+    {
+        ++m_log->opens;
+        m_log->open = !m_log->refuses;
+        return m_log->open;
+    }
+    void Close() override
+    {
+        ++m_log->closes;
+        m_log->open = false;
+    }
+    bool IsOpen() const override { return m_log->open; }
+    bool IsPlaying() const override { return m_log->playing; }
+    void Halt() override
+    {
+        ++m_log->halts;
+        m_log->playing = false;
+    }
+    Mix_Chunk* Load(const boost::filesystem::path& file) override
+    {
+        if (!m_log->open)
+        {
+            return nullptr;
+        }
+        m_log->decoded.push_back(file.filename().string());
+        // An empty chunk Mix_FreeChunk can free.
+        Mix_Chunk* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+        chunk->allocated = 0;
+        chunk->abuf = nullptr;
+        chunk->alen = 0;
+        chunk->volume = MIX_MAX_VOLUME;
+        return chunk;
+    }
+
+private:
+    SDeviceLog* m_log;
+};
+
+// The manager over the counting device, no mixer involved.
+class AudioDeviceLifetime : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        boost::filesystem::create_directories(temp.Path() / "audio");
+        for (const char* file : {"press.wav", "release.wav"})
+        {
+            const std::vector<uint8_t> bytes = Sounds::WavFile(Sounds::Tone(20, 440, 0.3));
+            temp.Write(std::string("audio/") + file, std::string(bytes.begin(), bytes.end()));
+        }
+    }
+    std::unique_ptr<CAudioManager> Manager(bool enabled)
+    {
+        std::unique_ptr<CAudioManager> manager(
+            new CAudioManager(enabled, std::unique_ptr<CAudioDevice>(new CCountingDevice(&device))));
+        manager->SetPlayer([this](Mix_Chunk* chunk) { played.push_back(chunk); });
+        manager->LoadFolder(temp.Path() / "audio");
+        return manager;
+    }
+    // Quiet ticks of the interface, a hair less than the time that closes.
+    static int TicksBeforeClosing()
+    {
+        return static_cast<int>(CAudioManager::kQuietSeconds / 0.05f + 0.5f) - 1;
+    }
+
+    CTempFolder temp;
+    CCapturedLog log;
+    SDeviceLog device;
+    std::vector<Mix_Chunk*> played;
+};
+} // namespace
+
+TEST_F(AudioDeviceLifetime, TheFirstSoundOpensTheDeviceAndPlaysInTheSameCall)
+{
+    std::unique_ptr<CAudioManager> manager = Manager(true);
+    EXPECT_EQ(0, device.opens) << "nothing opens before a sound";
+    EXPECT_TRUE(device.decoded.empty());
+    EXPECT_EQ(2u, manager->GetSoundCount());
+    manager->Play("press");
+    EXPECT_EQ(1, device.opens);
+    EXPECT_TRUE(manager->IsDeviceOpen());
+    EXPECT_EQ((std::vector<std::string>{"press.wav", "release.wav"}), device.decoded);
+    ASSERT_EQ(1u, played.size());
+    EXPECT_EQ(manager->FindSound("press")->GetChunk(), played[0]);
+    manager->Play("release");
+    EXPECT_EQ(1, device.opens);
+    EXPECT_EQ(2u, played.size());
+    // An unknown name opens nothing.
+    std::unique_ptr<CAudioManager> other = Manager(true);
+    const int opens = device.opens;
+    other->Play("nothing");
+    EXPECT_EQ(opens, device.opens);
+}
+
+TEST_F(AudioDeviceLifetime, QuietTicksCloseTheDeviceAndTheNextSoundOpensItAgain)
+{
+    std::unique_ptr<CAudioManager> manager = Manager(true);
+    manager->Play("press");
+    // While a sound plays, no tick counts as quiet.
+    device.playing = true;
+    for (int i = 0; i < 3 * TicksBeforeClosing(); ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    EXPECT_TRUE(manager->IsDeviceOpen());
+    device.playing = false;
+    for (int i = 0; i < TicksBeforeClosing(); ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    EXPECT_TRUE(manager->IsDeviceOpen());
+    EXPECT_EQ(0, device.closes);
+    manager->Tick(0.05f);
+    EXPECT_FALSE(manager->IsDeviceOpen());
+    EXPECT_EQ(1, device.closes);
+    EXPECT_FALSE(device.open);
+    // Closed, the ticks do nothing more; the next sound opens the device and
+    // plays at once, with the samples decoded the first time.
+    manager->Tick(0.05f);
+    EXPECT_EQ(1, device.closes);
+    manager->Play("release");
+    EXPECT_EQ(2, device.opens);
+    ASSERT_EQ(2u, played.size());
+    EXPECT_EQ(manager->FindSound("release")->GetChunk(), played[1]);
+    EXPECT_EQ(2u, device.decoded.size());
+    // A sound restarts the quiet time.
+    for (int i = 0; i < TicksBeforeClosing(); ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    manager->Play("press");
+    for (int i = 0; i < TicksBeforeClosing(); ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    EXPECT_TRUE(manager->IsDeviceOpen());
+}
+
+TEST_F(AudioDeviceLifetime, TheDeviceStaysClosedWhileSoundsAreOff)
+{
+    std::unique_ptr<CAudioManager> manager = Manager(false);
+    manager->Play("press");
+    EXPECT_EQ(0, device.opens);
+    EXPECT_TRUE(played.empty());
+    manager->SetEnabled(true);
+    EXPECT_EQ(0, device.opens) << "switching sounds on opens nothing by itself";
+    manager->Play("press");
+    EXPECT_EQ(1, device.opens);
+    // Switching them off closes the device at once.
+    manager->SetEnabled(false);
+    EXPECT_EQ(1, device.closes);
+    EXPECT_FALSE(device.open);
+    manager->Play("press");
+    EXPECT_EQ(1, device.opens);
+    EXPECT_EQ(1u, played.size());
+}
+
+TEST_F(AudioDeviceLifetime, ADeviceThatCannotOpenIsAskedOnce)
+{
+    device.refuses = true;
+    std::unique_ptr<CAudioManager> manager = Manager(true);
+    manager->Play("press");
+    manager->Play("press");
+    manager->Tick(0.05f);
+    EXPECT_EQ(1, device.opens);
+    EXPECT_EQ(0, device.closes);
+    EXPECT_TRUE(played.empty());
+}
+
+TEST_F(AudioDeviceLifetime, TheManagerStopsAndClosesTheDeviceItOpenedWhenItGoes)
+{
+    {
+        std::unique_ptr<CAudioManager> manager = Manager(true);
+        manager->Play("press");
+        device.playing = true;
+    }
+    EXPECT_EQ(1, device.closes);
+    EXPECT_FALSE(device.playing);
+    EXPECT_FALSE(device.open);
+    // One that never opened it closes nothing.
+    {
+        std::unique_ptr<CAudioManager> manager = Manager(true);
+    }
+    EXPECT_EQ(1, device.closes);
 }

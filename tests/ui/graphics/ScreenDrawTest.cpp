@@ -551,31 +551,41 @@ TEST(ScreenStart, AWindowLargerThanTheDisplayOpensAtTheLargestOfferedSizeThatFit
 
 TEST(ScreenStart, TheSoundEffectsExistWhileTheScreenRuns)
 {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
     {
         CUiHarness ui(CUiHarness::Setup().Sounds(false));
         ASSERT_TRUE(ui.IsReady());
         ASSERT_NE(nullptr, g_audioManager);
         EXPECT_FALSE(g_audioManager->IsEnabled());
-        // CD quality, 16-bit little-endian stereo, two sounds at a time.
-        int frequency = 0;
-        Uint16 format = 0;
-        int channels = 0;
+        EXPECT_GE(g_audioManager->GetSoundCount(), 12u);
+        // Sounds off: no audio device, so no audio thread, not even for a
+        // sound asked for.
+        g_audioManager->Play("positive");
+        EXPECT_TRUE(ui.sounds.empty());
+        EXPECT_EQ(0, Mix_QuerySpec(&frequency, &format, &channels));
+        EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
+        g_audioManager->SetEnabled(true);
+        EXPECT_EQ(0, Mix_QuerySpec(&frequency, &format, &channels));
+        // The first sound opens the mixer and plays in the same call: CD
+        // quality, 16-bit little-endian stereo, two sounds at a time.
+        g_audioManager->Play("POSITIVE");
+        EXPECT_EQ(std::vector<std::string>({"positive"}), ui.sounds);
         ASSERT_EQ(1, Mix_QuerySpec(&frequency, &format, &channels));
         EXPECT_EQ(44100, frequency);
         EXPECT_EQ(AUDIO_S16LSB, format);
         EXPECT_EQ(2, channels);
         EXPECT_EQ(2, Mix_AllocateChannels(-1));
-        EXPECT_GE(g_audioManager->GetSoundCount(), 12u);
-        g_audioManager->Play("positive");
-        EXPECT_TRUE(ui.sounds.empty());
-        g_audioManager->SetEnabled(true);
-        g_audioManager->Play("POSITIVE");
-        EXPECT_EQ(std::vector<std::string>({"positive"}), ui.sounds);
+        // Quiet for long enough, the mixer closes and SDL's audio with it.
+        ui.Seconds(CAudioManager::kQuietSeconds);
+        EXPECT_EQ(0, Mix_QuerySpec(&frequency, &format, &channels));
+        EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
+        g_audioManager->Play("negative");
+        EXPECT_EQ(std::vector<std::string>({"positive", "negative"}), ui.sounds);
+        EXPECT_EQ(1, Mix_QuerySpec(&frequency, &format, &channels));
     }
     EXPECT_EQ(nullptr, g_audioManager);
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
     EXPECT_EQ(0, Mix_QuerySpec(&frequency, &format, &channels));
     // The real player plays on a free channel and ignores null.
     Screen_PlaySound(nullptr);

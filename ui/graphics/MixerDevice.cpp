@@ -1,0 +1,82 @@
+#include "ui/graphics/MixerDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+CMixerDevice::~CMixerDevice()
+{
+    Close();
+}
+
+bool CMixerDevice::IsMixerOpen()
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    return Mix_QuerySpec(&frequency, &format, &channels) > 0;
+}
+
+bool CMixerDevice::Open()
+{
+    if (m_open)
+    {
+        return true;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1)
+    {
+        std::printf("Mix_OpenAudio: %s\n", SDL_GetError());
+        std::fflush(stdout);
+        return false;
+    }
+    m_open = true;
+    Mix_AllocateChannels(2);
+    return true;
+}
+
+void CMixerDevice::Close()
+{
+    if (!m_open)
+    {
+        return;
+    }
+    m_open = false;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 1)
+    {
+        // The last close frees the channels but leaves their number, and
+        // SDL_mixer's calls on channels would then read freed ones: none
+        // stays.
+        Mix_HaltChannel(-1);
+        Mix_AllocateChannels(0);
+    }
+    // The mixer closes SDL's audio with its last close, and the audio
+    // thread ends with it.
+    Mix_CloseAudio();
+}
+
+bool CMixerDevice::IsPlaying() const
+{
+    return IsMixerOpen() && Mix_Playing(-1) > 0;
+}
+
+void CMixerDevice::Halt()
+{
+    if (IsMixerOpen())
+    {
+        Mix_HaltChannel(-1);
+    }
+}
+
+Mix_Chunk* CMixerDevice::Load(const boost::filesystem::path& file)
+{
+    if (!IsMixerOpen())
+    {
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
+    return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+}
