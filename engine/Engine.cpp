@@ -47,6 +47,7 @@
 #include <cstdio>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -383,6 +384,12 @@ void CEngine::Post(const CMacroList& list)
     m_outgoing.push_back(list);
 }
 
+void CEngine::PostOwned(CMacroList&& list)
+{
+    CLock lock(m_mutexCell);
+    m_outgoing.push_back(std::move(list));
+}
+
 void CEngine::Notify(const CMacro& macro)
 {
     const uint32_t code = macro.GetValue().GetUnsigned();
@@ -390,7 +397,7 @@ void CEngine::Notify(const CMacro& macro)
     // it arrives before anything the reactions below cause.
     CMacroList list;
     list.Add(macro);
-    Post(list);
+    PostOwned(std::move(list));
 
     // The relays use the managers directly rather than the accessors: the
     // stop sequence deletes fixtures and lists too, and its clean-up must
@@ -1398,6 +1405,14 @@ void CEngine::Tick()
         m_autosaveSeconds = 0.0f;
         m_fileManager->SaveIfModified();
         m_options->SaveIfModified();
+    }
+}
+
+void CEngine::SetEveryTickWhole(bool whole)
+{
+    if (m_fixtureManager)
+    {
+        m_fixtureManager->SetEveryTickWhole(whole);
     }
 }
 

@@ -74,6 +74,7 @@ public:
 
     void HandleMacro(const CMacro& macro) override;
     void Post(const CMacroList& list) override;
+    void PostOwned(CMacroList&& list) override;
     void Notify(const CMacro& macro) override;
     void Invalidate() override;
 
@@ -96,6 +97,9 @@ public:
     void RunTimedTick();
     void SetTimeSource(const TimeSource& source) { m_time = source; }
     CEngineTiming& GetTiming() { return m_timing; }
+    // Every tick does all its work, also where nothing changed since the
+    // last: only for tests that compare the output of both ways.
+    void SetEveryTickWhole(bool whole);
     bool IsStopping() const { return m_stop.load(); }
     void RequestStop() { m_stop.store(true); }
 

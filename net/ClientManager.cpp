@@ -31,7 +31,6 @@ void CClientManager::Bind(CServerUdp* server, CPlaybackManager* playbacks)
 
 void CClientManager::Tick(float seconds)
 {
-    std::deque<CClientMessage> records;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         for (auto& entry : m_clients)
@@ -51,13 +50,17 @@ void CClientManager::Tick(float seconds)
         {
             m_loggedFull = false;
         }
-        records.swap(m_pending);
+        if (!m_pending.empty())
+        {
+            m_routing.swap(m_pending);
+        }
         m_loggedPendingFull = false;
     }
-    for (const CClientMessage& record : records)
+    for (const CClientMessage& record : m_routing)
     {
         Route(record);
     }
+    m_routing.clear();
 }
 
 void CClientManager::Receive(const uint8_t* bytes, size_t length, const CClientAddress& sender)

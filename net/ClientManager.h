@@ -60,6 +60,9 @@ private:
     // By host; the port is the one of the record that created the entry.
     std::map<uint32_t, Client> m_clients;
     std::deque<CClientMessage> m_pending;
+    // The engine thread's own: the records taken from the pending ones, kept
+    // between ticks so that a tick without records allocates nothing.
+    std::deque<CClientMessage> m_routing;
     bool m_loggedFull = false;
     bool m_loggedPendingFull = false;
     bool m_loggedShort = false;

@@ -1,5 +1,7 @@
 #include "engine/core/EnginePart.h"
 
+#include <utility>
+
 CEnginePart::CEnginePart(CEnginePart* parent, TCmdClass classId) : m_classId(classId), m_parent(parent) {}
 
 CEnginePart::~CEnginePart() = default;
@@ -9,6 +11,18 @@ void CEnginePart::Post(const CMacroList& list)
     if (m_parent)
     {
         m_parent->Post(list);
+    }
+}
+
+void CEnginePart::PostOwned(CMacroList&& list)
+{
+    if (m_parent)
+    {
+        m_parent->PostOwned(std::move(list));
+    }
+    else
+    {
+        Post(list);
     }
 }
 
@@ -69,7 +83,7 @@ void CEnginePart::PostAnswer(const CMacro& request, const CValue& value)
     answer.SetValue(value);
     CMacroList list;
     list.Add(answer);
-    Post(list);
+    PostOwned(std::move(list));
 }
 
 bool CEnginePart::AnswerDigest(const CMacro& macro)

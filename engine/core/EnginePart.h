@@ -21,6 +21,9 @@ public:
 
     virtual void HandleMacro(const CMacro& macro) = 0;
     virtual void Post(const CMacroList& list);
+    // Post for a batch the caller does not keep: the engine root takes it
+    // over without a copy; a root of another kind gets it through Post.
+    virtual void PostOwned(CMacroList&& list);
     virtual void Notify(const CMacro& macro);
     virtual void Invalidate();
     virtual CDigest ComputeDigest();

@@ -293,6 +293,13 @@ double CFx::GetPeriod() const
     return rate > 0.0 ? kTwoPi / (40.0 * rate) : 0.0;
 }
 
+bool CFx::IsMoving(const CFxState& state) const
+{
+    // Without speed the rate is exactly 0, and a step of 0 changes a settled
+    // state in nothing: evaluated once, the effect keeps its value.
+    return m_speed != 0.0f || !state.IsSettled();
+}
+
 bool CFx::Replace(const CFx& effect, CFxState& state)
 {
     if (effect == *this)

@@ -78,6 +78,9 @@ public:
     double GetRate(double seconds) const;
     // The cycle time in seconds at the engine's 40 Hz tick; 0 standing still.
     double GetPeriod() const;
+    // Whether the effect moves from tick to tick, or, standing, has not yet
+    // been evaluated where it stands (the state's phases not yet settled).
+    bool IsMoving(const CFxState& state) const;
     // The effect at the state's current angle, into the state's value.
     void Evaluate(CFxState& state) const;
     // Takes effect in place of this one, the running state of which is

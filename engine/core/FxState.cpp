@@ -39,6 +39,11 @@ void CFxState::Step(double increment)
     }
 }
 
+bool CFxState::IsSettled() const
+{
+    return m_phase >= 0.0 && m_phase < kTwoPi && m_halfPhase >= 0.0 && m_halfPhase < kPi;
+}
+
 void CFxState::Rewind(double amount)
 {
     m_phase -= amount;

@@ -32,6 +32,9 @@ public:
     // offset x 2 pi + phase, within [0, 2 pi).
     double GetAngle() const;
     double GetPhase() const { return m_phase; }
+    // A step of nothing would leave the state as it is: both phases lie
+    // within their cycles.
+    bool IsSettled() const;
     double GetHalfPhase() const { return m_halfPhase; }
 
     CValue GetValue() const { return m_value; }

@@ -22,7 +22,7 @@ void CAttributeMerge::Push(const void* source, const CValue& value)
     {
         m_pending.reset(new CSourceValue(source, value));
     }
-    m_dirty = true;
+    MarkDirty();
 }
 
 void CAttributeMerge::SetSourceValue(const void* source, const CValue& value)
@@ -36,7 +36,7 @@ void CAttributeMerge::SetSourceValue(const void* source, const CValue& value)
     {
         m_queue.emplace_front(source, value);
     }
-    m_dirty = true;
+    MarkDirty();
 }
 
 int CAttributeMerge::FindSource(const void* source) const
@@ -61,7 +61,7 @@ void CAttributeMerge::BringToFront(const void* source)
     const CSourceValue entry = m_queue[static_cast<size_t>(position)];
     m_queue.erase(m_queue.begin() + position);
     m_queue.push_front(entry);
-    m_dirty = true;
+    MarkDirty();
 }
 
 void CAttributeMerge::Release(const void* source)
@@ -69,7 +69,7 @@ void CAttributeMerge::Release(const void* source)
     if (m_pending && m_pending->GetSource() == source)
     {
         m_pending.reset();
-        m_dirty = true;
+        MarkDirty();
     }
     const int position = FindSource(source);
     if (position < 0)
@@ -81,7 +81,16 @@ void CAttributeMerge::Release(const void* source)
     {
         it = *it == entry ? m_queue.erase(it) : it + 1;
     }
+    MarkDirty();
+}
+
+void CAttributeMerge::MarkDirty()
+{
     m_dirty = true;
+    if (m_sub)
+    {
+        m_sub->OnMergeDirty();
+    }
 }
 
 bool CAttributeMerge::IsOneShot() const

@@ -25,7 +25,7 @@ public:
 
     UnitType GetUnitType() const { return m_type; }
     bool IsDirty() const { return m_dirty; }
-    void SetDirty() { m_dirty = true; }
+    void SetDirty() { MarkDirty(); }
 
     void Push(const void* source, const CValue& value);
     void SetSourceValue(const void* source, const CValue& value);
@@ -40,6 +40,9 @@ public:
     const CSourceValue* GetPending() const { return m_pending.get(); }
 
 private:
+    // Every change goes through here: the sub applies only the merges that
+    // say so, and looks at them only while one does.
+    void MarkDirty();
     bool IsOneShot() const;
     CValue Merge() const;
 

@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -262,6 +263,39 @@ void CFixture::Advance(float seconds)
     }
 }
 
+void CFixture::WakeAll()
+{
+    CFixtureSub::WakeAll();
+    for (CFixtureSub* cell : m_cells)
+    {
+        cell->WakeAll();
+    }
+}
+
+void CFixture::OnAwake()
+{
+    if (m_fixtureManager)
+    {
+        m_fixtureManager->OnFixtureAwake();
+    }
+}
+
+bool CFixture::IsAwakeWithCells() const
+{
+    if (IsAwake())
+    {
+        return true;
+    }
+    for (const CFixtureSub* cell : m_cells)
+    {
+        if (cell->IsAwake())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CFixture::SetPersonality(const CPersRef& reference)
 {
     // The old footprint is given back before the new one is counted, so no
@@ -392,7 +426,7 @@ void CFixture::PostAttributeValues(UnitType type, const CValue& value, const CVa
     macro.SetSecondValue(secondValue);
     CMacroList list;
     list.Add(macro);
-    Post(list);
+    PostOwned(std::move(list));
 }
 
 void CFixture::HandleMacro(const CMacro& macro)

@@ -17,9 +17,9 @@ class TiXmlElement;
 class CFixture : public CFixtureSub
 {
 public:
-    CFixture(CEngineServices* engine, CGoboManager* goboManager, const CDmxAddress& address, const CPersRef& reference,
-             CFixtureManager* fixtureManager, CPersManager* persManager, COptions* options,
-             CIntensityMaster* master);
+    CFixture(CEngineServices* engine, CGoboManager* goboManager, const CDmxAddress& address,
+             const CPersRef& reference, CFixtureManager* fixtureManager, CPersManager* persManager,
+             COptions* options, CIntensityMaster* master);
     // A fixture without personality under any parent part.
     CFixture(CEngineServices* engine, CEnginePart* parent);
     ~CFixture() override;
@@ -32,6 +32,10 @@ public:
     bool IsModified() const override { return m_modified; }
     void SetModified(bool modified) override;
     void Advance(float seconds) override;
+    void WakeAll() override;
+    void OnAwake() override;
+    // The fixture or one of its cells has work on the next tick.
+    bool IsAwakeWithCells() const;
     void WriteChannel(uint32_t offset, uint8_t level) override;
     void BuildUnits() override;
     void DeleteUnits() override;

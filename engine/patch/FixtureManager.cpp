@@ -209,9 +209,30 @@ bool CFixtureManager::HasUniverse(uint32_t universe) const
 
 void CFixtureManager::Advance(float seconds)
 {
+    if (!m_someAwake && !m_everyTickWhole)
+    {
+        return;
+    }
+    // Cleared first: a fixture woken while the others advance sets it again.
+    m_someAwake = false;
+    bool stillAwake = false;
     for (CFixture* fixture : m_fixtures)
     {
+        if (m_everyTickWhole)
+        {
+            fixture->WakeAll();
+        }
+        else if (!fixture->IsAwakeWithCells())
+        {
+            continue;
+        }
+        ++m_fixturesAdvanced;
         fixture->Advance(seconds);
+        stillAwake = stillAwake || fixture->IsAwakeWithCells();
+    }
+    if (stillAwake)
+    {
+        m_someAwake = true;
     }
 }
 

@@ -50,8 +50,16 @@ public:
     uint32_t CountFixturesInUniverse(uint32_t universe) const;
     bool HasUniverse(uint32_t universe) const;
 
-    // Rendering.
+    // Rendering. A fixture in which nothing changed and nothing runs in time
+    // is skipped; with every tick whole, each does all its work again (tests
+    // compare the two).
     void Advance(float seconds);
+    void SetEveryTickWhole(bool whole) { m_everyTickWhole = whole; }
+    // A fixture or cell has work on the next tick.
+    void OnFixtureAwake() { m_someAwake = true; }
+    // How many times a tick has stepped a fixture, all ticks together: a
+    // tick in which nothing changed adds nothing.
+    uint64_t GetFixturesAdvanced() const { return m_fixturesAdvanced; }
     void WriteChannel(const CDmxAddress& address, uint32_t offset, uint8_t level);
     void RebuildOccupancy(int universe);
     // Writes 0 into every channel of the footprint, then renders again the
@@ -84,8 +92,8 @@ public:
 
 private:
     void HandleCommand(const CMacro& macro);
-    CFixture* CreateFixture(const CPersRef& reference, const CDmxAddress& address, const std::string& optionText,
-                            int position, bool silent);
+    CFixture* CreateFixture(const CPersRef& reference, const CDmxAddress& address,
+                            const std::string& optionText, int position, bool silent);
     void DestroyFixture(CFixture* fixture);
 
     std::vector<CFixture*> m_fixtures;
@@ -96,4 +104,8 @@ private:
     CIntensityMaster* m_master = nullptr;
     bool m_modified = false;
     COptions* m_options = nullptr;
+    bool m_everyTickWhole = false;
+    // Some fixture has work: without it a tick touches no fixture at all.
+    bool m_someAwake = true;
+    uint64_t m_fixturesAdvanced = 0;
 };

@@ -15,6 +15,7 @@
 #include "engine/personality/UnitDefaults.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -189,6 +190,7 @@ void CFixtureSub::SetUnit(TUnitSlot slot, CUnit* unit)
     }
     delete m_units[slot];
     m_units[slot] = unit;
+    WakeUnits();
 }
 
 CUnit* CFixtureSub::GetServingUnit(UnitType type) const
@@ -237,6 +239,7 @@ void CFixtureSub::AddMerge(UnitType type)
     if (!FindMerge(type))
     {
         m_merges.push_back(new CAttributeMerge(this, m_options, type));
+        OnMergeDirty();
     }
 }
 
@@ -281,19 +284,32 @@ void CFixtureSub::DeleteUnits()
 
 void CFixtureSub::Advance(float seconds)
 {
-    for (CAttributeMerge* merge : m_merges)
+    if (m_mergesDirty)
     {
-        if (merge->IsDirty())
+        // Cleared first: a merge dirtied while the others apply is seen by
+        // the loop when it comes later, and by the next tick when it came
+        // earlier.
+        m_mergesDirty = false;
+        for (CAttributeMerge* merge : m_merges)
         {
-            merge->Apply();
+            if (merge->IsDirty())
+            {
+                merge->Apply();
+            }
         }
     }
-    AdvanceUnits(seconds);
+    if (m_unitsAwake)
+    {
+        AdvanceUnits(seconds);
+    }
 }
 
 void CFixtureSub::AdvanceUnits(float seconds)
 {
     static const TUnitSlot timed[] = {usIntensity, usIris, usColour, usPosition, usLamp, usReset, usDisplay};
+    // Cleared first, so that a unit woken by a sibling's step stays awake.
+    m_unitsAwake = false;
+    bool running = false;
     for (TUnitSlot slot : timed)
     {
         if (!m_units[slot])
@@ -309,6 +325,38 @@ void CFixtureSub::AdvanceUnits(float seconds)
         {
             m_units[slot]->Advance(seconds);
         }
+        running = running || m_units[slot]->NeedsTicks();
+    }
+    if (running)
+    {
+        m_unitsAwake = true;
+    }
+}
+
+void CFixtureSub::OnMergeDirty()
+{
+    m_mergesDirty = true;
+    OnAwake();
+}
+
+void CFixtureSub::WakeUnits()
+{
+    m_unitsAwake = true;
+    OnAwake();
+}
+
+void CFixtureSub::WakeAll()
+{
+    m_mergesDirty = true;
+    m_unitsAwake = true;
+    OnAwake();
+}
+
+void CFixtureSub::OnAwake()
+{
+    if (m_fixture)
+    {
+        m_fixture->OnAwake();
     }
 }
 
@@ -744,7 +792,7 @@ void CFixtureSub::PostAttributeValues(UnitType type, const CValue& value, const 
     macro.SetSecondValue(secondValue);
     CMacroList list;
     list.Add(macro);
-    Post(list);
+    PostOwned(std::move(list));
 }
 
 bool CFixtureSub::HandleAttributeCommand(const CMacro& macro, CMacroList& answers)

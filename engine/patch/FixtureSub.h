@@ -58,8 +58,8 @@ public:
         usCount
     };
 
-    CFixtureSub(CFixture* fixture, CEngineServices* engine, CGoboManager* goboManager, const CPersRef& reference,
-                COptions* options, CIntensityMaster* master);
+    CFixtureSub(CFixture* fixture, CEngineServices* engine, CGoboManager* goboManager,
+                const CPersRef& reference, COptions* options, CIntensityMaster* master);
     // A cell without personality, units or merges.
     CFixtureSub(CFixture* fixture, CEngineServices* engine);
     ~CFixtureSub() override;
@@ -71,7 +71,21 @@ public:
     virtual int GetIndex() const;
     virtual bool IsModified() const;
     virtual void SetModified(bool modified);
+    // The tick: applies the merges that hold a new value, then steps the
+    // units that run in time. A sub with neither does nothing.
     virtual void Advance(float seconds);
+    // A merge holds a new value: the next Advance applies it.
+    void OnMergeDirty();
+    // A unit started something that runs in time (an effect with a speed, a
+    // timed command): the next Advance steps the units.
+    void WakeUnits();
+    // The next Advance does all its work, as though everything had changed;
+    // a fixture wakes its cells too.
+    virtual void WakeAll();
+    bool IsAwake() const { return m_mergesDirty || m_unitsAwake; }
+    // Something of this sub woke: the fixture (and through it the patch)
+    // has work on the next tick.
+    virtual void OnAwake();
     virtual void RenderAttribute(uint32_t type);
     virtual void WriteChannel(uint32_t offset, uint8_t level);
     virtual void BuildUnits();
@@ -163,4 +177,8 @@ protected:
     CEngineServices* m_engine;
     const CUnitFactory* m_unitFactory = nullptr;
     std::vector<CAttributeMerge*> m_merges;
+    // A merge is dirty; the units run in time. A new sub does everything on
+    // its first tick.
+    bool m_mergesDirty = true;
+    bool m_unitsAwake = true;
 };

@@ -1,5 +1,7 @@
 #include "engine/patch/Unit.h"
 
+#include "engine/patch/FixtureSub.h"
+
 CUnit::~CUnit()
 {
     m_sub = nullptr;
@@ -13,6 +15,14 @@ CValue CUnit::GetValue(UnitType type)
 }
 
 void CUnit::Advance(float) {}
+
+void CUnit::WakeSub()
+{
+    if (m_sub)
+    {
+        m_sub->WakeUnits();
+    }
+}
 
 void CUnit::GetValue(UnitType, CValue&) {}
 

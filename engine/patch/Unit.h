@@ -19,8 +19,14 @@ public:
     CUnit& operator=(const CUnit&) = delete;
 
     CValue GetValue(UnitType type);
-    // Runs what changes with time; called once per engine tick by the sub.
+    // Runs what changes with time; called once per engine tick by the sub
+    // while any of its units needs ticks.
     virtual void Advance(float seconds);
+    // Whether another tick could change anything without a new value from
+    // outside: an effect moves, a timed command counts down. A unit that
+    // starts such a thing wakes its sub (CFixtureSub::WakeUnits). Units that
+    // do not say are stepped every tick.
+    virtual bool NeedsTicks() const { return true; }
     // Leaves the value as it was for a type the unit does not hold.
     virtual void GetValue(UnitType type, CValue& value);
     // Receives the merged value of a type: store, render, notify.
@@ -49,6 +55,8 @@ public:
     virtual CCoordinate GetFlipped(const CCoordinate& coordinate) const { return coordinate; }
 
     CFixtureSub* GetSub() const { return m_sub; }
+    // Tells the sub that this unit runs in time from now on.
+    void WakeSub();
     bool IsHighlight() const { return m_highlight; }
 
 protected:

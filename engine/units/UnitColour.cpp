@@ -294,6 +294,7 @@ void CUnitColour::SetValue(UnitType type, const CValue& value)
         CFxState& state = intensity ? m_intensityEffectState : m_colourEffectState;
         if (effect.Replace(value.GetShape(), state))
         {
+            WakeSub();
             if (m_sub)
             {
                 m_sub->Notify(500 + type);
@@ -502,6 +503,11 @@ void CUnitColour::AdvanceEffects(double seconds)
     m_intensityEffectState.Step(m_intensityEffect.GetRate(seconds));
     m_intensityEffect.Evaluate(m_intensityEffectState);
     SetDimmerEffect(m_intensityEffectState.GetFloat());
+}
+
+bool CUnitColour::NeedsTicks() const
+{
+    return m_colourEffect.IsMoving(m_colourEffectState) || m_intensityEffect.IsMoving(m_intensityEffectState);
 }
 
 void CUnitColour::SetEffectColour(const CColour16& colour)

@@ -52,6 +52,7 @@ public:
     bool UsesAnyOffset(const std::set<int>& offsets) const;
     bool IsBusy() const;
     void AdvanceEffects(double seconds) override;
+    bool NeedsTicks() const override;
     void SetEffectColour(const CColour16& colour);
     void SetDimmerEffect(float value);
 

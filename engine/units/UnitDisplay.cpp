@@ -72,6 +72,7 @@ void CUnitDisplay::SetState(bool on)
         {
             WriteRangeFrom(m_sub, m_wheel->FindRange(on ? cfOn : cfOff, 0));
             m_countdown = m_wheel->GetTime() + 1.0f;
+            WakeSub();
         }
         else
         {

@@ -19,6 +19,7 @@ public:
     void DetachUnits() override;
 
     void Advance(float seconds) override;
+    bool NeedsTicks() const override { return m_countdown > 0.0f; }
     using CUnit::GetValue;
     void GetValue(UnitType type, CValue& value) override;
     void SetValue(UnitType type, const CValue& value) override;

@@ -128,6 +128,7 @@ void CUnitIntensity::SetValue(UnitType type, const CValue& value)
     {
         if (m_effect.Replace(value.GetShape(), m_effectState))
         {
+            WakeSub();
             if (m_sub)
             {
                 m_sub->Notify(500 + utIntensityFx);

@@ -52,6 +52,7 @@ void CUnitIris::SetValue(UnitType type, const CValue& value)
     {
         return;
     }
+    WakeSub();
     if (m_sub)
     {
         CValue output;

@@ -12,6 +12,7 @@ public:
     explicit CUnitIris(CFixtureSub* sub);
 
     void Advance(float seconds) override;
+    bool NeedsTicks() const override { return m_effect.IsMoving(m_effectState); }
     using CUnit::GetValue;
     void GetValue(UnitType type, CValue& value) override;
     void SetValue(UnitType type, const CValue& value) override;

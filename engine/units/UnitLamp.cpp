@@ -143,6 +143,7 @@ void CUnitLamp::SetValue(UnitType type, const CValue&)
     {
         SetState(asked);
         m_remaining = m_wheel->GetTime() + 1.0f;
+        WakeSub();
     }
     else
     {

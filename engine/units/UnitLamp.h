@@ -37,6 +37,7 @@ public:
     void SetMacroUnit(CUnitMacro* macro);
 
     void Advance(float seconds) override;
+    bool NeedsTicks() const override { return m_remaining > 0.0f; }
     using CUnit::GetValue;
     void GetValue(UnitType type, CValue& value) override;
     void SetValue(UnitType type, const CValue& value) override;

@@ -95,6 +95,7 @@ void CUnitReset::SetValue(UnitType type, const CValue&)
     Output();
     const float time = m_wheel ? m_wheel->GetTime() : -1.0f;
     m_remaining = time < 0.0f ? kDefaultPulse : time + 1.0f;
+    WakeSub();
 }
 
 void CUnitReset::Advance(float seconds)

@@ -176,3 +176,21 @@ TEST(Fx, ReplaceRestartsTheCycleOnlyForANewMovement)
     EXPECT_DOUBLE_EQ(0.0, state.GetPhase());
     EXPECT_DOUBLE_EQ(0.0, state.GetAngle());
 }
+
+TEST(Fx, AnEffectMovesWhileItHasASpeedOrItsPhaseIsOutsideItsCycle)
+{
+    CFxState state(vtFloat);
+    EXPECT_TRUE(state.IsSettled());
+    EXPECT_FALSE(CFx(fxCircle, 0.0f, 0.5f, 0.25f).IsMoving(state)) << "standing, it keeps its value";
+    EXPECT_TRUE(CFx(fxCircle, 0.1f, 0.5f, 0.0f).IsMoving(state));
+    EXPECT_TRUE(CFx(fxNone, -0.1f, 0.0f, 0.0f).IsMoving(state)) << "the phase runs on unseen";
+
+    // Wound back past the start, a step of nothing still wraps the phase.
+    state.Rewind(0.5);
+    EXPECT_FALSE(state.IsSettled());
+    EXPECT_TRUE(CFx(fxCircle, 0.0f, 0.5f, 0.0f).IsMoving(state));
+    state.Step(0.0);
+    EXPECT_TRUE(state.IsSettled());
+    EXPECT_NEAR(kTwoPi - 0.5, state.GetPhase(), 1e-12);
+    EXPECT_FALSE(CFx(fxCircle, 0.0f, 0.5f, 0.0f).IsMoving(state));
+}

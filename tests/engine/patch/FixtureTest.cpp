@@ -1,5 +1,6 @@
 #include "engine/patch/Fixture.h"
 
+#include "engine/core/Fx.h"
 #include "support/PatchTestSupport.h"
 
 #include <tinyxml.h>
@@ -63,7 +64,8 @@ TEST(Fixture, TheShowSectionRoundTripsKeepingUnknownPersonalities)
     bool logged = false;
     for (const std::string& line : bench.log.Texts())
     {
-        logged |= line.find("\"Nobody\" \"Gone\" \"Wide\"; the fixture is kept without output") != std::string::npos;
+        logged |= line.find("\"Nobody\" \"Gone\" \"Wide\"; the fixture is kept without output") !=
+                  std::string::npos;
     }
     EXPECT_TRUE(logged);
 
@@ -97,8 +99,8 @@ TEST(Fixture, AddressTextsOfTheShowFile)
         bool readable;
         int universe;
         int channel;
-    } cases[] = {{"3:17", true, 2, 17}, {"3.17", true, 2, 17},  {"17", true, 0, 17}, {"1:5:9", true, 0, 5},
-                 {"0:10", true, 255, 10}, {"1:x", false, 0, 0}, {":5", false, 0, 0}, {"x", true, 0, 0}};
+    } cases[] = {{"3:17", true, 2, 17},   {"3.17", true, 2, 17}, {"17", true, 0, 17}, {"1:5:9", true, 0, 5},
+                 {"0:10", true, 255, 10}, {"1:x", false, 0, 0},  {":5", false, 0, 0}, {"x", true, 0, 0}};
     for (const auto& item : cases)
     {
         CDmxAddress address(9, 9);
@@ -146,7 +148,8 @@ TEST(Fixture, MovingZeroesTheOldFootprintAndRendersAtTheNewOne)
 TEST(Fixture, OptionTextSetsAllFourFlags)
 {
     CPatchBench bench;
-    CFixture* fixture = bench.patch->AddFixture(bench.Reference("\"Generic\" \"RGB PAR\" \"-\""), "PD", -1, false);
+    CFixture* fixture =
+        bench.patch->AddFixture(bench.Reference("\"Generic\" \"RGB PAR\" \"-\""), "PD", -1, false);
     ASSERT_NE(nullptr, fixture);
     EXPECT_TRUE(fixture->GetInvertPan());
     EXPECT_FALSE(fixture->GetInvertTilt());
@@ -189,7 +192,8 @@ TEST(Fixture, MessagesAnswerAndNotify)
     {
         if (macro.GetCommand() == TCmdCommand::Notify)
         {
-            labelNotified |= macro.GetClassId() == TCmdClass::Fixture && macro.GetValue().GetUnsigned() == 289u;
+            labelNotified |=
+                macro.GetClassId() == TCmdClass::Fixture && macro.GetValue().GetUnsigned() == 289u;
         }
         else if (macro.GetClassId() == TCmdClass::Fixture)
         {
@@ -221,4 +225,50 @@ TEST(Fixture, TheDigestFollowsLabelAddressAndFlags)
     const CDigest before = bench.patch->GetDigest();
     fixture->SetInvertTilt(true, false);
     EXPECT_NE(before, bench.patch->GetDigest());
+}
+
+TEST(Fixture, SleepsWhileNothingChangesAndWakesForValuesEffectsAndTimers)
+{
+    CPatchBench bench;
+    CFixture* spot = bench.Add("\"Generic\" \"Spot\" \"Standard\"");
+    ASSERT_NE(nullptr, spot);
+    const int source = 0;
+    auto tick = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            bench.engine.Tick();
+        }
+    };
+    EXPECT_TRUE(spot->IsAwakeWithCells()) << "a new fixture renders on its first tick";
+    tick(1);
+    EXPECT_FALSE(spot->IsAwakeWithCells());
+
+    // A value wakes it for the tick that renders it.
+    spot->SetSourceValue(&source, utDimmer, CValue(0.5f));
+    EXPECT_TRUE(spot->IsAwakeWithCells());
+    tick(1);
+    EXPECT_EQ(127, bench.Level(7));
+    EXPECT_FALSE(spot->IsAwakeWithCells());
+
+    // An effect with a speed keeps it awake; standing, it sleeps again.
+    spot->SetSourceValue(&source, utIntensityFx, CValue(CFx(fxSinus, 0.5f, 0.5f, 0.0f)));
+    tick(40);
+    EXPECT_TRUE(spot->IsAwakeWithCells());
+    spot->SetSourceValue(&source, utIntensityFx, CValue(CFx(fxSinus, 0.0f, 0.5f, 0.0f)));
+    tick(1);
+    EXPECT_FALSE(spot->IsAwakeWithCells());
+    const uint8_t standing = bench.Level(7);
+    tick(10);
+    EXPECT_EQ(standing, bench.Level(7));
+
+    // A timed lamp command counts down awake, and goes back by itself.
+    spot->SetSourceValue(&source, utLampOn, CValue(true));
+    tick(1);
+    EXPECT_EQ(100, bench.Level(19));
+    tick(400);
+    EXPECT_TRUE(spot->IsAwakeWithCells());
+    tick(41);
+    EXPECT_FALSE(spot->IsAwakeWithCells());
+    EXPECT_EQ(0, bench.Level(19));
 }
