@@ -9,9 +9,9 @@
 #include "proxy/cues/PrxCueListManager.h"
 #include "proxy/cues/PrxSelectionCue.h"
 #include "proxy/cues/PrxSelectionCueList.h"
-#include "ui/SkinPictures.h"
-#include "ui/ViewCue.h"
-#include "ui/ViewCueList.h"
+#include "ui/widgets/SkinPictures.h"
+#include "ui/views/ViewCue.h"
+#include "ui/views/ViewCueList.h"
 #include "ui/widgets/GridAttribute.h"
 
 #include <benchmark/benchmark.h>

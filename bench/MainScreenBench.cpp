@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "platform/Folders.h"
 #include "proxy/ProxyTavrik.h"
-#include "ui/AreaTavrik.h"
+#include "ui/main/AreaTavrik.h"
 #include "ui/graphics/FontCache.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"
@@ -194,4 +194,3 @@ static void BM_MainScreenTickAtRest(benchmark::State& state)
         static_cast<double>(Screen_GetDirtyTotal() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MainScreenTickAtRest)->Unit(benchmark::kMicrosecond);
-

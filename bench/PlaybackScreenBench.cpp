@@ -10,10 +10,10 @@
 #include "engine/core/CueVocabulary.h"
 #include "proxy/ProxyTavrik.h"
 #include "proxy/playback/PrxPlaybackManager.h"
-#include "ui/AreaLive.h"
-#include "ui/AreaPlaybackFader.h"
-#include "ui/AreaTavrik.h"
-#include "ui/AreaViewPlay.h"
+#include "ui/main/AreaLive.h"
+#include "ui/main/AreaPlaybackFader.h"
+#include "ui/main/AreaTavrik.h"
+#include "ui/main/AreaViewPlay.h"
 #include "ui/widgets/AreaFader.h"
 
 #include <benchmark/benchmark.h>

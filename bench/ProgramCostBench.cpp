@@ -21,7 +21,7 @@
 #include "engine/core/MacroList.h"
 #include "platform/Folders.h"
 #include "proxy/ProxyTavrik.h"
-#include "ui/AreaTavrik.h"
+#include "ui/main/AreaTavrik.h"
 #include "ui/graphics/FontCache.h"
 #include "ui/graphics/GlyphManager.h"
 #include "ui/graphics/Screen.h"

@@ -10,8 +10,8 @@
 #include "proxy/patch/PrxFixtureManager.h"
 #include "proxy/patch/PrxProgrammer.h"
 #include "proxy/patch/PrxSelectionFixture.h"
-#include "ui/AreaViewProgrammer.h"
-#include "ui/SkinPictures.h"
+#include "ui/programmer/AreaViewProgrammer.h"
+#include "ui/widgets/SkinPictures.h"
 #include "ui/graphics/Screen.h"
 #include "ui/widgets/SoftFader.h"
 

@@ -12,7 +12,7 @@
 #include "proxy/cues/PrxSelectionStackList.h"
 #include "proxy/cues/PrxStackList.h"
 #include "proxy/cues/PrxStackListManager.h"
-#include "ui/SkinPictures.h"
+#include "ui/widgets/SkinPictures.h"
 #include "ui/widgets/Grid.h"
 
 #include <sstream>

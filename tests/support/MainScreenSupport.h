@@ -8,7 +8,7 @@
 #include "support/ProxyTestSupport.h"
 #include "support/UiHarness.h"
 
-#include "ui/AreaTavrik.h"
+#include "ui/main/AreaTavrik.h"
 #include "util/ApplicationKind.h"
 #include "util/Version.h"
 

@@ -13,9 +13,9 @@
 #include "proxy/playback/PrxSelectionPlayback.h"
 #include "support/CueMirrorSupport.h"
 #include "support/UiHarness.h"
-#include "ui/AreaViewPlay.h"
-#include "ui/AreaViewPlayback.h"
-#include "ui/SkinPictures.h"
+#include "ui/main/AreaViewPlay.h"
+#include "ui/main/AreaViewPlayback.h"
+#include "ui/widgets/SkinPictures.h"
 #include "ui/widgets/AreaButton.h"
 
 #include <string>

@@ -1,3 +1,0 @@
-#include "ui/KeyboardShown.h"
-
-bool KeyboardShown = false;

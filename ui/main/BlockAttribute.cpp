@@ -1,0 +1,288 @@
+#include "ui/main/BlockAttribute.h"
+
+#include "proxy/ProxyTavrik.h"
+#include "proxy/patch/PrxFixtureSub.h"
+#include "ui/graphics/GlyphManager.h"
+#include "ui/widgets/AttributeRenderer.h"
+#include "util/Colour16.h"
+#include "util/Rgba.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace
+{
+const CRgba kForeground(208, 208, 208, 255);
+const CRgba kBackground(10, 10, 10, 255);
+const CRgba kBlack(0, 0, 0, 255);
+const int32_t kGlyphSize = 32;
+const int kNotifyUnitBase = 500;
+
+bool IsTrioType(uint32_t type)
+{
+    return type == utDimmer || type == utColourRgb || type == utColourCmy;
+}
+
+// Kinds whose value reads as a level keep an upright bar in a shared tile.
+bool KeepsBarShape(uint32_t type)
+{
+    switch (type)
+    {
+    case utDimmer:
+    case utIris:
+    case utFocus:
+    case utZoom:
+    case utFrost:
+    case utStrobeLinear:
+    case utStrobePulse:
+    case utStrobeRandom:
+    case utCtc:
+    case utFog:
+    case utFan:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The picture resized with its old pixels kept in buffer order and new
+// ones opaque black.
+void ResizeKeeping(CKelmarImage& image, int32_t width, int32_t height)
+{
+    const uint32_t before = image.GetPixelCount();
+    image.Resize(static_cast<uint32_t>(std::max(width, 0)), static_cast<uint32_t>(std::max(height, 0)),
+                 false);
+    for (uint32_t i = before; i < image.GetPixelCount(); ++i)
+    {
+        image.SetPixelByIndex(i, kBlack);
+    }
+}
+} // namespace
+
+CBlockAttribute::CBlockAttribute(CArea* parent, CProxyTavrik* root, UnitType unitType)
+    : CArea(parent, 50, 50), m_goboManager(root ? root->GetGoboManager() : nullptr), m_unitType(unitType)
+{
+    SetForegroundColour(kForeground);
+    SetBackgroundColour(kBackground);
+    OnFixtureNotify(kNotifyUnitBase + static_cast<int>(unitType));
+}
+
+CBlockAttribute::~CBlockAttribute() = default;
+
+bool CBlockAttribute::IsTrio() const
+{
+    return IsTrioType(m_unitType);
+}
+
+void CBlockAttribute::SetFixtureSub(CPrxFixtureSub* fixture)
+{
+    if (fixture == m_fixture)
+    {
+        return;
+    }
+    if (m_fixture)
+    {
+        Unobserve(m_fixture);
+    }
+    m_fixture = fixture;
+    if (m_fixture)
+    {
+        Observe(m_fixture);
+    }
+    OnFixtureNotify(kNotifyUnitBase + static_cast<int>(m_unitType));
+}
+
+void CBlockAttribute::Update(CSubject* subject, int code)
+{
+    if (!m_fixture || subject != static_cast<CSubject*>(m_fixture) || !IsVisible())
+    {
+        return;
+    }
+    if (code == 6)
+    {
+        OnFixtureNotify(code);
+    }
+    else if (Concerns(code))
+    {
+        // A running chase brings the dimmer and the colour of a fixture in
+        // separate notices, several a frame: the picture is looked at once,
+        // at the tick that follows them, before the screen is painted.
+        m_refreshPending = true;
+        SetWantsTicks(true);
+    }
+}
+
+void CBlockAttribute::OnTick(float seconds)
+{
+    SetWantsTicks(false);
+    if (m_refreshPending)
+    {
+        m_refreshPending = false;
+        if (IsVisible())
+        {
+            OnFixtureNotify(kNotifyUnitBase + static_cast<int>(m_unitType));
+        }
+    }
+}
+
+bool CBlockAttribute::Concerns(int code) const
+{
+    if (code < kNotifyUnitBase)
+    {
+        return false;
+    }
+    const uint32_t changed = static_cast<uint32_t>(code - kNotifyUnitBase);
+    const bool own = changed == m_unitType;
+    const bool dimmerOfColour =
+        changed == utDimmer && (m_unitType == utColourRgb || m_unitType == utColourCmy);
+    const bool colourOfDimmer = (changed == utColourRgb || changed == utColourCmy) && m_unitType == utDimmer;
+    return own || dimmerOfColour || colourOfDimmer;
+}
+
+void CBlockAttribute::OnFixtureNotify(int code)
+{
+    if (code == 6)
+    {
+        if (m_fixture)
+        {
+            Unobserve(m_fixture);
+        }
+        m_fixture = nullptr;
+        return;
+    }
+    if (!Concerns(code))
+    {
+        return;
+    }
+    CValue value;
+    CValue level;
+    GetTileValues(value, level);
+    if (value != m_shownValue || level != m_shownLevel)
+    {
+        CKelmarImage picture(m_valueImage.GetWidth(), m_valueImage.GetHeight());
+        picture.Fill(kBlack);
+        BuildValueImage(picture);
+        if (picture != m_valueImage)
+        {
+            m_valueImage = picture;
+            Invalidate();
+        }
+    }
+    m_shownValue = value;
+    m_shownLevel = level;
+}
+
+void CBlockAttribute::GetTileValues(CValue& value, CValue& level) const
+{
+    if (!m_fixture)
+    {
+        return;
+    }
+    if (!IsTrio())
+    {
+        value = m_fixture->GetValue(m_unitType);
+        return;
+    }
+    if (m_fixture->Supports(utColourRgb))
+    {
+        value = m_fixture->GetValue(utColourRgb);
+    }
+    else if (m_fixture->Supports(utColourCmy))
+    {
+        value = m_fixture->GetValue(utColourCmy);
+    }
+    if (m_fixture->Supports(utDimmer))
+    {
+        level = m_fixture->GetValue(utDimmer);
+    }
+}
+
+void CBlockAttribute::BuildValueImage(CKelmarImage& picture)
+{
+    if (!m_fixture || picture.IsEmpty())
+    {
+        return;
+    }
+    ++m_valueBuilds;
+    if (!IsTrio())
+    {
+        DrawAttributeValue(m_unitType, m_fixture->GetValue(m_unitType), GetForegroundColour(),
+                           GetBackgroundColour(), m_fixture->PeekPersRef(), picture, m_goboManager);
+        return;
+    }
+    CColour16 colour(GetForegroundColour());
+    if (m_fixture->Supports(utColourRgb))
+    {
+        colour = m_fixture->GetValue(utColourRgb).GetColourAt(0);
+    }
+    else if (m_fixture->Supports(utColourCmy))
+    {
+        colour = m_fixture->GetValue(utColourCmy).GetColourAt(0);
+    }
+    float level = 1.0f;
+    bool text = false;
+    if (m_fixture->Supports(utDimmer))
+    {
+        level = m_fixture->GetValue(utDimmer).GetFloat();
+        text = picture.GetWidth() >= 20 && picture.GetHeight() >= 30;
+    }
+    // Lightened towards white, so that a dark colour still shows its bar.
+    colour.Scale(0.8f);
+    CRgba white;
+    white.Scaled(CRgba(255, 255, 255, 255), 0.2f);
+    colour += CColour16(white);
+    DrawLevelBar(picture, level, colour, text);
+}
+
+void CBlockAttribute::Layout()
+{
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    const std::string name = GetUnitTypeName(m_unitType);
+    if (m_single)
+    {
+        ResizeKeeping(m_valueImage, width, height);
+        if (!IsTrio())
+        {
+            const CKelmarImage glyph = GetGlyphManager().GetGlyph("attribute", name, kGlyphSize);
+            m_iconImage =
+                CKelmarImage(static_cast<uint32_t>(width * 0.5), static_cast<uint32_t>(height * 0.5));
+            m_iconImage.SetAspect(1.0f);
+            m_iconImage.ScaleFrom(glyph, true);
+            m_valueImage.SetAspect(1.0f);
+        }
+        else
+        {
+            m_iconImage = CKelmarImage();
+        }
+    }
+    else
+    {
+        m_iconImage = GetGlyphManager().GetTintedGlyph("attribute", name, static_cast<int32_t>(width * 0.5),
+                                                       static_cast<int32_t>(height * 0.5), CRgba(0, 0, 0, 0),
+                                                       kGlyphSize);
+        ResizeKeeping(m_valueImage, static_cast<int32_t>(width * 0.75), height);
+        if (!KeepsBarShape(m_unitType))
+        {
+            m_valueImage.SetAspect(1.0f);
+        }
+    }
+    BuildValueImage(m_valueImage);
+}
+
+void CBlockAttribute::Draw()
+{
+    Clear(GetBackgroundColour());
+    DrawImage(CPoint(GetWidth() - m_valueImage.GetWidth(), GetHeight() - m_valueImage.GetHeight()),
+              m_valueImage);
+    if (!(m_single && IsTrio()))
+    {
+        DrawImage(CPoint(0, 0), m_iconImage);
+    }
+}
+
+void CBlockAttribute::OnMouseMove(const CPoint& point)
+{
+    PassMouseMoveToParent(point);
+}

@@ -1,0 +1,3 @@
+#include "ui/main/KeyboardShown.h"
+
+bool KeyboardShown = false;
