@@ -291,7 +291,20 @@ std::string Fingerprint(const std::vector<STick>& trace)
 
 void CheckGolden(const std::string& name, const std::vector<STick>& trace)
 {
-    const fs::path path = fs::path(TAVRIK_SOURCE_DIR) / "tests" / "data" / "engine" / (name + ".txt");
+    // Effects and fades compute in floats, and two compilers may round a
+    // few of them differently: a compiler whose frames differ keeps its own
+    // recording beside the common one ("<name>.clang.txt").
+#if defined(__clang__)
+    const char* const compiler = ".clang";
+#else
+    const char* const compiler = ".gcc";
+#endif
+    const fs::path folder = fs::path(TAVRIK_SOURCE_DIR) / "tests" / "data" / "engine";
+    fs::path path = folder / (name + compiler + ".txt");
+    if (!fs::exists(path))
+    {
+        path = folder / (name + ".txt");
+    }
     const std::string actual = Fingerprint(trace);
     const char* update = std::getenv("TAVRIK_UPDATE_GOLDEN");
     if (update && std::string(update) == "1")
