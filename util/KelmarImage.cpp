@@ -959,14 +959,25 @@ void CKelmarImage::ScaleAlphaInRect(float factor, const CRect& rect)
     const int64_t top = std::max<int64_t>(0, rect.GetY());
     const int64_t right = std::min<int64_t>(m_width, static_cast<int64_t>(rect.GetX()) + rect.GetWidth());
     const int64_t bottom = std::min<int64_t>(m_height, static_cast<int64_t>(rect.GetY()) + rect.GetHeight());
+    if (left >= right || top >= bottom)
+    {
+        return;
+    }
+    // Each of the 256 alphas scaled once, as a pixel would be: a running
+    // chase fades part of every level bar at each step.
+    uint32_t scaled[256];
+    for (uint32_t alpha = 0; alpha < 256; ++alpha)
+    {
+        CRgba pixel(alpha << 24);
+        pixel.ScaleAlpha(factor);
+        scaled[alpha] = pixel.GetPacked() & 0xFF000000u;
+    }
     for (int64_t row = top; row < bottom; ++row)
     {
         uint32_t* line = Row(static_cast<uint32_t>(row));
         for (int64_t column = left; column < right; ++column)
         {
-            CRgba pixel(line[column]);
-            pixel.ScaleAlpha(factor);
-            line[column] = pixel.GetPacked();
+            line[column] = (line[column] & 0x00FFFFFFu) | scaled[line[column] >> 24];
         }
     }
 }

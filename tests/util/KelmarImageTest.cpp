@@ -776,3 +776,53 @@ TEST(KelmarImage, TheLastHolderChangesItsBufferInPlace)
     EXPECT_EQ(0xFF123456u, kept.GetPixel(0, 0));
     EXPECT_EQ(buffer, kept.GetPixels());
 }
+
+// The faded rectangle gives, pixel for pixel, what scaling each pixel's own
+// alpha gives: every alpha, colours kept, factors around the edges, and
+// rectangles that cross the image's sides on images of odd sizes.
+TEST(KelmarImage, ScaleAlphaInRectMatchesPixelByPixel)
+{
+    const float factors[] = {0.0f, -0.5f, 0.3f, 0.5f, 0.999f, 1.0f / 3.0f};
+    struct Area
+    {
+        uint32_t width, height;
+        int32_t x, y, w, h;
+    } areas[] = {{17, 16, 0, 0, 17, 16}, {17, 15, -3, 2, 9, 40}, {1, 1, 0, 0, 1, 1},
+                 {5, 3, 4, 2, 9, 9},     {5, 3, 5, 0, 2, 2},     {31, 9, 3, -1, 0, 5}};
+    for (const float factor : factors)
+    {
+        for (const Area& a : areas)
+        {
+            // Every alpha from 0 to 255 with changing colours.
+            std::vector<uint32_t> pixels(static_cast<size_t>(a.width) * a.height);
+            for (size_t i = 0; i < pixels.size(); ++i)
+            {
+                const uint32_t alpha = static_cast<uint32_t>((i * 37) % 256);
+                pixels[i] = alpha << 24 | static_cast<uint32_t>((i * 0x010305u) & 0xFFFFFFu);
+            }
+            CKelmarImage image = ImageOf(a.width, pixels);
+            std::vector<uint32_t> expected = pixels;
+            for (uint32_t row = 0; row < a.height; ++row)
+            {
+                for (uint32_t column = 0; column < a.width; ++column)
+                {
+                    const int64_t c = column;
+                    const int64_t r = row;
+                    if (c >= a.x && c < static_cast<int64_t>(a.x) + a.w && r >= a.y &&
+                        r < static_cast<int64_t>(a.y) + a.h)
+                    {
+                        CRgba pixel(expected[row * a.width + column]);
+                        pixel.ScaleAlpha(factor);
+                        expected[row * a.width + column] = pixel.GetPacked();
+                    }
+                }
+            }
+            CRect rect;
+            rect.Set(a.x, a.y, a.w, a.h);
+            image.ScaleAlphaInRect(factor, rect);
+            EXPECT_EQ(expected, PixelsOf(image))
+                << "factor " << factor << " size " << a.width << "x" << a.height << " rect " << a.x << ","
+                << a.y << " " << a.w << "x" << a.h;
+        }
+    }
+}

@@ -1364,6 +1364,13 @@ void Screen_DrawImage(const CPoint& point, const CKelmarImage& image)
     {
         return;
     }
+    if (Image_BlendOnto24(image, g_screen, point))
+    {
+        CRect covered;
+        covered.Set(point.x, point.y, image.GetWidth(), image.GetHeight());
+        Screen_AddDirtyRect(covered);
+        return;
+    }
     CSurface surface(image);
     Screen_BlitSurfaceAt(point, surface.Get());
 }

@@ -375,6 +375,54 @@ bool IsByteChannel(uint32_t mask, uint8_t loss)
 }
 } // namespace
 
+bool Image_BlendOnto24(const CKelmarImage& image, SDL_Surface* target, const CPoint& point)
+{
+    if (image.IsEmpty() || !target || !target->pixels)
+    {
+        return false;
+    }
+    const SDL_PixelFormat* to = target->format;
+    if (to->BytesPerPixel != 3 || SDL_MUSTLOCK(target) || !IsByteChannel(to->Rmask, to->Rloss) ||
+        !IsByteChannel(to->Gmask, to->Gloss) || !IsByteChannel(to->Bmask, to->Bloss) ||
+        SDL_BYTEORDER != SDL_LIL_ENDIAN)
+    {
+        return false;
+    }
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const SDL_Rect& clip = target->clip_rect;
+    const int left = std::max<int>(point.x, clip.x);
+    const int top = std::max<int>(point.y, clip.y);
+    const int right = std::min<int>(point.x + width, clip.x + clip.w);
+    const int bottom = std::min<int>(point.y + height, clip.y + clip.h);
+    uint8_t* const pixels = static_cast<uint8_t*>(target->pixels);
+    const uint32_t* const imagePixels = image.GetPixels();
+    const int targetPitch = target->pitch;
+    const int redByte = to->Rshift / 8;
+    const int greenByte = to->Gshift / 8;
+    const int blueByte = to->Bshift / 8;
+    for (int y = top; y < bottom; ++y)
+    {
+        const uint32_t* in =
+            imagePixels + static_cast<size_t>(y - point.y) * width + static_cast<size_t>(left - point.x);
+        uint8_t* out = pixels + static_cast<size_t>(y) * targetPitch + static_cast<size_t>(left) * 3;
+        for (int x = left; x < right; ++x, ++in, out += 3)
+        {
+            // The image's own 0xAABBGGRR.
+            const uint32_t pixel = *in;
+            const int alpha = static_cast<int>(pixel >> 24);
+            if (alpha == 0)
+            {
+                continue;
+            }
+            out[redByte] = BlendChannel(static_cast<int>(pixel & 0xFFu), out[redByte], alpha);
+            out[greenByte] = BlendChannel(static_cast<int>((pixel >> 8) & 0xFFu), out[greenByte], alpha);
+            out[blueByte] = BlendChannel(static_cast<int>((pixel >> 16) & 0xFFu), out[blueByte], alpha);
+        }
+    }
+    return true;
+}
+
 bool Surface_CopyOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point)
 {
     if (!source || !target || !source->pixels || !target->pixels)

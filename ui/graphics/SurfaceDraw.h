@@ -44,6 +44,11 @@ void Surface_Clear(SDL_Surface* surface, const CRgba& colour);
 // False, with nothing drawn, for any other pair of formats or flags: the
 // caller blits with SDL then.
 bool Surface_BlendOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point);
+// What blending a surface made from the image (CSurface) would draw, read
+// straight from the image's pixels: the screen draws pictures this way
+// without making and filling a surface for each. False, nothing drawn, for
+// an empty image or a target Surface_BlendOnto24 would not take.
+bool Image_BlendOnto24(const CKelmarImage& image, SDL_Surface* target, const CPoint& point);
 // Copies a 32-bit surface without alpha blending (no SDL_SRCALPHA, no
 // colour key) onto a 24-bit one the same way, with the pixels SDL's own
 // blit gives: opaque pictures drawn from their own pixels, in whatever

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -160,12 +161,19 @@ void CBlockAttribute::OnFixtureNotify(int code)
     GetTileValues(value, level);
     if (value != m_shownValue || level != m_shownLevel)
     {
-        CKelmarImage picture(m_valueImage.GetWidth(), m_valueImage.GetHeight());
-        picture.Fill(kBlack);
+        // The new picture starts as a copy of a blank one of the tile's
+        // size, which costs no pixels until it is drawn into; a level bar
+        // replaces it with the cached scan lines without ever writing it.
+        if (m_blankImage.GetWidth() != m_valueImage.GetWidth() ||
+            m_blankImage.GetHeight() != m_valueImage.GetHeight())
+        {
+            m_blankImage = CKelmarImage(m_valueImage.GetWidth(), m_valueImage.GetHeight());
+        }
+        CKelmarImage picture(m_blankImage);
         BuildValueImage(picture);
         if (picture != m_valueImage)
         {
-            m_valueImage = picture;
+            m_valueImage = std::move(picture);
             Invalidate();
         }
     }

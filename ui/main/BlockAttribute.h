@@ -52,6 +52,9 @@ private:
 
     CKelmarImage m_iconImage;
     CKelmarImage m_valueImage;
+    // Opaque black, the value picture's size: what each new picture starts
+    // from.
+    CKelmarImage m_blankImage;
     CPrxFixtureSub* m_fixture = nullptr;
     CPrxGoboManager* m_goboManager = nullptr;
     UnitType m_unitType;

@@ -230,3 +230,99 @@ TEST(SurfaceBlend, CopyLeavesOtherFormatsToSdl)
     EXPECT_FALSE(Surface_CopyOnto24(opaque.get(), nullptr, CPoint(0, 0)));
     EXPECT_TRUE(SamePixels(before.get(), screen.get()));
 }
+
+namespace
+{
+// What the screen drew before pictures were blended from their own pixels:
+// a surface made from the image, blitted by SDL.
+void BlitThroughSurface(const CKelmarImage& image, SDL_Surface* target, const CPoint& point)
+{
+    CSurface surface(image);
+    SDL_Rect at = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
+    SDL_BlitSurface(surface.Get(), nullptr, target, &at);
+}
+} // namespace
+
+// Every colour at every alpha (transparent, partial, opaque) over targets
+// darker and brighter than it: the bytes of SDL's blit of the image's surface.
+TEST(SurfaceBlend, ImageGivesThePixelsOfItsSurfaceForEveryColourAndAlpha)
+{
+    CKelmarImage image(256, 256);
+    TSurface expected = Screen24(256, 256);
+    TSurface actual = Screen24(256, 256);
+    ASSERT_TRUE(expected && actual);
+    for (int alpha = 0; alpha < 256; ++alpha)
+    {
+        for (uint32_t y = 0; y < 256; ++y)
+        {
+            for (uint32_t x = 0; x < 256; ++x)
+            {
+                image.SetPixel(x, y,
+                               CRgba(static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                                     static_cast<uint8_t>(255 - x), static_cast<uint8_t>(alpha)));
+            }
+        }
+        FillTarget(expected.get());
+        FillTarget(actual.get());
+        BlitThroughSurface(image, expected.get(), CPoint(0, 0));
+        ASSERT_TRUE(Image_BlendOnto24(image, actual.get(), CPoint(0, 0)));
+        ASSERT_TRUE(SamePixels(expected.get(), actual.get())) << "alpha " << alpha;
+    }
+}
+
+// Images of odd sizes partly or wholly outside the target, and inside a
+// smaller clip rectangle.
+TEST(SurfaceBlend, ImageClipsAsItsSurfaceDoes)
+{
+    const CPoint sizes[] = {CPoint(1, 1), CPoint(7, 3), CPoint(40, 29), CPoint(81, 1)};
+    const CPoint points[] = {CPoint(-10, -5), CPoint(50, 40), CPoint(79, 59), CPoint(70, 70),
+                             CPoint(-40, 0),  CPoint(100, 3), CPoint(0, 0),   CPoint(4, 6)};
+    for (const CPoint& size : sizes)
+    {
+        CKelmarImage image(static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y));
+        for (uint32_t y = 0; y < image.GetHeight(); ++y)
+        {
+            for (uint32_t x = 0; x < image.GetWidth(); ++x)
+            {
+                const uint32_t alphas[] = {0u, 255u, (x * 7 + y * 3) & 255u};
+                image.SetPixel(x, y,
+                               CRgba(static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 8), 200,
+                                     static_cast<uint8_t>(alphas[(x + y) % 3])));
+            }
+        }
+        for (bool clipped : {false, true})
+        {
+            for (const CPoint& point : points)
+            {
+                TSurface expected = Screen24(80, 60);
+                TSurface actual = Screen24(80, 60);
+                FillTarget(expected.get());
+                FillTarget(actual.get());
+                if (clipped)
+                {
+                    SDL_Rect clip = {5, 7, 50, 40};
+                    SDL_SetClipRect(expected.get(), &clip);
+                    SDL_SetClipRect(actual.get(), &clip);
+                }
+                BlitThroughSurface(image, expected.get(), point);
+                ASSERT_TRUE(Image_BlendOnto24(image, actual.get(), point));
+                EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
+                    << size.x << "x" << size.y << " at " << point.x << "," << point.y << " " << clipped;
+            }
+        }
+    }
+}
+
+// An empty image or a target of another kind is left to the surface path.
+TEST(SurfaceBlend, ImageLeavesOtherTargetsToTheSurfacePath)
+{
+    TSurface screen = Screen24(8, 8);
+    TSurface screen32 = Picture(8, 8);
+    FillTarget(screen.get());
+    TSurface before = Screen24(8, 8);
+    FillTarget(before.get());
+    EXPECT_FALSE(Image_BlendOnto24(CKelmarImage(), screen.get(), CPoint(0, 0)));
+    EXPECT_TRUE(SamePixels(before.get(), screen.get()));
+    EXPECT_FALSE(Image_BlendOnto24(CKelmarImage(2, 2), screen32.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Image_BlendOnto24(CKelmarImage(2, 2), nullptr, CPoint(0, 0)));
+}
