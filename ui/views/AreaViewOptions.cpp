@@ -56,6 +56,12 @@ void CAreaViewOptions::OnTabClicked(void* context, CAreaButton* button)
 
 void CAreaViewOptions::SelectTab(uint32_t index)
 {
+    m_tabChosen = true;
+    ShowTab(index);
+}
+
+void CAreaViewOptions::ShowTab(uint32_t index)
+{
     if (index != m_currentTab)
     {
         m_currentTab = index;
@@ -131,6 +137,13 @@ void CAreaViewOptions::Update(CSubject* subject, int code)
 {
     if (m_options && subject == m_options)
     {
+        // After a restart the window can be opened before the settings have
+        // arrived from the engine: it follows the stored tab when it does,
+        // unless the operator has chosen a tab since the window was shown.
+        if (!m_tabChosen && m_options->GetTabOptions() != m_currentTab)
+        {
+            ShowTab(m_options->GetTabOptions());
+        }
         UpdateTabTexts(code);
     }
 }
@@ -165,7 +178,8 @@ void CAreaViewOptions::OnVisibilityChanged()
 {
     if (IsVisible())
     {
-        SelectTab(m_options ? m_options->GetTabOptions() : kTabGeneral);
+        m_tabChosen = false;
+        ShowTab(m_options ? m_options->GetTabOptions() : static_cast<uint32_t>(kTabGeneral));
         if (m_options)
         {
             Observe(m_options);

@@ -34,6 +34,8 @@ public:
     CAreaViewOptions(CArea* parent, CProxyTavrik* root);
     ~CAreaViewOptions() override;
 
+    // The operator's choice of a tab: stored, and kept while the window is
+    // shown whatever the settings bring.
     void SelectTab(uint32_t index);
     uint32_t GetCurrentTab() const { return m_currentTab; }
     CViewButton* GetTabButton(uint32_t index) const;
@@ -47,12 +49,14 @@ public:
 
 private:
     static void OnTabClicked(void* context, CAreaButton* button);
+    void ShowTab(uint32_t index);
     void UpdateTabTexts(int code);
     void UpdateTabStates();
 
     CProxyTavrik* m_root;
     CPrxOptions* m_options = nullptr;
     uint32_t m_currentTab = kTabCount;
+    bool m_tabChosen = false;
     std::vector<CViewButton*> m_tabs;
     CArea* m_page = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "support/LanguageWorld.h"
 #include "support/PatchViewSupport.h"
 #include "engine/core/CmdVocabulary.h"
+#include "engine/core/Options.h"
 #include "proxy/core/PrxOptions.h"
 #include "proxy/system/PrxUniverse.h"
 #include "ui/views/AreaViewMonitor.h"
@@ -113,6 +114,53 @@ TEST(OptionsView, TheStoredTabOpensAgainAndSevenOrMoreShowsNoPage)
     }
     broken.Tab(1);
     EXPECT_NE(nullptr, broken.Page<CAreaViewOptionsHardware>());
+}
+
+// After a restart the window can be open before the settings arrive from
+// the engine: it follows the stored tab when they do, unless the operator
+// has chosen a tab in the meantime, whose choice is kept and stored.
+TEST(OptionsView, TheStoredTabIsFollowedWhenTheSettingsArriveAfterTheWindowOpened)
+{
+    struct SCase
+    {
+        const char* name;
+        int chosenBefore; // a tab pressed before the settings arrive, or -1
+        const char* page;
+        uint32_t stored;
+    };
+    const SCase cases[] = {
+        {"nothing chosen", -1, "CAreaViewOptionsHardware", 1},
+        {"the operator chose MIDI", 3, "CAreaViewOptionsMidi", 3},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        SPatchWorld world(Dimmers(1));
+        world.ui.Bench().engine.GetOptions()->SetTabOptions(1);
+        CAreaViewOptions* window = world.ui.Add<CAreaViewOptions>(world.ui.Proxy());
+        window->SetRect(SkinPictures::Box(0, 0, 1024, 600));
+        world.ui.Capture();
+        ASSERT_NE(nullptr, window->GetPage());
+        EXPECT_STREQ("CAreaViewOptionsGeneral", window->GetPage()->GetName().c_str());
+        if (row.chosenBefore >= 0)
+        {
+            world.Click(window->GetTabButton(static_cast<uint32_t>(row.chosenBefore)));
+        }
+        ASSERT_TRUE(world.ui.Start());
+        ASSERT_TRUE(world.Settle());
+        world.ui.Capture();
+        ASSERT_NE(nullptr, window->GetPage());
+        EXPECT_EQ(row.page, window->GetPage()->GetName());
+        EXPECT_EQ(row.stored, world.Proxy().GetOptions()->GetTabOptions());
+        for (uint32_t i = 0; i < CAreaViewOptions::kTabCount; ++i)
+        {
+            EXPECT_EQ(i == row.stored, window->GetTabButton(i)->IsOn());
+        }
+        // A later notice of another setting leaves the page as it is.
+        world.Proxy().GetOptions()->SetEnableSounds(!world.Proxy().GetOptions()->GetEnableSounds());
+        ASSERT_TRUE(world.Settle());
+        EXPECT_EQ(row.page, window->GetPage()->GetName());
+    }
 }
 
 TEST(OptionsView, SwitchingTabsDeletesAnOpenKeypadWithoutChangingTheUniverse)
