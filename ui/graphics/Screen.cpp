@@ -1348,7 +1348,7 @@ void Screen_BlitSurfaceAt(const CPoint& point, SDL_Surface* surface)
     {
         return;
     }
-    if (!Surface_BlendOnto24(surface, g_screen, point) && !Surface_CopyOnto24(surface, g_screen, point))
+    if (!Surface_BlendOnto(surface, g_screen, point) && !Surface_CopyOnto(surface, g_screen, point))
     {
         SDL_Rect target = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
         SDL_UpperBlit(surface, nullptr, g_screen, &target);
@@ -1364,7 +1364,7 @@ void Screen_DrawImage(const CPoint& point, const CKelmarImage& image)
     {
         return;
     }
-    if (Image_BlendOnto24(image, g_screen, point))
+    if (Image_BlendOnto(image, g_screen, point))
     {
         CRect covered;
         covered.Set(point.x, point.y, image.GetWidth(), image.GetHeight());

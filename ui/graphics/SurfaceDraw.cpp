@@ -369,44 +369,73 @@ inline uint8_t BlendChannel(int source, int target, int alpha)
     return static_cast<uint8_t>(target + (((source - target) * alpha + 255) >> 8));
 }
 
+// SDL's own blender for a 32-bit source onto a 32-bit target of the same
+// colour order: d + (s - d) * a / 256 rounding down, a full alpha copying.
+inline uint8_t BlendChannelSameOrder(int source, int target, int alpha)
+{
+    return alpha == 255 ? static_cast<uint8_t>(source)
+                        : static_cast<uint8_t>(target + (((source - target) * alpha) >> 8));
+}
+
 bool IsByteChannel(uint32_t mask, uint8_t loss)
 {
     return loss == 0 && (mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u);
 }
 } // namespace
 
-bool Image_BlendOnto24(const CKelmarImage& image, SDL_Surface* target, const CPoint& point)
+namespace
 {
-    if (image.IsEmpty() || !target || !target->pixels)
+// A target the screen's own loops draw on: three or four bytes a pixel with
+// a byte for each colour channel, as the windowed screens are (24 bits, or
+// 32 where the display keeps a pad byte, as an X server of depth 24 does).
+// A fourth byte is left as it is.
+bool IsScreenLikeTarget(SDL_Surface* target)
+{
+    if (!target || !target->pixels)
     {
         return false;
     }
     const SDL_PixelFormat* to = target->format;
-    if (to->BytesPerPixel != 3 || SDL_MUSTLOCK(target) || !IsByteChannel(to->Rmask, to->Rloss) ||
-        !IsByteChannel(to->Gmask, to->Gloss) || !IsByteChannel(to->Bmask, to->Bloss) ||
-        SDL_BYTEORDER != SDL_LIL_ENDIAN)
-    {
-        return false;
-    }
-    const int width = image.GetWidth();
-    const int height = image.GetHeight();
+    return (to->BytesPerPixel == 3 || to->BytesPerPixel == 4) && to->Amask == 0 && !SDL_MUSTLOCK(target) &&
+           IsByteChannel(to->Rmask, to->Rloss) && IsByteChannel(to->Gmask, to->Gloss) &&
+           IsByteChannel(to->Bmask, to->Bloss) && SDL_BYTEORDER == SDL_LIL_ENDIAN;
+}
+
+// The part of a width x height picture at point that lies inside the
+// target's clip rectangle.
+struct SClipped
+{
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+SClipped ClipToTarget(const SDL_Surface* target, const CPoint& point, int width, int height)
+{
     const SDL_Rect& clip = target->clip_rect;
-    const int left = std::max<int>(point.x, clip.x);
-    const int top = std::max<int>(point.y, clip.y);
-    const int right = std::min<int>(point.x + width, clip.x + clip.w);
-    const int bottom = std::min<int>(point.y + height, clip.y + clip.h);
+    return {std::max<int>(point.x, clip.x), std::max<int>(point.y, clip.y),
+            std::min<int>(point.x + width, clip.x + clip.w), std::min<int>(point.y + height, clip.y + clip.h)};
+}
+
+// SameOrder: the blend SDL gives where the surface made from the image
+// (CSurface) has the target's order of colours and four bytes a pixel.
+template <int Bytes, bool SameOrder>
+void BlendImageRows(const CKelmarImage& image, SDL_Surface* target, const CPoint& point, const SClipped& area)
+{
+    const int width = image.GetWidth();
     uint8_t* const pixels = static_cast<uint8_t*>(target->pixels);
     const uint32_t* const imagePixels = image.GetPixels();
     const int targetPitch = target->pitch;
-    const int redByte = to->Rshift / 8;
-    const int greenByte = to->Gshift / 8;
-    const int blueByte = to->Bshift / 8;
-    for (int y = top; y < bottom; ++y)
+    const int redByte = target->format->Rshift / 8;
+    const int greenByte = target->format->Gshift / 8;
+    const int blueByte = target->format->Bshift / 8;
+    for (int y = area.top; y < area.bottom; ++y)
     {
         const uint32_t* in =
-            imagePixels + static_cast<size_t>(y - point.y) * width + static_cast<size_t>(left - point.x);
-        uint8_t* out = pixels + static_cast<size_t>(y) * targetPitch + static_cast<size_t>(left) * 3;
-        for (int x = left; x < right; ++x, ++in, out += 3)
+            imagePixels + static_cast<size_t>(y - point.y) * width + static_cast<size_t>(area.left - point.x);
+        uint8_t* out = pixels + static_cast<size_t>(y) * targetPitch + static_cast<size_t>(area.left) * Bytes;
+        for (int x = area.left; x < area.right; ++x, ++in, out += Bytes)
         {
             // The image's own 0xAABBGGRR.
             const uint32_t pixel = *in;
@@ -415,36 +444,30 @@ bool Image_BlendOnto24(const CKelmarImage& image, SDL_Surface* target, const CPo
             {
                 continue;
             }
-            out[redByte] = BlendChannel(static_cast<int>(pixel & 0xFFu), out[redByte], alpha);
-            out[greenByte] = BlendChannel(static_cast<int>((pixel >> 8) & 0xFFu), out[greenByte], alpha);
-            out[blueByte] = BlendChannel(static_cast<int>((pixel >> 16) & 0xFFu), out[blueByte], alpha);
+            const int red = static_cast<int>(pixel & 0xFFu);
+            const int green = static_cast<int>((pixel >> 8) & 0xFFu);
+            const int blue = static_cast<int>((pixel >> 16) & 0xFFu);
+            if (SameOrder)
+            {
+                out[redByte] = BlendChannelSameOrder(red, out[redByte], alpha);
+                out[greenByte] = BlendChannelSameOrder(green, out[greenByte], alpha);
+                out[blueByte] = BlendChannelSameOrder(blue, out[blueByte], alpha);
+            }
+            else
+            {
+                out[redByte] = BlendChannel(red, out[redByte], alpha);
+                out[greenByte] = BlendChannel(green, out[greenByte], alpha);
+                out[blueByte] = BlendChannel(blue, out[blueByte], alpha);
+            }
         }
     }
-    return true;
 }
 
-bool Surface_CopyOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point)
+template <int Bytes>
+void CopySurfaceRows(SDL_Surface* source, SDL_Surface* target, const CPoint& point, const SClipped& area)
 {
-    if (!source || !target || !source->pixels || !target->pixels)
-    {
-        return false;
-    }
     const SDL_PixelFormat* from = source->format;
     const SDL_PixelFormat* to = target->format;
-    if (from->BytesPerPixel != 4 || to->BytesPerPixel != 3 || (source->flags & SDL_SRCALPHA) ||
-        (source->flags & SDL_SRCCOLORKEY) || SDL_MUSTLOCK(source) || SDL_MUSTLOCK(target) ||
-        !IsByteChannel(from->Rmask, from->Rloss) || !IsByteChannel(from->Gmask, from->Gloss) ||
-        !IsByteChannel(from->Bmask, from->Bloss) || !IsByteChannel(to->Rmask, to->Rloss) ||
-        !IsByteChannel(to->Gmask, to->Gloss) || !IsByteChannel(to->Bmask, to->Bloss) ||
-        SDL_BYTEORDER != SDL_LIL_ENDIAN)
-    {
-        return false;
-    }
-    const SDL_Rect& clip = target->clip_rect;
-    const int left = std::max<int>(point.x, clip.x);
-    const int top = std::max<int>(point.y, clip.y);
-    const int right = std::min<int>(point.x + source->w, clip.x + clip.w);
-    const int bottom = std::min<int>(point.y + source->h, clip.y + clip.h);
     // Byte offsets of the channels in a source word and a target pixel.
     const int redIn = from->Rshift / 8;
     const int greenIn = from->Gshift / 8;
@@ -454,47 +477,26 @@ bool Surface_CopyOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& 
     const int blueOut = to->Bshift / 8;
     uint8_t* const pixels = static_cast<uint8_t*>(target->pixels);
     const uint8_t* const sourcePixels = static_cast<const uint8_t*>(source->pixels);
-    for (int y = top; y < bottom; ++y)
+    for (int y = area.top; y < area.bottom; ++y)
     {
         const uint8_t* in = sourcePixels + static_cast<size_t>(y - point.y) * source->pitch +
-                            static_cast<size_t>(left - point.x) * 4;
-        uint8_t* out = pixels + static_cast<size_t>(y) * target->pitch + static_cast<size_t>(left) * 3;
-        for (int x = left; x < right; ++x, in += 4, out += 3)
+                            static_cast<size_t>(area.left - point.x) * 4;
+        uint8_t* out = pixels + static_cast<size_t>(y) * target->pitch + static_cast<size_t>(area.left) * Bytes;
+        for (int x = area.left; x < area.right; ++x, in += 4, out += Bytes)
         {
             out[redOut] = in[redIn];
             out[greenOut] = in[greenIn];
             out[blueOut] = in[blueIn];
         }
     }
-    return true;
 }
 
-bool Surface_BlendOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point)
+// SameOrder: a four-byte source and target with the same colour masks, which
+// SDL blends with its own rounding.
+template <int Bytes, bool SameOrder>
+void BlendSurfaceRows(SDL_Surface* source, SDL_Surface* target, const CPoint& point, const SClipped& area)
 {
-    if (!source || !target || !source->pixels || !target->pixels)
-    {
-        return false;
-    }
     const SDL_PixelFormat* from = source->format;
-    const SDL_PixelFormat* to = target->format;
-    // Only per-pixel alpha without colour key or surface alpha, bytes for
-    // channels, onto three bytes a pixel: the case SDL sends to its general
-    // blender.
-    if (from->BytesPerPixel != 4 || to->BytesPerPixel != 3 || !(source->flags & SDL_SRCALPHA) ||
-        (source->flags & SDL_SRCCOLORKEY) || from->alpha != SDL_ALPHA_OPAQUE || SDL_MUSTLOCK(source) ||
-        SDL_MUSTLOCK(target) || !IsByteChannel(from->Rmask, from->Rloss) ||
-        !IsByteChannel(from->Gmask, from->Gloss) || !IsByteChannel(from->Bmask, from->Bloss) ||
-        !IsByteChannel(from->Amask, from->Aloss) || !IsByteChannel(to->Rmask, to->Rloss) ||
-        !IsByteChannel(to->Gmask, to->Gloss) || !IsByteChannel(to->Bmask, to->Bloss) ||
-        SDL_BYTEORDER != SDL_LIL_ENDIAN)
-    {
-        return false;
-    }
-    const SDL_Rect& clip = target->clip_rect;
-    const int left = std::max<int>(point.x, clip.x);
-    const int top = std::max<int>(point.y, clip.y);
-    const int right = std::min<int>(point.x + source->w, clip.x + clip.w);
-    const int bottom = std::min<int>(point.y + source->h, clip.y + clip.h);
     // Locals: the stores below go through byte pointers, which would make
     // the compiler read the formats again for every pixel.
     const uint32_t alphaMask = from->Amask;
@@ -509,15 +511,15 @@ bool Surface_BlendOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint&
     const uint8_t* const sourcePixels = static_cast<const uint8_t*>(source->pixels);
     const int targetPitch = target->pitch;
     const int sourcePitch = source->pitch;
-    const int redByte = to->Rshift / 8;
-    const int greenByte = to->Gshift / 8;
-    const int blueByte = to->Bshift / 8;
-    for (int y = top; y < bottom; ++y)
+    const int redByte = target->format->Rshift / 8;
+    const int greenByte = target->format->Gshift / 8;
+    const int blueByte = target->format->Bshift / 8;
+    for (int y = area.top; y < area.bottom; ++y)
     {
         const uint8_t* in = sourcePixels + static_cast<size_t>(y - point.y) * sourcePitch +
-                            static_cast<size_t>(left - point.x) * 4;
-        uint8_t* out = pixels + static_cast<size_t>(y) * targetPitch + static_cast<size_t>(left) * 3;
-        for (int x = left; x < right; ++x, in += 4, out += 3)
+                            static_cast<size_t>(area.left - point.x) * 4;
+        uint8_t* out = pixels + static_cast<size_t>(y) * targetPitch + static_cast<size_t>(area.left) * Bytes;
+        for (int x = area.left; x < area.right; ++x, in += 4, out += Bytes)
         {
             uint32_t pixel;
             std::memcpy(&pixel, in, 4);
@@ -529,10 +531,102 @@ bool Surface_BlendOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint&
             const int red = static_cast<int>((pixel & redMask) >> redShift);
             const int green = static_cast<int>((pixel & greenMask) >> greenShift);
             const int blue = static_cast<int>((pixel & blueMask) >> blueShift);
-            out[redByte] = BlendChannel(red, out[redByte], alpha);
-            out[greenByte] = BlendChannel(green, out[greenByte], alpha);
-            out[blueByte] = BlendChannel(blue, out[blueByte], alpha);
+            if (SameOrder)
+            {
+                out[redByte] = BlendChannelSameOrder(red, out[redByte], alpha);
+                out[greenByte] = BlendChannelSameOrder(green, out[greenByte], alpha);
+                out[blueByte] = BlendChannelSameOrder(blue, out[blueByte], alpha);
+            }
+            else
+            {
+                out[redByte] = BlendChannel(red, out[redByte], alpha);
+                out[greenByte] = BlendChannel(green, out[greenByte], alpha);
+                out[blueByte] = BlendChannel(blue, out[blueByte], alpha);
+            }
         }
+    }
+}
+
+// Four bytes a pixel with the colour masks given.
+bool HasColourOrder(const SDL_Surface* surface, uint32_t red, uint32_t green, uint32_t blue)
+{
+    const SDL_PixelFormat* format = surface->format;
+    return format->BytesPerPixel == 4 && format->Rmask == red && format->Gmask == green && format->Bmask == blue;
+}
+
+// A 32-bit source with a byte for each colour channel.
+bool IsByteSource(const SDL_Surface* source)
+{
+    const SDL_PixelFormat* from = source->format;
+    return from->BytesPerPixel == 4 && !SDL_MUSTLOCK(source) && IsByteChannel(from->Rmask, from->Rloss) &&
+           IsByteChannel(from->Gmask, from->Gloss) && IsByteChannel(from->Bmask, from->Bloss);
+}
+} // namespace
+
+bool Image_BlendOnto(const CKelmarImage& image, SDL_Surface* target, const CPoint& point)
+{
+    if (image.IsEmpty() || !IsScreenLikeTarget(target))
+    {
+        return false;
+    }
+    const SClipped area = ClipToTarget(target, point, image.GetWidth(), image.GetHeight());
+    if (target->format->BytesPerPixel == 3)
+    {
+        BlendImageRows<3, false>(image, target, point, area);
+    }
+    else if (HasColourOrder(target, CSurface::kRedMask, CSurface::kGreenMask, CSurface::kBlueMask))
+    {
+        BlendImageRows<4, true>(image, target, point, area);
+    }
+    else
+    {
+        BlendImageRows<4, false>(image, target, point, area);
+    }
+    return true;
+}
+
+bool Surface_CopyOnto(SDL_Surface* source, SDL_Surface* target, const CPoint& point)
+{
+    if (!source || !source->pixels || !IsScreenLikeTarget(target) || !IsByteSource(source) ||
+        (source->flags & SDL_SRCALPHA) || (source->flags & SDL_SRCCOLORKEY))
+    {
+        return false;
+    }
+    const SClipped area = ClipToTarget(target, point, source->w, source->h);
+    if (target->format->BytesPerPixel == 3)
+    {
+        CopySurfaceRows<3>(source, target, point, area);
+    }
+    else
+    {
+        CopySurfaceRows<4>(source, target, point, area);
+    }
+    return true;
+}
+
+bool Surface_BlendOnto(SDL_Surface* source, SDL_Surface* target, const CPoint& point)
+{
+    // Only per-pixel alpha without colour key or surface alpha: the case SDL
+    // sends to its general blender.
+    if (!source || !source->pixels || !IsScreenLikeTarget(target) || !IsByteSource(source) ||
+        !(source->flags & SDL_SRCALPHA) || (source->flags & SDL_SRCCOLORKEY) ||
+        source->format->alpha != SDL_ALPHA_OPAQUE || !IsByteChannel(source->format->Amask, source->format->Aloss))
+    {
+        return false;
+    }
+    const SClipped area = ClipToTarget(target, point, source->w, source->h);
+    if (target->format->BytesPerPixel == 3)
+    {
+        BlendSurfaceRows<3, false>(source, target, point, area);
+    }
+    else if (HasColourOrder(target, source->format->Rmask, source->format->Gmask, source->format->Bmask) &&
+             source->format->Amask == 0xFF000000u)
+    {
+        BlendSurfaceRows<4, true>(source, target, point, area);
+    }
+    else
+    {
+        BlendSurfaceRows<4, false>(source, target, point, area);
     }
     return true;
 }

@@ -38,22 +38,25 @@ void Surface_DrawLine(SDL_Surface* surface, const CPoint& from, const CPoint& to
 // The outline through the corner pixels of the rectangle.
 void Surface_DrawRect(SDL_Surface* surface, const CRect& rect, const CRgba& colour);
 void Surface_Clear(SDL_Surface* surface, const CRgba& colour);
-// Blends a 32-bit surface with per-pixel alpha onto a 24-bit one at point,
-// clipped to the target's clip rectangle, with exactly the pixels SDL's own
-// blit gives there (its general blender, which is slow on every frame).
-// False, with nothing drawn, for any other pair of formats or flags: the
-// caller blits with SDL then.
-bool Surface_BlendOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point);
+// Blends a 32-bit surface with per-pixel alpha onto a screen-like target
+// (three or four bytes a pixel, a byte for each colour, as the windowed
+// screens are: 24 bits, or 32 on a display of depth 24) at point, clipped
+// to the target's clip rectangle, with exactly the colours SDL's own blit
+// gives there (its general blender, which is slow on every frame). A
+// fourth byte of the target is left as it is. False, with nothing drawn,
+// for any other pair of formats or flags: the caller blits with SDL then.
+bool Surface_BlendOnto(SDL_Surface* source, SDL_Surface* target, const CPoint& point);
 // What blending a surface made from the image (CSurface) would draw, read
 // straight from the image's pixels: the screen draws pictures this way
 // without making and filling a surface for each. False, nothing drawn, for
-// an empty image or a target Surface_BlendOnto24 would not take.
-bool Image_BlendOnto24(const CKelmarImage& image, SDL_Surface* target, const CPoint& point);
+// an empty image or a target Surface_BlendOnto would not take.
+bool Image_BlendOnto(const CKelmarImage& image, SDL_Surface* target, const CPoint& point);
 // Copies a 32-bit surface without alpha blending (no SDL_SRCALPHA, no
-// colour key) onto a 24-bit one the same way, with the pixels SDL's own
-// blit gives: opaque pictures drawn from their own pixels, in whatever
-// order of bytes they keep them. False, nothing drawn, for any other pair.
-bool Surface_CopyOnto24(SDL_Surface* source, SDL_Surface* target, const CPoint& point);
+// colour key) onto a screen-like target the same way, with the colours
+// SDL's own blit gives: opaque pictures drawn from their own pixels, in
+// whatever order of bytes they keep them. False, nothing drawn, for any
+// other pair.
+bool Surface_CopyOnto(SDL_Surface* source, SDL_Surface* target, const CPoint& point);
 // Renders blended UTF-8 text and blits it. Horizontal alignment 0 puts the
 // left edge at the point, 2 centres, anything else puts the right edge
 // there; vertical 0 or 3 puts the top there, 2 centres, anything else the

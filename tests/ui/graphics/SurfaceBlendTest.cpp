@@ -23,10 +23,29 @@ TSurface Picture(int width, int height)
                                          CSurface::kBlueMask, CSurface::kAlphaMask));
 }
 
-// A screen of three bytes a pixel, as the windowed modes are.
+// The kinds of screen: three bytes a pixel, as the windowed modes are, or
+// four with a pad byte, as on an X server of depth 24, in both orders of
+// colours.
+enum ScreenKind
+{
+    kScreen24 = 0,
+    kScreen32 = 1,
+    kScreen32Reversed = 2,
+};
+
+TSurface Screen(int kind, int width, int height)
+{
+    if (kind == kScreen32Reversed)
+    {
+        return TSurface(SDL_CreateRGBSurface(0, width, height, 32, 0xFFu, 0xFF00u, 0xFF0000u, 0));
+    }
+    return TSurface(
+        SDL_CreateRGBSurface(0, width, height, kind == kScreen32 ? 32 : 24, 0xFF0000u, 0xFF00u, 0xFFu, 0));
+}
+
 TSurface Screen24(int width, int height)
 {
-    return TSurface(SDL_CreateRGBSurface(0, width, height, 24, 0xFF0000u, 0xFF00u, 0xFFu, 0));
+    return Screen(kScreen24, width, height);
 }
 
 void PutPixel(SDL_Surface* surface, int x, int y, uint32_t value)
@@ -50,6 +69,33 @@ bool SamePixels(SDL_Surface* a, SDL_Surface* b)
     return true;
 }
 
+// The same colour in every pixel (a pad byte is not shown, so not compared).
+bool SameColours(SDL_Surface* a, SDL_Surface* b)
+{
+    for (int y = 0; y < a->h; ++y)
+    {
+        for (int x = 0; x < a->w; ++x)
+        {
+            uint32_t first = 0;
+            uint32_t second = 0;
+            const int bytes = a->format->BytesPerPixel;
+            std::memcpy(&first, static_cast<uint8_t*>(a->pixels) + y * a->pitch + x * bytes, bytes);
+            std::memcpy(&second, static_cast<uint8_t*>(b->pixels) + y * b->pitch + x * bytes, bytes);
+            const uint32_t colour = a->format->Rmask | a->format->Gmask | a->format->Bmask;
+            if ((first & colour) != (second & colour))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Pictures are drawn onto both kinds of screen.
+class SurfaceBlendOnScreen : public ::testing::TestWithParam<int>
+{
+};
+
 // The target's colours, different in each pixel and channel.
 void FillTarget(SDL_Surface* surface)
 {
@@ -67,11 +113,11 @@ void FillTarget(SDL_Surface* surface)
 
 // Every source value against every target value at every alpha: the same
 // bytes as SDL's own blit.
-TEST(SurfaceBlend, GivesSdlsPixelsForEveryColourAndAlpha)
+TEST_P(SurfaceBlendOnScreen, GivesSdlsPixelsForEveryColourAndAlpha)
 {
     TSurface source = Picture(256, 256);
-    TSurface expected = Screen24(256, 256);
-    TSurface actual = Screen24(256, 256);
+    TSurface expected = Screen(GetParam(), 256, 256);
+    TSurface actual = Screen(GetParam(), 256, 256);
     ASSERT_TRUE(source && expected && actual);
     for (int alpha = 0; alpha < 256; ++alpha)
     {
@@ -88,13 +134,13 @@ TEST(SurfaceBlend, GivesSdlsPixelsForEveryColourAndAlpha)
         FillTarget(actual.get());
         SDL_Rect at = {0, 0, 0, 0};
         ASSERT_EQ(0, SDL_BlitSurface(source.get(), nullptr, expected.get(), &at));
-        ASSERT_TRUE(Surface_BlendOnto24(source.get(), actual.get(), CPoint(0, 0)));
-        ASSERT_TRUE(SamePixels(expected.get(), actual.get())) << "alpha " << alpha;
+        ASSERT_TRUE(Surface_BlendOnto(source.get(), actual.get(), CPoint(0, 0)));
+        ASSERT_TRUE(SameColours(expected.get(), actual.get())) << "alpha " << alpha;
     }
 }
 
 // Partly or wholly outside the target, and inside a smaller clip rectangle.
-TEST(SurfaceBlend, ClipsAsSdlDoes)
+TEST_P(SurfaceBlendOnScreen, ClipsAsSdlDoes)
 {
     TSurface source = Picture(40, 30);
     ASSERT_TRUE(source);
@@ -112,8 +158,8 @@ TEST(SurfaceBlend, ClipsAsSdlDoes)
     {
         for (const CPoint& point : points)
         {
-            TSurface expected = Screen24(80, 60);
-            TSurface actual = Screen24(80, 60);
+            TSurface expected = Screen(GetParam(), 80, 60);
+            TSurface actual = Screen(GetParam(), 80, 60);
             FillTarget(expected.get());
             FillTarget(actual.get());
             if (clipped)
@@ -124,8 +170,8 @@ TEST(SurfaceBlend, ClipsAsSdlDoes)
             }
             SDL_Rect at = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
             SDL_BlitSurface(source.get(), nullptr, expected.get(), &at);
-            ASSERT_TRUE(Surface_BlendOnto24(source.get(), actual.get(), point));
-            EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
+            ASSERT_TRUE(Surface_BlendOnto(source.get(), actual.get(), point));
+            EXPECT_TRUE(SameColours(expected.get(), actual.get()))
                 << point.x << "," << point.y << " " << clipped;
         }
     }
@@ -146,20 +192,23 @@ TEST(SurfaceBlend, LeavesOtherFormatsToSdl)
     TSurface small(SDL_CreateRGBSurface(0, 4, 4, 16, 0xF800u, 0x7E0u, 0x1Fu, 0));
     for (SDL_Surface* source : {opaque.get(), keyed.get(), noAlpha.get(), small.get()})
     {
-        EXPECT_FALSE(Surface_BlendOnto24(source, screen.get(), CPoint(1, 1)));
+        EXPECT_FALSE(Surface_BlendOnto(source, screen.get(), CPoint(1, 1)));
     }
-    TSurface screen32(SDL_CreateRGBSurface(0, 8, 8, 32, 0xFF0000u, 0xFF00u, 0xFFu, 0));
+    // 16-bit screens, and targets with an alpha channel of their own.
+    TSurface screen16(SDL_CreateRGBSurface(0, 8, 8, 16, 0xF800u, 0x7E0u, 0x1Fu, 0));
+    TSurface withAlpha = Picture(8, 8);
     TSurface picture = Picture(4, 4);
-    EXPECT_FALSE(Surface_BlendOnto24(picture.get(), screen32.get(), CPoint(0, 0)));
-    EXPECT_FALSE(Surface_BlendOnto24(nullptr, screen.get(), CPoint(0, 0)));
-    EXPECT_FALSE(Surface_BlendOnto24(picture.get(), nullptr, CPoint(0, 0)));
+    EXPECT_FALSE(Surface_BlendOnto(picture.get(), screen16.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Surface_BlendOnto(picture.get(), withAlpha.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Surface_BlendOnto(nullptr, screen.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Surface_BlendOnto(picture.get(), nullptr, CPoint(0, 0)));
     EXPECT_TRUE(SamePixels(before.get(), screen.get()));
 }
 
 // Opaque pictures in the screen code's order of bytes and in the images'
 // own (0xAABBGGRR words), anywhere on, partly on or off the target and in a
 // clip rectangle: the same bytes as SDL's own blit.
-TEST(SurfaceBlend, CopiesOpaquePicturesAsSdlDoes)
+TEST_P(SurfaceBlendOnScreen, CopiesOpaquePicturesAsSdlDoes)
 {
     TSurface screenOrder = Picture(40, 30);
     TSurface imageOrder(SDL_CreateRGBSurface(0, 40, 30, 32, 0xFFu, 0xFF00u, 0xFF0000u, 0xFF000000u));
@@ -186,8 +235,8 @@ TEST(SurfaceBlend, CopiesOpaquePicturesAsSdlDoes)
         {
             for (const CPoint& point : points)
             {
-                TSurface expected = Screen24(80, 60);
-                TSurface actual = Screen24(80, 60);
+                TSurface expected = Screen(GetParam(), 80, 60);
+                TSurface actual = Screen(GetParam(), 80, 60);
                 FillTarget(expected.get());
                 FillTarget(actual.get());
                 if (clipped)
@@ -198,8 +247,8 @@ TEST(SurfaceBlend, CopiesOpaquePicturesAsSdlDoes)
                 }
                 SDL_Rect at = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
                 SDL_BlitSurface(source, nullptr, expected.get(), &at);
-                ASSERT_TRUE(Surface_CopyOnto24(source, actual.get(), point));
-                EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
+                ASSERT_TRUE(Surface_CopyOnto(source, actual.get(), point));
+                EXPECT_TRUE(SameColours(expected.get(), actual.get()))
                     << point.x << "," << point.y << " " << clipped << " " << source->format->Rmask;
             }
         }
@@ -220,14 +269,16 @@ TEST(SurfaceBlend, CopyLeavesOtherFormatsToSdl)
     TSurface small(SDL_CreateRGBSurface(0, 4, 4, 16, 0xF800u, 0x7E0u, 0x1Fu, 0));
     for (SDL_Surface* source : {blended.get(), keyed.get(), small.get()})
     {
-        EXPECT_FALSE(Surface_CopyOnto24(source, screen.get(), CPoint(1, 1)));
+        EXPECT_FALSE(Surface_CopyOnto(source, screen.get(), CPoint(1, 1)));
     }
-    TSurface screen32(SDL_CreateRGBSurface(0, 8, 8, 32, 0xFF0000u, 0xFF00u, 0xFFu, 0));
+    TSurface screen16(SDL_CreateRGBSurface(0, 8, 8, 16, 0xF800u, 0x7E0u, 0x1Fu, 0));
+    TSurface withAlpha = Picture(8, 8);
     TSurface opaque = Picture(4, 4);
     SDL_SetAlpha(opaque.get(), 0, SDL_ALPHA_OPAQUE);
-    EXPECT_FALSE(Surface_CopyOnto24(opaque.get(), screen32.get(), CPoint(0, 0)));
-    EXPECT_FALSE(Surface_CopyOnto24(nullptr, screen.get(), CPoint(0, 0)));
-    EXPECT_FALSE(Surface_CopyOnto24(opaque.get(), nullptr, CPoint(0, 0)));
+    EXPECT_FALSE(Surface_CopyOnto(opaque.get(), screen16.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Surface_CopyOnto(opaque.get(), withAlpha.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Surface_CopyOnto(nullptr, screen.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Surface_CopyOnto(opaque.get(), nullptr, CPoint(0, 0)));
     EXPECT_TRUE(SamePixels(before.get(), screen.get()));
 }
 
@@ -245,11 +296,11 @@ void BlitThroughSurface(const CKelmarImage& image, SDL_Surface* target, const CP
 
 // Every colour at every alpha (transparent, partial, opaque) over targets
 // darker and brighter than it: the bytes of SDL's blit of the image's surface.
-TEST(SurfaceBlend, ImageGivesThePixelsOfItsSurfaceForEveryColourAndAlpha)
+TEST_P(SurfaceBlendOnScreen, ImageGivesThePixelsOfItsSurfaceForEveryColourAndAlpha)
 {
     CKelmarImage image(256, 256);
-    TSurface expected = Screen24(256, 256);
-    TSurface actual = Screen24(256, 256);
+    TSurface expected = Screen(GetParam(), 256, 256);
+    TSurface actual = Screen(GetParam(), 256, 256);
     ASSERT_TRUE(expected && actual);
     for (int alpha = 0; alpha < 256; ++alpha)
     {
@@ -265,14 +316,14 @@ TEST(SurfaceBlend, ImageGivesThePixelsOfItsSurfaceForEveryColourAndAlpha)
         FillTarget(expected.get());
         FillTarget(actual.get());
         BlitThroughSurface(image, expected.get(), CPoint(0, 0));
-        ASSERT_TRUE(Image_BlendOnto24(image, actual.get(), CPoint(0, 0)));
-        ASSERT_TRUE(SamePixels(expected.get(), actual.get())) << "alpha " << alpha;
+        ASSERT_TRUE(Image_BlendOnto(image, actual.get(), CPoint(0, 0)));
+        ASSERT_TRUE(SameColours(expected.get(), actual.get())) << "alpha " << alpha;
     }
 }
 
 // Images of odd sizes partly or wholly outside the target, and inside a
 // smaller clip rectangle.
-TEST(SurfaceBlend, ImageClipsAsItsSurfaceDoes)
+TEST_P(SurfaceBlendOnScreen, ImageClipsAsItsSurfaceDoes)
 {
     const CPoint sizes[] = {CPoint(1, 1), CPoint(7, 3), CPoint(40, 29), CPoint(81, 1)};
     const CPoint points[] = {CPoint(-10, -5), CPoint(50, 40), CPoint(79, 59), CPoint(70, 70),
@@ -294,8 +345,8 @@ TEST(SurfaceBlend, ImageClipsAsItsSurfaceDoes)
         {
             for (const CPoint& point : points)
             {
-                TSurface expected = Screen24(80, 60);
-                TSurface actual = Screen24(80, 60);
+                TSurface expected = Screen(GetParam(), 80, 60);
+                TSurface actual = Screen(GetParam(), 80, 60);
                 FillTarget(expected.get());
                 FillTarget(actual.get());
                 if (clipped)
@@ -305,8 +356,8 @@ TEST(SurfaceBlend, ImageClipsAsItsSurfaceDoes)
                     SDL_SetClipRect(actual.get(), &clip);
                 }
                 BlitThroughSurface(image, expected.get(), point);
-                ASSERT_TRUE(Image_BlendOnto24(image, actual.get(), point));
-                EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
+                ASSERT_TRUE(Image_BlendOnto(image, actual.get(), point));
+                EXPECT_TRUE(SameColours(expected.get(), actual.get()))
                     << size.x << "x" << size.y << " at " << point.x << "," << point.y << " " << clipped;
             }
         }
@@ -317,12 +368,14 @@ TEST(SurfaceBlend, ImageClipsAsItsSurfaceDoes)
 TEST(SurfaceBlend, ImageLeavesOtherTargetsToTheSurfacePath)
 {
     TSurface screen = Screen24(8, 8);
-    TSurface screen32 = Picture(8, 8);
+    TSurface withAlpha = Picture(8, 8);
     FillTarget(screen.get());
     TSurface before = Screen24(8, 8);
     FillTarget(before.get());
-    EXPECT_FALSE(Image_BlendOnto24(CKelmarImage(), screen.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Image_BlendOnto(CKelmarImage(), screen.get(), CPoint(0, 0)));
     EXPECT_TRUE(SamePixels(before.get(), screen.get()));
-    EXPECT_FALSE(Image_BlendOnto24(CKelmarImage(2, 2), screen32.get(), CPoint(0, 0)));
-    EXPECT_FALSE(Image_BlendOnto24(CKelmarImage(2, 2), nullptr, CPoint(0, 0)));
+    EXPECT_FALSE(Image_BlendOnto(CKelmarImage(2, 2), withAlpha.get(), CPoint(0, 0)));
+    EXPECT_FALSE(Image_BlendOnto(CKelmarImage(2, 2), nullptr, CPoint(0, 0)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, SurfaceBlendOnScreen, ::testing::Values(kScreen24, kScreen32, kScreen32Reversed));
