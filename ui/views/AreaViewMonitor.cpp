@@ -41,12 +41,16 @@ CAreaViewMonitor::CAreaViewMonitor(CArea* parent, CProxyTavrik* root) : CArea(pa
         m_channels[i] = CMonitorChannel(0, 0, i);
     }
     m_firstRow = m_options ? m_options->GetScrollMonitor() : 0;
+    m_storedRowSeen = m_firstRow;
     FeedVisible();
 }
 
 CAreaViewMonitor::~CAreaViewMonitor()
 {
-    if (m_options)
+    // The row shown is kept for the next time, unless the stored one
+    // arrived from the engine after the page was built and the operator
+    // never scrolled: a row the page has not seen is not overwritten.
+    if (m_options && (m_scrolled || m_options->GetScrollMonitor() == m_storedRowSeen))
     {
         m_options->SetScrollMonitor(m_firstRow);
     }
@@ -123,6 +127,7 @@ void CAreaViewMonitor::RefreshAll()
 void CAreaViewMonitor::OnScroll(void* context, CScrollbar* bar)
 {
     CAreaViewMonitor* self = static_cast<CAreaViewMonitor*>(context);
+    self->m_scrolled = true;
     self->m_firstRow = bar->GetPosition();
     self->FeedVisible();
     self->RefreshScroll();
@@ -143,6 +148,7 @@ void CAreaViewMonitor::OnMouseWheel(const CPoint&, int step, bool& consumed)
     {
         return;
     }
+    m_scrolled = true;
     if (step <= 0)
     {
         if (m_scrollbar->CanScrollDown())

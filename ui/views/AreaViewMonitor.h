@@ -60,5 +60,9 @@ private:
     std::vector<CMonitorChannel> m_channels;
     std::vector<CControlMonitor*> m_cells;
     uint32_t m_firstRow = 0;
+    // The stored row when the page was built, and whether the operator has
+    // scrolled since.
+    uint32_t m_storedRowSeen = 0;
+    bool m_scrolled = false;
     bool m_shown = false;
 };

@@ -163,6 +163,38 @@ TEST(OptionsView, TheStoredTabIsFollowedWhenTheSettingsArriveAfterTheWindowOpene
     }
 }
 
+// The monitor page opened by a stored tab that arrives before the stored
+// row: the row it has not seen is kept when the page goes, unless the
+// operator scrolled.
+TEST(OptionsView, AMonitorPageBuiltBeforeTheStoredRowArrivedKeepsIt)
+{
+    for (bool scroll : {false, true})
+    {
+        SCOPED_TRACE(scroll ? "scrolled" : "not scrolled");
+        SPatchWorld world(Dimmers(1));
+        world.ui.Bench().engine.GetOptions()->SetTabOptions(2);
+        world.ui.Bench().engine.GetOptions()->SetScrollMonitor(12);
+        CAreaViewOptions* window = world.ui.Add<CAreaViewOptions>(world.ui.Proxy());
+        window->SetRect(SkinPictures::Box(0, 0, 1024, 600));
+        world.ui.Capture();
+        ASSERT_TRUE(world.ui.Start());
+        ASSERT_TRUE(world.Settle());
+        world.ui.Capture();
+        CAreaViewMonitor* monitor = dynamic_cast<CAreaViewMonitor*>(window->GetPage());
+        ASSERT_NE(nullptr, monitor);
+        ASSERT_EQ(12u, world.Proxy().GetOptions()->GetScrollMonitor());
+        if (scroll)
+        {
+            const CPoint centre = SPatchWorld::Centre(monitor);
+            world.ui.Wheel(centre.x, centre.y, -1);
+        }
+        const uint32_t shown = monitor->GetFirstRow();
+        world.Click(window->GetTabButton(0));
+        ASSERT_TRUE(world.Settle());
+        EXPECT_EQ(scroll ? shown : 12u, world.Proxy().GetOptions()->GetScrollMonitor());
+    }
+}
+
 TEST(OptionsView, SwitchingTabsDeletesAnOpenKeypadWithoutChangingTheUniverse)
 {
     SOptions options(1);
