@@ -317,6 +317,19 @@ bool CKelmarImage::operator==(const CKelmarImage& other) const
     return m_width == other.m_width && m_height == other.m_height && m_pixels == other.m_pixels;
 }
 
+uint32_t* CKelmarImage::OverwritePixels()
+{
+    if (m_pixels.empty())
+    {
+        return nullptr;
+    }
+    if (m_pixels.IsShared())
+    {
+        m_pixels.assign(m_pixels.size(), kTransparentBlack);
+    }
+    return m_pixels.data();
+}
+
 void CKelmarImage::Fill(const CRgba& colour, bool keepAlpha)
 {
     const uint32_t packed = colour.GetPacked();

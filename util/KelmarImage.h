@@ -56,6 +56,10 @@ public:
     CPoint GetCentre() const { return CPoint(m_width / 2, m_height / 2); }
     // The buffer, row after row; null when empty.
     const uint32_t* GetPixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+    // The buffer for a caller that writes every pixel: a buffer of the
+    // image's own, whose content is left unspecified (a buffer shared with
+    // other images is not copied first). Null when empty.
+    uint32_t* OverwritePixels();
 
     // A new width or height discards every pixel (transparent black); the
     // current one keeps them.

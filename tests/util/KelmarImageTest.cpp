@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -128,6 +130,26 @@ int Channel(uint32_t pixel, int index)
     return static_cast<int>((pixel >> (8 * index)) & 0xFF);
 }
 } // namespace
+
+// A writer of every pixel gets a buffer of the image's own: the copy it
+// shared with is left as it was; an empty image has none.
+TEST(KelmarImage, OverwritePixelsNeverWritesIntoASharedBuffer)
+{
+    CKelmarImage original(3, 2);
+    original.Fill(CRgba(10, 20, 30, 255));
+    CKelmarImage copy(original);
+    ASSERT_TRUE(copy.SharesPixelsWith(original));
+    uint32_t* pixels = copy.OverwritePixels();
+    ASSERT_NE(nullptr, pixels);
+    EXPECT_FALSE(copy.SharesPixelsWith(original));
+    std::fill_n(pixels, 6, CRgba(1, 2, 3, 4).GetPacked());
+    EXPECT_EQ(CRgba(10, 20, 30, 255), original.GetPixelAt(CPoint(2, 1)));
+    EXPECT_EQ(CRgba(1, 2, 3, 4), copy.GetPixelAt(CPoint(2, 1)));
+    // A buffer of its own is written in place.
+    EXPECT_EQ(pixels, copy.OverwritePixels());
+    CKelmarImage empty;
+    EXPECT_EQ(nullptr, empty.OverwritePixels());
+}
 
 TEST(KelmarImage, ConstructionFromRectanglesAndOtherImages)
 {

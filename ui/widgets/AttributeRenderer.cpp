@@ -16,9 +16,13 @@
 #include "ui/widgets/PixelMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -280,30 +284,124 @@ void DrawAttributeValue(uint32_t kind, const CValue& value, const CRgba& foregro
     DrawText(value, foreground, background, image);
 }
 
+namespace
+{
+// The level's number as a bar cuts it out: the alpha of each pixel of the
+// text box (the brightness of the number drawn in the colour on black).
+struct SLevelText
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> alphas;
+};
+
+// A running chase shows the same numbers in the same colours again and
+// again: each is drawn once and kept (the interface thread's own).
+const SLevelText& LevelText(TTF_Font* font, unsigned number, const CRgba& colour)
+{
+    typedef std::tuple<const TTF_Font*, unsigned, uint32_t> TKey;
+    static thread_local std::map<TKey, SLevelText> cache;
+    const TKey key(font, number, colour.GetPacked());
+    const auto found = cache.find(key);
+    if (found != cache.end())
+    {
+        return found->second;
+    }
+    if (cache.size() >= 1024)
+    {
+        cache.clear();
+    }
+    SLevelText& entry = cache[key];
+    int textWidth = 0;
+    int textHeight = 0;
+    Screen_MeasureText(font, "100", textWidth, textHeight);
+    CKelmarImage text(static_cast<uint16_t>(textWidth), static_cast<uint16_t>(textHeight));
+    if (text.IsEmpty())
+    {
+        return entry;
+    }
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%u", number);
+    Image_DrawTextWithFont(font, text, digits, CRgba(0, 0, 0, 255), colour, text.GetWidth() / 2,
+                           text.GetHeight() / 2, kAlignCentre, kAlignCentre);
+    entry.width = text.GetWidth();
+    entry.height = text.GetHeight();
+    entry.alphas.resize(text.GetPixelCount());
+    const uint32_t* pixels = text.GetPixels();
+    for (size_t i = 0; i < entry.alphas.size(); ++i)
+    {
+        CRgba alpha;
+        alpha.SetAlphaLevel(CRgba(pixels[i]).GetBrightness());
+        entry.alphas[i] = alpha.GetAlpha();
+    }
+    return entry;
+}
+
+// Each alpha as FadeRows leaves it.
+const std::array<uint8_t, 256>& FadedAlphas()
+{
+    static const std::array<uint8_t, 256> table = []()
+    {
+        std::array<uint8_t, 256> alphas{};
+        for (uint32_t alpha = 0; alpha < 256; ++alpha)
+        {
+            CRgba pixel(alpha << 24);
+            pixel.ScaleAlpha(0.3f);
+            alphas[alpha] = pixel.GetAlpha();
+        }
+        return alphas;
+    }();
+    return table;
+}
+} // namespace
+
 void DrawLevelBar(CKelmarImage& image, float level, const CColour16& colour, bool showNumber)
 {
+    // Scan lines, the number cut out of their middle, the colour's preview
+    // over all of it and the part above the level faded: written in one
+    // pass, row by row.
     level = ClampLevel(level);
-    DrawBarGround(image);
     const int32_t width = image.GetWidth();
     const int32_t height = image.GetHeight();
+    uint32_t* pixels = image.OverwritePixels();
+    if (!pixels)
+    {
+        return;
+    }
+    const SLevelText* text = nullptr;
     if (showNumber && width > 20)
     {
         TTF_Font* font = GetFontCache().GetFont("Arial", width > 30 ? 12 : 10);
-        int textWidth = 0;
-        int textHeight = 0;
-        Screen_MeasureText(font, "100", textWidth, textHeight);
-        CKelmarImage text(static_cast<uint16_t>(textWidth), static_cast<uint16_t>(textHeight));
-        if (!text.IsEmpty())
+        text = &LevelText(font, static_cast<unsigned>(level * 100.0f), CRgba(colour));
+        if (text->alphas.empty())
         {
-            char number[16];
-            std::snprintf(number, sizeof(number), "%u", static_cast<unsigned>(level * 100.0f));
-            Image_DrawTextWithFont(font, text, number, CRgba(0, 0, 0, 255), CRgba(colour),
-                                   text.GetWidth() / 2, text.GetHeight() / 2, kAlignCentre, kAlignCentre);
-            image.ApplyAlphaMask(width / 2 - text.GetWidth() / 2, height / 2 - text.GetHeight() / 2, text);
+            text = nullptr;
         }
     }
-    TintBar(image, colour);
-    FadeRows(image, 0, TruncatePixels(height * (1.0 - level)));
+    const uint32_t tint = colour.GetPreviewRgba().GetPacked() & 0x00FFFFFFu;
+    const std::array<uint8_t, 256>& faded = FadedAlphas();
+    const int32_t fadedRows = std::min(std::max(TruncatePixels(height * (1.0 - level)), 0), height);
+    const int32_t textLeft = text ? width / 2 - text->width / 2 : 0;
+    const int32_t textTop = text ? height / 2 - text->height / 2 : 0;
+    const int32_t textFrom = text ? std::max(textLeft, 0) : 0;
+    const int32_t textTo = text ? std::min(textLeft + text->width, width) : 0;
+    for (int32_t row = 0; row < height; ++row)
+    {
+        const bool fade = row < fadedRows;
+        const uint32_t lineAlpha = (row % 2) == 0 ? 255u : 0u;
+        uint32_t* line = pixels + static_cast<size_t>(row) * width;
+        std::fill_n(line, width, tint | (static_cast<uint32_t>(fade ? faded[lineAlpha] : lineAlpha) << 24));
+        if (!text || row < textTop || row >= textTop + text->height)
+        {
+            continue;
+        }
+        const uint8_t* alphas = text->alphas.data() + static_cast<size_t>(row - textTop) * text->width;
+        for (int32_t column = textFrom; column < textTo; ++column)
+        {
+            const uint8_t alpha = alphas[column - textLeft];
+            line[column] = tint | (static_cast<uint32_t>(fade ? faded[alpha] : alpha) << 24);
+        }
+    }
 }
 
 void DrawCentreBar(CKelmarImage& image, float value, const CColour16& colour)

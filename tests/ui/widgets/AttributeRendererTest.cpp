@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -226,6 +227,78 @@ TEST_F(AttributeRendererTest, LevelsOutsideTheRangeAreLimited)
         EXPECT_EQ(76, RowAlpha(empty, row));
         EXPECT_EQ(255, RowAlpha(full, row));
     }
+}
+
+namespace
+{
+// A level bar made step by step from the image's own operations: scan
+// lines, the number drawn in the colour on black cut out as alpha, the
+// preview colour over every pixel, the part above the level faded.
+CKelmarImage ComposedLevelBar(uint32_t width, uint32_t height, float level, const CColour16& colour,
+                              bool showNumber)
+{
+    CKelmarImage image(width, height);
+    image.FillScanlines();
+    level = !(level > 0.0f) ? 0.0f : std::min(level, 1.0f);
+    if (showNumber && width > 20)
+    {
+        TTF_Font* font = GetFontCache().GetFont("Arial", width > 30 ? 12 : 10);
+        int textWidth = 0;
+        int textHeight = 0;
+        Screen_MeasureText(font, "100", textWidth, textHeight);
+        CKelmarImage text(static_cast<uint32_t>(textWidth), static_cast<uint32_t>(textHeight));
+        Image_DrawTextWithFont(font, text, std::to_string(static_cast<unsigned>(level * 100.0f)),
+                               CRgba(0, 0, 0, 255), CRgba(colour), text.GetWidth() / 2, text.GetHeight() / 2,
+                               kAlignCentre, kAlignCentre);
+        image.ApplyAlphaMask(static_cast<int32_t>(width / 2) - text.GetWidth() / 2,
+                             static_cast<int32_t>(height / 2) - text.GetHeight() / 2, text);
+    }
+    image.Fill(colour.GetPreviewRgba(), true);
+    CRect faded;
+    faded.Set(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height * (1.0 - level)));
+    image.ScaleAlphaInRect(0.3f, faded);
+    return image;
+}
+} // namespace
+
+// Every size the tiles and strips use (text narrower and wider than the
+// bar, odd and even), levels that cut a text row, colours: the bar drawn in
+// one pass is the composed one, also when drawn again (its number kept)
+// and into a picture that shares its pixels with another.
+TEST_F(AttributeRendererTest, ALevelBarIsTheComposedScanLinesNumberTintAndFade)
+{
+    const CPoint sizes[] = {CPoint(1, 1), CPoint(20, 40), CPoint(21, 9),  CPoint(25, 40), CPoint(31, 31),
+                            CPoint(48, 64), CPoint(85, 50), CPoint(90, 3), CPoint(36, 200)};
+    const float levels[] = {0.0f, 0.07f, 0.5f, 0.55f, 0.999f, 1.0f, 1.5f, -1.0f};
+    const CRgba colours[] = {kForeground, kRed, CRgba(30, 200, 90, 255), CRgba(0, 0, 0, 255)};
+    for (const CPoint& size : sizes)
+    {
+        for (float level : levels)
+        {
+            for (const CRgba& colour : colours)
+            {
+                for (bool number : {false, true})
+                {
+                    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + " level " +
+                                 std::to_string(level) + (number ? " number" : ""));
+                    const CKelmarImage expected = ComposedLevelBar(static_cast<uint32_t>(size.x),
+                                                                   static_cast<uint32_t>(size.y), level,
+                                                                   CColour16(colour), number);
+                    const CKelmarImage blank = Cell(static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y));
+                    for (int round = 0; round < 2; ++round)
+                    {
+                        CKelmarImage bar(blank);
+                        DrawLevelBar(bar, level, CColour16(colour), number);
+                        ASSERT_EQ(expected, bar) << "round " << round;
+                    }
+                    EXPECT_EQ(Cell(static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y)), blank);
+                }
+            }
+        }
+    }
+    CKelmarImage none;
+    DrawLevelBar(none, 0.5f, CColour16(kRed), true);
+    EXPECT_TRUE(none.IsEmpty());
 }
 
 TEST_F(AttributeRendererTest, RotationsGrowFromTheMiddle)
