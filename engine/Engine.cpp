@@ -559,7 +559,7 @@ void CEngine::ProcessIncoming()
         m_receivedCount.fetch_add(1);
         for (unsigned int i = 0; i < list.GetCount(); ++i)
         {
-            const CMacro macro = list.GetMacro(i);
+            const CMacro& macro = list.GetMacro(i);
             const int classId = static_cast<int>(macro.GetClassId());
             if (classId < 0)
             {

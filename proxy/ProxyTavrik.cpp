@@ -198,7 +198,7 @@ void CProxyTavrik::Dispatch(const CMacroList& list)
     CountReceived();
     for (unsigned int i = 0; i < list.GetCount(); ++i)
     {
-        const CMacro macro = list.GetMacro(i);
+        const CMacro& macro = list.GetMacro(i);
         if (macro.GetCommand() != TCmdCommand::Notify)
         {
             GetRequestQueue().OnAnswer(macro);

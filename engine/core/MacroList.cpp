@@ -1,10 +1,11 @@
 #include "engine/core/MacroList.h"
 
-CMacro CMacroList::GetMacro(unsigned int index) const
+const CMacro& CMacroList::GetMacro(unsigned int index) const
 {
+    static const CMacro kNone;
     if (index < m_do.size())
     {
         return m_do[index];
     }
-    return CMacro();
+    return kNone;
 }

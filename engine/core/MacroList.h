@@ -15,7 +15,8 @@ public:
     void AddUndo(const CMacro& macro) { m_undo.push_back(macro); }
 
     unsigned int GetCount() const { return static_cast<unsigned int>(m_do.size()); }
-    CMacro GetMacro(unsigned int index) const;
+    // An empty message past the end.
+    const CMacro& GetMacro(unsigned int index) const;
     bool IsUndoable() const { return !m_undo.empty(); }
     void Invert() { m_do.swap(m_undo); }
 

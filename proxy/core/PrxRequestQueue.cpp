@@ -105,7 +105,7 @@ std::vector<CMacroList> CPrxRequestQueue::TakePending()
     {
         for (unsigned int i = 0; i < group.list.GetCount(); ++i)
         {
-            const CMacro request = group.list.GetMacro(i);
+            const CMacro& request = group.list.GetMacro(i);
             if (HasValues(request))
             {
                 continue;

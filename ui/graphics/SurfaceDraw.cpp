@@ -418,9 +418,54 @@ SClipped ClipToTarget(const SDL_Surface* target, const CPoint& point, int width,
             std::min<int>(point.x + width, clip.x + clip.w), std::min<int>(point.y + height, clip.y + clip.h)};
 }
 
-// SameOrder: the blend SDL gives where the surface made from the image
-// (CSurface) has the target's order of colours and four bytes a pixel.
-template <int Bytes, bool SameOrder>
+// Two channels of a word at a time (red and blue, then green): SDL's own
+// blend of a colour onto a 32-bit target of the same order, alpha 1 to 254,
+// which gives d + (s - d) * a / 256 rounded down in every channel. The
+// target's fourth byte is kept.
+inline uint32_t BlendWordSameOrder(uint32_t source, uint32_t target, uint32_t alpha)
+{
+    uint32_t redBlue = target & 0xFF00FFu;
+    redBlue = (redBlue + (((source & 0xFF00FFu) - redBlue) * alpha >> 8)) & 0xFF00FFu;
+    uint32_t green = target & 0xFF00u;
+    green = (green + (((source & 0xFF00u) - green) * alpha >> 8)) & 0xFF00u;
+    return redBlue | green | (target & 0xFF000000u);
+}
+
+// An image's pixels onto a 32-bit target in the order of CSurface, word by
+// word.
+void BlendImageRowsSameOrder(const CKelmarImage& image, SDL_Surface* target, const CPoint& point,
+                             const SClipped& area)
+{
+    const int width = image.GetWidth();
+    uint8_t* const pixels = static_cast<uint8_t*>(target->pixels);
+    const uint32_t* const imagePixels = image.GetPixels();
+    const int targetPitch = target->pitch;
+    for (int y = area.top; y < area.bottom; ++y)
+    {
+        const uint32_t* in =
+            imagePixels + static_cast<size_t>(y - point.y) * width + static_cast<size_t>(area.left - point.x);
+        uint8_t* const row = pixels + static_cast<size_t>(y) * targetPitch + static_cast<size_t>(area.left) * 4;
+        for (int x = 0; x < area.right - area.left; ++x)
+        {
+            // The image's own 0xAABBGGRR as 0x00RRGGBB.
+            const uint32_t pixel = in[x];
+            const uint32_t alpha = pixel >> 24;
+            if (alpha == 0)
+            {
+                continue;
+            }
+            const uint32_t colour = ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+            uint32_t word;
+            std::memcpy(&word, row + static_cast<size_t>(x) * 4, 4);
+            word = alpha == 255 ? (word & 0xFF000000u) | colour : BlendWordSameOrder(colour, word, alpha);
+            std::memcpy(row + static_cast<size_t>(x) * 4, &word, 4);
+        }
+    }
+}
+
+// The blend SDL's general blender gives (a surface made from the image
+// onto a target of another order or of three bytes a pixel).
+template <int Bytes>
 void BlendImageRows(const CKelmarImage& image, SDL_Surface* target, const CPoint& point, const SClipped& area)
 {
     const int width = image.GetWidth();
@@ -444,21 +489,9 @@ void BlendImageRows(const CKelmarImage& image, SDL_Surface* target, const CPoint
             {
                 continue;
             }
-            const int red = static_cast<int>(pixel & 0xFFu);
-            const int green = static_cast<int>((pixel >> 8) & 0xFFu);
-            const int blue = static_cast<int>((pixel >> 16) & 0xFFu);
-            if (SameOrder)
-            {
-                out[redByte] = BlendChannelSameOrder(red, out[redByte], alpha);
-                out[greenByte] = BlendChannelSameOrder(green, out[greenByte], alpha);
-                out[blueByte] = BlendChannelSameOrder(blue, out[blueByte], alpha);
-            }
-            else
-            {
-                out[redByte] = BlendChannel(red, out[redByte], alpha);
-                out[greenByte] = BlendChannel(green, out[greenByte], alpha);
-                out[blueByte] = BlendChannel(blue, out[blueByte], alpha);
-            }
+            out[redByte] = BlendChannel(static_cast<int>(pixel & 0xFFu), out[redByte], alpha);
+            out[greenByte] = BlendChannel(static_cast<int>((pixel >> 8) & 0xFFu), out[greenByte], alpha);
+            out[blueByte] = BlendChannel(static_cast<int>((pixel >> 16) & 0xFFu), out[blueByte], alpha);
         }
     }
 }
@@ -572,15 +605,15 @@ bool Image_BlendOnto(const CKelmarImage& image, SDL_Surface* target, const CPoin
     const SClipped area = ClipToTarget(target, point, image.GetWidth(), image.GetHeight());
     if (target->format->BytesPerPixel == 3)
     {
-        BlendImageRows<3, false>(image, target, point, area);
+        BlendImageRows<3>(image, target, point, area);
     }
     else if (HasColourOrder(target, CSurface::kRedMask, CSurface::kGreenMask, CSurface::kBlueMask))
     {
-        BlendImageRows<4, true>(image, target, point, area);
+        BlendImageRowsSameOrder(image, target, point, area);
     }
     else
     {
-        BlendImageRows<4, false>(image, target, point, area);
+        BlendImageRows<4>(image, target, point, area);
     }
     return true;
 }
