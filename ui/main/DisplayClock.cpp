@@ -99,6 +99,14 @@ std::string CDisplayClock::ClockText(const CTimeValue& time, bool hours24, char&
 void CDisplayClock::Refresh()
 {
     const CTimeValue time = g_clock ? g_clock->GetTime() : CTimeValue();
+    // The clock ticks far more often than the minute shown changes.
+    const int shown = (static_cast<int>(time.GetHours()) % 24 * 60 + static_cast<int>(time.GetMinutes()) % 60) * 2 +
+                      (m_24Hours ? 1 : 0);
+    if (shown == m_shown)
+    {
+        return;
+    }
+    m_shown = shown;
     char suffix = 'x';
     const std::string text = ClockText(time, m_24Hours, suffix);
     m_digits[kHourTens]->SetCharacter(text[0]);

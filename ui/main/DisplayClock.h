@@ -38,6 +38,8 @@ private:
     void Refresh();
 
     bool m_24Hours = true;
+    // The minute of the day and the format the digits show; -1 before the first.
+    int m_shown = -1;
     int m_screenSize = 15;
     CKelmarImage m_background;
     CPoint m_digitOrigin;

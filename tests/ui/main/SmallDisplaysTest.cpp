@@ -179,7 +179,9 @@ TEST(DisplayClock, TwelveAndTwentyFourHours)
         const char* shown;
     };
     for (const SCase& row : {SCase{21, 5, false, " 9:05p"}, SCase{0, 30, false, "12:30a"},
-                             SCase{9, 5, true, "09:05x"}, SCase{12, 0, false, "12:00p"}})
+                             SCase{9, 5, true, "09:05x"}, SCase{12, 0, false, "12:00p"},
+                             SCase{12, 0, true, "12:00x"}, SCase{12, 0, false, "12:00p"},
+                             SCase{12, 1, false, "12:01p"}})
     {
         clock->Set24Hours(row.hours24);
         SetClock(row.hours, row.minutes);
