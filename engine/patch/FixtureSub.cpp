@@ -239,12 +239,23 @@ void CFixtureSub::AddMerge(UnitType type)
     if (!FindMerge(type))
     {
         m_merges.push_back(new CAttributeMerge(this, m_options, type));
+        if (type < kUnitTypeCount)
+        {
+            m_mergeIndex[type] = static_cast<uint8_t>(m_merges.size());
+        }
         OnMergeDirty();
     }
 }
 
 CAttributeMerge* CFixtureSub::FindMerge(UnitType type) const
 {
+    // Every value a running cue sets looks its merge up: the known kinds
+    // through the table, any other by a walk.
+    if (type < kUnitTypeCount)
+    {
+        const uint8_t index = m_mergeIndex[type];
+        return index == 0 ? nullptr : m_merges[index - 1u];
+    }
     for (CAttributeMerge* merge : m_merges)
     {
         if (merge->GetUnitType() == type)
@@ -267,6 +278,7 @@ void CFixtureSub::DeleteUnits()
         delete merge;
     }
     m_merges.clear();
+    m_mergeIndex.fill(0);
     // No unit may reach a sibling while the siblings are being deleted.
     for (CUnit* unit : m_units)
     {

@@ -6,6 +6,7 @@
 #include "engine/personality/PersRef.h"
 #include "util/Coordinate.h"
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -177,6 +178,9 @@ protected:
     CEngineServices* m_engine;
     const CUnitFactory* m_unitFactory = nullptr;
     std::vector<CAttributeMerge*> m_merges;
+    // For each kind of attribute below kUnitTypeCount, its merge's place in
+    // m_merges counted from 1; 0 for none.
+    std::array<uint8_t, kUnitTypeCount> m_mergeIndex{};
     // A merge is dirty; the units run in time. A new sub does everything on
     // its first tick.
     bool m_mergesDirty = true;
