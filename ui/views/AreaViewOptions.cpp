@@ -138,13 +138,30 @@ void CAreaViewOptions::Update(CSubject* subject, int code)
     if (m_options && subject == m_options)
     {
         // After a restart the window can be opened before the settings have
-        // arrived from the engine: it follows the stored tab when it does,
+        // arrived from the engine: it follows the stored tab when they do,
         // unless the operator has chosen a tab since the window was shown.
+        // The page is built at the next tick, once the rest of the settings
+        // it reads (the monitor's row, the show file) have arrived too.
         if (!m_tabChosen && m_options->GetTabOptions() != m_currentTab)
         {
-            ShowTab(m_options->GetTabOptions());
+            m_followPending = true;
+            SetWantsTicks(true);
         }
         UpdateTabTexts(code);
+    }
+}
+
+void CAreaViewOptions::OnTick(float)
+{
+    SetWantsTicks(false);
+    if (!m_followPending)
+    {
+        return;
+    }
+    m_followPending = false;
+    if (m_options && IsVisible() && !m_tabChosen && m_options->GetTabOptions() != m_currentTab)
+    {
+        ShowTab(m_options->GetTabOptions());
     }
 }
 

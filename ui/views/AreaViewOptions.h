@@ -43,6 +43,7 @@ public:
     CArea* GetPage() const { return m_page; }
 
     void Update(CSubject* subject, int code) override;
+    void OnTick(float seconds) override;
     void Layout() override;
     void OnKeyDown(int key, bool& consumed) override;
     void OnVisibilityChanged() override;
@@ -57,6 +58,8 @@ private:
     CPrxOptions* m_options = nullptr;
     uint32_t m_currentTab = kTabCount;
     bool m_tabChosen = false;
+    // A stored tab arrived that the next tick shows.
+    bool m_followPending = false;
     std::vector<CViewButton*> m_tabs;
     CArea* m_page = nullptr;
 };

@@ -148,6 +148,8 @@ TEST(OptionsView, TheStoredTabIsFollowedWhenTheSettingsArriveAfterTheWindowOpene
         }
         ASSERT_TRUE(world.ui.Start());
         ASSERT_TRUE(world.Settle());
+        // The window takes the stored tab at its next tick.
+        world.ui.Ticks(1);
         world.ui.Capture();
         ASSERT_NE(nullptr, window->GetPage());
         EXPECT_EQ(row.page, window->GetPage()->GetName());
@@ -163,9 +165,9 @@ TEST(OptionsView, TheStoredTabIsFollowedWhenTheSettingsArriveAfterTheWindowOpene
     }
 }
 
-// The monitor page opened by a stored tab that arrives before the stored
-// row: the row it has not seen is kept when the page goes, unless the
-// operator scrolled.
+// The monitor page opened by a stored tab that arrives with the stored row
+// after the window opened: it shows that row, and the stored row is kept
+// when the page goes unless the operator scrolled.
 TEST(OptionsView, AMonitorPageBuiltBeforeTheStoredRowArrivedKeepsIt)
 {
     for (bool scroll : {false, true})
@@ -179,10 +181,14 @@ TEST(OptionsView, AMonitorPageBuiltBeforeTheStoredRowArrivedKeepsIt)
         world.ui.Capture();
         ASSERT_TRUE(world.ui.Start());
         ASSERT_TRUE(world.Settle());
+        // The window takes the stored tab at its next tick.
+        world.ui.Ticks(1);
         world.ui.Capture();
         CAreaViewMonitor* monitor = dynamic_cast<CAreaViewMonitor*>(window->GetPage());
         ASSERT_NE(nullptr, monitor);
         ASSERT_EQ(12u, world.Proxy().GetOptions()->GetScrollMonitor());
+        // Built once the stored row had arrived with the tab.
+        EXPECT_EQ(12u, monitor->GetFirstRow());
         if (scroll)
         {
             const CPoint centre = SPatchWorld::Centre(monitor);
