@@ -43,9 +43,20 @@ bool IsGrey(const CRgba& colour)
            colour.GetGreen() == colour.GetBlue();
 }
 
+// Whether the tab's button down the window's right edge shows selected
+// (its face grey): the stored tab's page is shown.
+bool IsTabShown(CBlackBox& box, int tab)
+{
+    const SkinGeometry::Box content = SkinGeometry::ContentBox(Xga());
+    const int x = content.x + content.width - 100 + 12;
+    const int y = content.y + (2 * tab + 1) * content.height / 14;
+    return IsGrey(CRgba(box.Screenshot("options-tab").GetPixel(x, y)));
+}
+
 // Opens the options window on its stored page: the page's caption bar at
-// the content's left edge shows grey once it is up.
-::testing::AssertionResult OpenOptions(CBlackBox& box)
+// the content's left edge shows grey once it is up, and the stored tab's
+// button selected once the settings have arrived from the engine.
+::testing::AssertionResult OpenOptions(CBlackBox& box, int tab)
 {
     if (!box.WaitForLevels([](const uint8_t*) { return true; }, 30000))
     {
@@ -68,6 +79,10 @@ bool IsGrey(const CRgba& colour)
     {
         if (shown() && !CBlackBox::WaitFor([&]() { return !shown(); }, 1500))
         {
+            if (!CBlackBox::WaitFor([&]() { return IsTabShown(box, tab); }, 10000))
+            {
+                return ::testing::AssertionFailure() << "the stored tab " << tab << " never showed";
+            }
             return ::testing::AssertionSuccess();
         }
         if (!shown() && !box.Click(x, y))
@@ -86,7 +101,7 @@ TEST(OptionsPagesBlackBox, CtrlWheelOverAMonitorCellRaisesThatChannel)
     CBlackBox box(CBlackBox::Setup().Options(OptionsOnTab(2)).Show(kDimmerShow));
     TAVRIK_SKIP_UNLESS_READY(box);
     ASSERT_TRUE(box.Start());
-    ASSERT_TRUE(OpenOptions(box));
+    ASSERT_TRUE(OpenOptions(box, 2));
     ASSERT_TRUE(box.WaitForLevels([](const uint8_t* l) { return l[99] == 0; }, 10000));
     // The monitor page (659 x 265) scrolled to row 12: channel 100 is the
     // fourth cell of the top row; cells of 71 x 44 right of the 40 wide
@@ -137,7 +152,7 @@ TEST(OptionsPagesBlackBox, SaveAsWritesTheCorrectedNameAndRefusesAPathOutOfTheFo
     CBlackBox box(CBlackBox::Setup().Options(OptionsOnTab(5)).Show(kDimmerShow));
     TAVRIK_SKIP_UNLESS_READY(box);
     ASSERT_TRUE(box.Start());
-    ASSERT_TRUE(OpenOptions(box));
+    ASSERT_TRUE(OpenOptions(box, 5));
     const boost::filesystem::path data = box.DataFolder();
     const boost::filesystem::path outside = data.parent_path();
     ClickInContent(box, kSaveAsX, kSaveAsY);
