@@ -139,6 +139,33 @@ void ClickInContent(CBlackBox& box, int x, int y)
     ASSERT_TRUE(box.Click(content.x + x, content.y + y));
 }
 
+// The on-screen keyboard the file dialog brings up with its name entry
+// (its space bar across the bottom of the screen, blue).
+bool IsKeyboardShown(CBlackBox& box)
+{
+    const CRgba colour(box.Screenshot("keyboard").GetPixel(512, 720));
+    return colour.GetBlue() > 200 && colour.GetRed() < 100;
+}
+
+// Presses "Save as" on the disk page and waits for the file dialog.
+::testing::AssertionResult OpenSaveAs(CBlackBox& box)
+{
+    if (!CBlackBox::WaitFor([&]() { return !IsKeyboardShown(box); }, 10000))
+    {
+        return ::testing::AssertionFailure() << "a dialog was still open";
+    }
+    const SkinGeometry::Box content = SkinGeometry::ContentBox(Xga());
+    if (!box.Click(content.x + kSaveAsX, content.y + kSaveAsY))
+    {
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
+    if (!CBlackBox::WaitFor([&]() { return IsKeyboardShown(box); }, 10000))
+    {
+        return ::testing::AssertionFailure() << "the file dialog never showed";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Empties the name entry and types the name.
 void TypeName(CBlackBox& box, const std::string& name)
 {
@@ -155,7 +182,7 @@ TEST(OptionsPagesBlackBox, SaveAsWritesTheCorrectedNameAndRefusesAPathOutOfTheFo
     ASSERT_TRUE(OpenOptions(box, 5));
     const boost::filesystem::path data = box.DataFolder();
     const boost::filesystem::path outside = data.parent_path();
-    ClickInContent(box, kSaveAsX, kSaveAsY);
+    ASSERT_TRUE(OpenSaveAs(box));
     // "../x": "Ok" stays disabled, so both presses do nothing; then "y"
     // in the same dialog shows that they were taken.
     TypeName(box, "../x");
@@ -172,7 +199,7 @@ TEST(OptionsPagesBlackBox, SaveAsWritesTheCorrectedNameAndRefusesAPathOutOfTheFo
         EXPECT_FALSE(boost::filesystem::exists(refused)) << refused;
     }
     // Again with "x" in a new dialog.
-    ClickInContent(box, kSaveAsX, kSaveAsY);
+    ASSERT_TRUE(OpenSaveAs(box));
     TypeName(box, "x");
     ClickInContent(box, kOkX, kOkY);
     ClickInContent(box, kOkX, kOkY);
