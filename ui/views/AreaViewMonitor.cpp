@@ -189,6 +189,12 @@ void CAreaViewMonitor::Update(CSubject* subject, int code)
     }
     if (m_universes && subject == m_universes)
     {
+        // A page shown before the engine announced its universes takes
+        // the first one when it arrives.
+        if (m_shown && !m_universe)
+        {
+            SetUniverse(m_universes->GetUniverse(0));
+        }
         RefreshScroll();
         return;
     }

@@ -6,7 +6,9 @@
 #include "engine/core/CmdVocabulary.h"
 #include "engine/core/Options.h"
 #include "proxy/core/PrxOptions.h"
+#include "proxy/ProxyTavrik.h"
 #include "proxy/system/PrxUniverse.h"
+#include "proxy/system/PrxUniverseManager.h"
 #include "ui/views/AreaViewMonitor.h"
 #include "ui/views/AreaViewOptionsAbout.h"
 #include "ui/views/AreaViewOptionsGeneral.h"
@@ -601,6 +603,31 @@ TEST(OptionsView, MonitorScrollsRowsZeroTo58AndAChangeFadesOver85Ticks)
     options.Tab(0);
     ASSERT_TRUE(options.Settle());
     EXPECT_EQ(12u, options.Options().GetScrollMonitor());
+}
+
+// The monitor page shown before the engine announced its universes (the
+// stored tab opening it at start): it takes the first universe when they
+// arrive, so it shows its levels and ctrl with the wheel nudges them.
+TEST(OptionsView, AMonitorShownBeforeTheUniversesArrivedTakesTheFirstOne)
+{
+    SPatchWorld world(Dimmers(1));
+    CAreaViewMonitor* monitor = world.ui.Add<CAreaViewMonitor>(world.ui.Proxy());
+    monitor->SetRect(SkinPictures::Box(0, 0, 700, 300));
+    monitor->SetVisible(false);
+    monitor->SetVisible(true);
+    world.ui.Capture();
+    ASSERT_EQ(nullptr, monitor->GetUniverse());
+    ASSERT_TRUE(world.ui.Start());
+    ASSERT_TRUE(world.Settle());
+    ASSERT_NE(nullptr, monitor->GetUniverse());
+    EXPECT_EQ(world.Proxy().GetUniverseManager()->GetUniverse(0), monitor->GetUniverse());
+    const CPoint cell = SPatchWorld::Centre(monitor->GetCell(3));
+    world.ui.KeyDown(SDLK_LCTRL);
+    world.ui.Wheel(cell.x, cell.y, 1);
+    world.ui.KeyUp(SDLK_LCTRL);
+    ASSERT_TRUE(world.Settle());
+    EXPECT_EQ(1, monitor->GetRecord(3).level);
+    EXPECT_EQ(1, monitor->GetUniverse()->GetLevel(3));
 }
 
 TEST(OptionsView, AStoredMonitorRowAbove58IsLimited)
