@@ -378,16 +378,33 @@ void CEngine::HandleMacro(const CMacro&)
     // Messages of class Engine are routed to HandleOwnMacro.
 }
 
+CMacroList& CEngine::NextOutgoingSlot()
+{
+    if (m_outgoing.used == m_outgoing.slots.size())
+    {
+        m_outgoing.slots.emplace_back();
+    }
+    return m_outgoing.slots[m_outgoing.used++];
+}
+
 void CEngine::Post(const CMacroList& list)
 {
     CLock lock(m_mutexCell);
-    m_outgoing.push_back(list);
+    NextOutgoingSlot() = list;
 }
 
 void CEngine::PostOwned(CMacroList&& list)
 {
+    // The slot takes the batch's storage; its own (empty) goes with the
+    // caller's list.
     CLock lock(m_mutexCell);
-    m_outgoing.push_back(std::move(list));
+    NextOutgoingSlot().Swap(list);
+}
+
+void CEngine::PostSingle(const CMacro& macro)
+{
+    CLock lock(m_mutexCell);
+    NextOutgoingSlot().Add(macro);
 }
 
 void CEngine::Notify(const CMacro& macro)
@@ -395,9 +412,7 @@ void CEngine::Notify(const CMacro& macro)
     const uint32_t code = macro.GetValue().GetUnsigned();
     // Every change goes to the interface first, as a batch of one, so that
     // it arrives before anything the reactions below cause.
-    CMacroList list;
-    list.Add(macro);
-    PostOwned(std::move(list));
+    PostSingle(macro);
 
     // The relays use the managers directly rather than the accessors: the
     // stop sequence deletes fixtures and lists too, and its clean-up must
@@ -548,7 +563,7 @@ CMacroList CEngine::PopIncoming()
 size_t CEngine::GetOutgoingCount()
 {
     CLock lock(m_mutexCell);
-    return m_outgoing.size();
+    return m_outgoing.used;
 }
 
 void CEngine::ProcessIncoming()
@@ -670,18 +685,40 @@ void CEngine::DeliverOutgoing(float)
     // Take the batches out under the mutex and dispatch them after releasing
     // it, so the engine thread never waits for interface work. Batches that
     // the proxies submit during the dispatch go to the incoming queue.
-    std::deque<CMacroList> batches;
+    std::vector<CMacroList> batches;
+    size_t count = 0;
     {
         CLock lock(m_mutexCell);
-        if (!m_proxy)
+        if (!m_proxy || m_outgoing.used == 0)
         {
             return;
         }
-        batches.swap(m_outgoing);
+        batches.swap(m_outgoing.slots);
+        count = m_outgoing.used;
+        // The engine goes on in the storage of the previous delivery.
+        m_outgoing.slots.swap(m_outgoingSpare);
+        m_outgoing.used = 0;
     }
-    for (const CMacroList& list : batches)
+    for (size_t i = 0; i < count; ++i)
     {
-        m_proxy->Dispatch(list);
+        m_proxy->Dispatch(batches[i]);
+    }
+    // Emptied for the next turn, keeping a batch of a few messages' storage
+    // and as many slots as a busy frame needs; the rest goes back.
+    const size_t kKeepMacros = 4;
+    const size_t kKeepSlots = 4096;
+    for (size_t i = 0; i < count; ++i)
+    {
+        batches[i].Recycle(kKeepMacros);
+    }
+    if (batches.size() > kKeepSlots)
+    {
+        batches.resize(kKeepSlots);
+    }
+    CLock lock(m_mutexCell);
+    if (m_outgoingSpare.empty())
+    {
+        m_outgoingSpare.swap(batches);
     }
 }
 

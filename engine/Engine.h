@@ -75,6 +75,7 @@ public:
     void HandleMacro(const CMacro& macro) override;
     void Post(const CMacroList& list) override;
     void PostOwned(CMacroList&& list) override;
+    void PostSingle(const CMacro& macro) override;
     void Notify(const CMacro& macro) override;
     void Invalidate() override;
 
@@ -202,7 +203,18 @@ private:
     // The queue mutex lives in a heap cell so a lock taken during teardown
     // finds it cleared instead of destroyed.
     SDL_mutex** m_mutexCell = nullptr;
-    std::deque<CMacroList> m_outgoing;
+    // Batches for the interface. The engine fills one buffer while the
+    // interface dispatches the other; their slots keep small storage from
+    // one frame to the next, so a batch of one costs no allocation once the
+    // buffers have grown. Both under the queue mutex.
+    struct SOutgoing
+    {
+        std::vector<CMacroList> slots;
+        size_t used = 0;
+    };
+    CMacroList& NextOutgoingSlot();
+    SOutgoing m_outgoing;
+    std::vector<CMacroList> m_outgoingSpare;
     std::deque<CMacroList> m_incoming;
     SDL_Thread* m_thread = nullptr;
     std::atomic<bool> m_stop{false};

@@ -68,26 +68,36 @@ bool CTimeValue::SetSeconds(double seconds)
 {
     // A zero divisor or a corrupt number must not hang the caller or wrap
     // the hours field, so such input is refused.
-    if (!std::isfinite(seconds) || std::fabs(seconds) / 3600.0 >= static_cast<double>(INT_MAX))
+    double a = std::fabs(seconds);
+    if (a < 60.0)
     {
-        return false;
+        // The fades and delays of a running cue: no hours or minutes to
+        // take out (the general path below gives the same fields).
+        m_hours = 0;
+        m_minutes = 0;
+    }
+    else
+    {
+        if (!std::isfinite(seconds) || a / 3600.0 >= static_cast<double>(INT_MAX))
+        {
+            return false;
+        }
+        const double hours = std::floor(a / 3600.0);
+        a -= hours * 3600.0;
+        if (a < 0.0)
+        {
+            a = 0.0;
+        }
+        const double minutes = std::floor(a / 60.0);
+        a -= minutes * 60.0;
+        if (a < 0.0)
+        {
+            a = 0.0;
+        }
+        m_hours = static_cast<int32_t>(hours);
+        m_minutes = static_cast<int32_t>(minutes);
     }
     m_positive = seconds >= 0.0 ? 1 : 0;
-    double a = std::fabs(seconds);
-    const double hours = std::floor(a / 3600.0);
-    a -= hours * 3600.0;
-    if (a < 0.0)
-    {
-        a = 0.0;
-    }
-    const double minutes = std::floor(a / 60.0);
-    a -= minutes * 60.0;
-    if (a < 0.0)
-    {
-        a = 0.0;
-    }
-    m_hours = static_cast<int32_t>(hours);
-    m_minutes = static_cast<int32_t>(minutes);
     m_seconds = static_cast<int32_t>(a);
     int milliseconds = static_cast<int>((a - m_seconds) * 1000.0 + 0.5);
     // A fraction that rounds up to a whole second carries, so the value stays

@@ -26,6 +26,20 @@ void CEnginePart::PostOwned(CMacroList&& list)
     }
 }
 
+void CEnginePart::PostSingle(const CMacro& macro)
+{
+    if (m_parent)
+    {
+        m_parent->PostSingle(macro);
+    }
+    else
+    {
+        CMacroList list;
+        list.Add(macro);
+        Post(list);
+    }
+}
+
 void CEnginePart::Notify(const CMacro& macro)
 {
     Invalidate();
@@ -81,9 +95,7 @@ void CEnginePart::PostAnswer(const CMacro& request, const CValue& value)
     CMacro answer(request);
     answer.ClearValues();
     answer.SetValue(value);
-    CMacroList list;
-    list.Add(answer);
-    PostOwned(std::move(list));
+    PostSingle(answer);
 }
 
 bool CEnginePart::AnswerDigest(const CMacro& macro)

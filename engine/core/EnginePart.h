@@ -24,6 +24,8 @@ public:
     // Post for a batch the caller does not keep: the engine root takes it
     // over without a copy; a root of another kind gets it through Post.
     virtual void PostOwned(CMacroList&& list);
+    // Post for a batch of one message (a change notice, an answer).
+    virtual void PostSingle(const CMacro& macro);
     virtual void Notify(const CMacro& macro);
     virtual void Invalidate();
     virtual CDigest ComputeDigest();

@@ -22,6 +22,16 @@ public:
 
     bool operator==(const CMacroList& other) const { return m_do == other.m_do && m_undo == other.m_undo; }
 
+    void Swap(CMacroList& other)
+    {
+        m_do.swap(other.m_do);
+        m_undo.swap(other.m_undo);
+    }
+    // Empties the batch for another use: a small one keeps its storage, so
+    // the next batch of a few messages costs no allocation; a large one
+    // gives it back.
+    void Recycle(size_t keep);
+
 private:
     std::vector<CMacro> m_do;
     std::vector<CMacro> m_undo;

@@ -424,9 +424,7 @@ void CFixture::PostAttributeValues(UnitType type, const CValue& value, const CVa
     macro.SetIndex2(static_cast<int32_t>(type));
     macro.SetValue(value);
     macro.SetSecondValue(secondValue);
-    CMacroList list;
-    list.Add(macro);
-    PostOwned(std::move(list));
+    PostSingle(macro);
 }
 
 void CFixture::HandleMacro(const CMacro& macro)

@@ -802,9 +802,7 @@ void CFixtureSub::PostAttributeValues(UnitType type, const CValue& value, const 
     macro.SetIndex2(static_cast<int32_t>(type));
     macro.SetValue(value);
     macro.SetSecondValue(secondValue);
-    CMacroList list;
-    list.Add(macro);
-    PostOwned(std::move(list));
+    PostSingle(macro);
 }
 
 bool CFixtureSub::HandleAttributeCommand(const CMacro& macro, CMacroList& answers)

@@ -149,6 +149,82 @@ TEST(EngineQueues, BatchesAreExecutedInSubmissionOrderInOneTick)
     engine.SetProxy(nullptr);
 }
 
+// The outgoing buffers are used again from one delivery to the next: each
+// batch arrives whole, in order, with its undo part, whatever size the
+// batch that used the same slot before had; a batch posted while the
+// interface dispatches waits for the next delivery.
+TEST(EngineQueues, ReusedOutgoingSlotsCarryEachBatchWhole)
+{
+    CEngine engine{CEngine::Stepped()};
+    DropStartupNotifications(engine);
+    CCollectingReceiver receiver;
+    engine.SetProxy(&receiver);
+    const auto batch = [](int first, int count, bool undo)
+    {
+        CMacroList list;
+        for (int i = 0; i < count; ++i)
+        {
+            CMacro macro(TCmdClass::Universe, TCmdCommand::Notify);
+            macro.SetIndex1(first + i);
+            list.Add(macro);
+        }
+        if (undo)
+        {
+            list.AddUndo(CMacro(TCmdClass::GroupManager, TCmdCommand::ccDigest));
+        }
+        return list;
+    };
+    // Sizes that grow past what a slot keeps and shrink again, some with an
+    // undo part, posted the three ways a batch reaches the queue in turn so
+    // that every way lands on slots the others used before.
+    const int sizes[] = {600, 1, 3, 1, 5, 700, 2, 1, 1, 9, 1, 1};
+    int next = 0;
+    for (int round = 0; round < 8; ++round)
+    {
+        std::vector<CMacroList> sent;
+        for (int i = 0; i < 6; ++i)
+        {
+            const int way = (round + i) % 3;
+            const int size = way == 2 ? 1 : sizes[(round * 6 + i) % 12];
+            sent.push_back(batch(next, size, way != 2 && (round + i) % 2 == 0));
+            next += size;
+            if (way == 0)
+            {
+                engine.Post(sent.back());
+            }
+            else if (way == 1)
+            {
+                CMacroList owned = sent.back();
+                engine.PostOwned(std::move(owned));
+            }
+            else
+            {
+                engine.PostSingle(sent.back().GetMacro(0));
+            }
+        }
+        receiver.received.clear();
+        // One more batch posted during the dispatch goes to the next turn.
+        receiver.onDispatch = [&]()
+        {
+            receiver.onDispatch = nullptr;
+            engine.PostSingle(CMacro(TCmdClass::Engine, TCmdCommand::Notify));
+        };
+        engine.DeliverOutgoing(0.05f);
+        ASSERT_EQ(sent.size(), receiver.received.size());
+        for (size_t i = 0; i < sent.size(); ++i)
+        {
+            EXPECT_TRUE(sent[i] == receiver.received[i]) << "batch " << i;
+        }
+        EXPECT_EQ(1u, engine.GetOutgoingCount());
+        receiver.received.clear();
+        engine.DeliverOutgoing(0.05f);
+        ASSERT_EQ(1u, receiver.received.size());
+        EXPECT_EQ(TCmdClass::Engine, receiver.received[0].GetMacro(0).GetClassId());
+        EXPECT_EQ(0u, engine.GetOutgoingCount());
+    }
+    engine.SetProxy(nullptr);
+}
+
 TEST(EngineQueues, OnlyTheDoPartIsExecuted)
 {
     CEngine engine{CEngine::Stepped()};

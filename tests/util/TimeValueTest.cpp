@@ -48,6 +48,10 @@ TEST(TimeValue, SetSecondsNormalises)
         {0.0, 0, 0, 0, 0, true},      {-0.25, 0, 0, 0, 250, false}, {3725.5, 1, 2, 5, 500, true},
         {0.123, 0, 0, 0, 123, true},  {59.9996, 0, 1, 0, 0, true},  {3599.9999, 1, 0, 0, 0, true},
         {90000.0, 25, 0, 0, 0, true}, {-61.5, 0, 1, 1, 500, false},
+        // Either side of a minute, where the short path for a running fade
+        // meets the general one.
+        {59.9994, 0, 0, 59, 999, true}, {-59.9996, 0, 1, 0, 0, false}, {60.0, 0, 1, 0, 0, true},
+        {-0.0, 0, 0, 0, 0, true},       {0.025, 0, 0, 0, 25, true},     {-60.0004, 0, 1, 0, 0, false},
     };
     for (const Case& c : cases)
     {
