@@ -1350,6 +1350,15 @@ void CArea::DrawImage(const CPoint& point, const CKelmarImage& image)
     Screen_DrawImage(ToScreen(point), image);
 }
 
+void CArea::DrawImageOverColour(const CPoint& point, const CKelmarImage& image, const CRgba& colour)
+{
+    if (image.IsEmpty())
+    {
+        return;
+    }
+    Screen_DrawImageOverColour(ToScreen(point), image, colour);
+}
+
 void CArea::DrawImageAtOrigin(const CKelmarImage& image)
 {
     DrawImage(CPoint(0, 0), image);

@@ -273,6 +273,9 @@ public:
     void FillRect(const CRect& rect, const CRgba& colour);
     void Clear(const CRgba& colour);
     void DrawImage(const CPoint& point, const CKelmarImage& image);
+    // The image's rectangle filled with the colour first (a Clear under an
+    // image that covers the area), drawn in one pass.
+    void DrawImageOverColour(const CPoint& point, const CKelmarImage& image, const CRgba& colour);
     void DrawImageAtOrigin(const CKelmarImage& image);
     void DrawImageAtRect(const CRect& rect, const CKelmarImage& image);
     // Resampled (nearest pixel) to the area's size.

@@ -1375,6 +1375,23 @@ void Screen_DrawImage(const CPoint& point, const CKelmarImage& image)
     Screen_BlitSurfaceAt(point, surface.Get());
 }
 
+void Screen_DrawImageOverColour(const CPoint& point, const CKelmarImage& image, const CRgba& colour)
+{
+    if (!CanDraw())
+    {
+        return;
+    }
+    CRect covered;
+    covered.Set(point.x, point.y, image.GetWidth(), image.GetHeight());
+    if (Image_BlendOntoColour(image, g_screen, point, colour))
+    {
+        Screen_AddDirtyRect(covered);
+        return;
+    }
+    Screen_FillRect(covered, colour);
+    Screen_DrawImage(point, image);
+}
+
 void Screen_CopyToSurface(const CRect& rect, SDL_Surface* surface)
 {
     if (!CanDraw() || !surface)

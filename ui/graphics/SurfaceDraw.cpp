@@ -596,13 +596,10 @@ bool IsByteSource(const SDL_Surface* source)
 }
 } // namespace
 
-bool Image_BlendOnto(const CKelmarImage& image, SDL_Surface* target, const CPoint& point)
+namespace
 {
-    if (image.IsEmpty() || !IsScreenLikeTarget(target))
-    {
-        return false;
-    }
-    const SClipped area = ClipToTarget(target, point, image.GetWidth(), image.GetHeight());
+void BlendImageArea(const CKelmarImage& image, SDL_Surface* target, const CPoint& point, const SClipped& area)
+{
     if (target->format->BytesPerPixel == 3)
     {
         BlendImageRows<3>(image, target, point, area);
@@ -614,6 +611,60 @@ bool Image_BlendOnto(const CKelmarImage& image, SDL_Surface* target, const CPoin
     else
     {
         BlendImageRows<4>(image, target, point, area);
+    }
+}
+} // namespace
+
+bool Image_BlendOnto(const CKelmarImage& image, SDL_Surface* target, const CPoint& point)
+{
+    if (image.IsEmpty() || !IsScreenLikeTarget(target))
+    {
+        return false;
+    }
+    BlendImageArea(image, target, point, ClipToTarget(target, point, image.GetWidth(), image.GetHeight()));
+    return true;
+}
+
+bool Image_BlendOntoColour(const CKelmarImage& image, SDL_Surface* target, const CPoint& point,
+                           const CRgba& colour)
+{
+    if (image.IsEmpty() || !IsScreenLikeTarget(target))
+    {
+        return false;
+    }
+    const SClipped area = ClipToTarget(target, point, image.GetWidth(), image.GetHeight());
+    if (area.right <= area.left)
+    {
+        return true;
+    }
+    // The bytes SDL_FillRect writes for the colour.
+    const Uint32 fill = SDL_MapRGB(target->format, colour.GetRed(), colour.GetGreen(), colour.GetBlue());
+    const int bytes = target->format->BytesPerPixel;
+    const int width = image.GetWidth();
+    const int count = area.right - area.left;
+    uint8_t* const pixels = static_cast<uint8_t*>(target->pixels);
+    for (int y = area.top; y < area.bottom; ++y)
+    {
+        const uint32_t* in = image.GetPixels() + static_cast<size_t>(y - point.y) * width +
+                             static_cast<size_t>(area.left - point.x);
+        uint8_t* const row = pixels + static_cast<size_t>(y) * target->pitch + static_cast<size_t>(area.left) * bytes;
+        // A row of one value (most rows of a bar) gives one value on the
+        // filled row: it is worked out for the first pixel and copied.
+        const uint32_t first = in[0];
+        const bool uniform = std::all_of(in + 1, in + count, [first](uint32_t pixel) { return pixel == first; });
+        const int filled = uniform ? 1 : count;
+        for (int x = 0; x < filled; ++x)
+        {
+            std::memcpy(row + static_cast<size_t>(x) * bytes, &fill, static_cast<size_t>(bytes));
+        }
+        BlendImageArea(image, target, point, SClipped{area.left, y, area.left + filled, y + 1});
+        if (uniform)
+        {
+            for (int x = 1; x < count; ++x)
+            {
+                std::memcpy(row + static_cast<size_t>(x) * bytes, row, static_cast<size_t>(bytes));
+            }
+        }
     }
     return true;
 }

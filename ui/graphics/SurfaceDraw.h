@@ -51,6 +51,10 @@ bool Surface_BlendOnto(SDL_Surface* source, SDL_Surface* target, const CPoint& p
 // without making and filling a surface for each. False, nothing drawn, for
 // an empty image or a target Surface_BlendOnto would not take.
 bool Image_BlendOnto(const CKelmarImage& image, SDL_Surface* target, const CPoint& point);
+// The same onto the image's rectangle first filled with the colour (what
+// SDL_FillRect and then Image_BlendOnto draw), in one pass over each row.
+bool Image_BlendOntoColour(const CKelmarImage& image, SDL_Surface* target, const CPoint& point,
+                           const CRgba& colour);
 // Copies a 32-bit surface without alpha blending (no SDL_SRCALPHA, no
 // colour key) onto a screen-like target the same way, with the colours
 // SDL's own blit gives: opaque pictures drawn from their own pixels, in

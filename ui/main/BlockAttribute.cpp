@@ -281,9 +281,18 @@ void CBlockAttribute::Layout()
 
 void CBlockAttribute::Draw()
 {
-    Clear(GetBackgroundColour());
-    DrawImage(CPoint(GetWidth() - m_valueImage.GetWidth(), GetHeight() - m_valueImage.GetHeight()),
-              m_valueImage);
+    const CPoint at(GetWidth() - m_valueImage.GetWidth(), GetHeight() - m_valueImage.GetHeight());
+    if (at == CPoint(0, 0) && !m_valueImage.IsEmpty())
+    {
+        // The picture covers the tile: the background goes under it in the
+        // same pass.
+        DrawImageOverColour(at, m_valueImage, GetBackgroundColour());
+    }
+    else
+    {
+        Clear(GetBackgroundColour());
+        DrawImage(at, m_valueImage);
+    }
     if (!(m_single && IsTrio()))
     {
         DrawImage(CPoint(0, 0), m_iconImage);

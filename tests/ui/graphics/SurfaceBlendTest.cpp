@@ -364,6 +364,56 @@ TEST_P(SurfaceBlendOnScreen, ImageClipsAsItsSurfaceDoes)
     }
 }
 
+// Filling the image's rectangle and blending over it in one pass: the bytes
+// of SDL_FillRect followed by Image_BlendOnto, for rows of one value (every
+// alpha, over a colour darker or brighter) and mixed rows, partly outside
+// the target or its clip rectangle.
+TEST_P(SurfaceBlendOnScreen, ImageOverAColourGivesTheFillThenTheBlend)
+{
+    CKelmarImage image(37, 64);
+    for (uint32_t y = 0; y < image.GetHeight(); ++y)
+    {
+        for (uint32_t x = 0; x < image.GetWidth(); ++x)
+        {
+            // Rows of one value with alphas 0, 255 and between; every
+            // fourth row mixed, as a bar's number is.
+            const uint8_t alpha = static_cast<uint8_t>(y % 4 == 3 ? (x * 29) & 255u : (y * 53) & 255u);
+            image.SetPixel(x, y, CRgba(static_cast<uint8_t>(200 - y), 90, static_cast<uint8_t>(y * 4), alpha));
+        }
+    }
+    const CRgba colours[] = {CRgba(10, 10, 10, 255), CRgba(250, 128, 3, 255)};
+    const CPoint points[] = {CPoint(0, 0), CPoint(5, 3), CPoint(-10, -20), CPoint(60, 40), CPoint(100, 100)};
+    for (const CRgba& colour : colours)
+    {
+        for (const CPoint& point : points)
+        {
+            for (bool clipped : {false, true})
+            {
+                TSurface expected = Screen(GetParam(), 80, 60);
+                TSurface actual = Screen(GetParam(), 80, 60);
+                FillTarget(expected.get());
+                FillTarget(actual.get());
+                if (clipped)
+                {
+                    SDL_Rect clip = {5, 7, 50, 40};
+                    SDL_SetClipRect(expected.get(), &clip);
+                    SDL_SetClipRect(actual.get(), &clip);
+                }
+                SDL_Rect area = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y),
+                                 static_cast<Uint16>(image.GetWidth()), static_cast<Uint16>(image.GetHeight())};
+                SDL_FillRect(expected.get(), &area,
+                             SDL_MapRGB(expected->format, colour.GetRed(), colour.GetGreen(), colour.GetBlue()));
+                ASSERT_TRUE(Image_BlendOnto(image, expected.get(), point));
+                ASSERT_TRUE(Image_BlendOntoColour(image, actual.get(), point, colour));
+                EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
+                    << "at " << point.x << "," << point.y << (clipped ? " clipped" : "") << " over "
+                    << int(colour.GetRed());
+            }
+        }
+    }
+    EXPECT_FALSE(Image_BlendOntoColour(CKelmarImage(), Screen(GetParam(), 4, 4).get(), CPoint(0, 0), colours[0]));
+}
+
 // An empty image or a target of another kind is left to the surface path.
 TEST(SurfaceBlend, ImageLeavesOtherTargetsToTheSurfacePath)
 {
