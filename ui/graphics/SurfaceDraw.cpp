@@ -598,6 +598,27 @@ bool IsByteSource(const SDL_Surface* source)
 
 namespace
 {
+// Count pixels of three or four bytes, each the value's first bytes.
+void FillPixels(uint8_t* row, int count, const uint8_t* value, int bytes)
+{
+    if (bytes == 4)
+    {
+        uint32_t word;
+        std::memcpy(&word, value, 4);
+        for (int x = 0; x < count; ++x)
+        {
+            std::memcpy(row + static_cast<size_t>(x) * 4, &word, 4);
+        }
+        return;
+    }
+    for (int x = 0; x < count; ++x, row += 3)
+    {
+        row[0] = value[0];
+        row[1] = value[1];
+        row[2] = value[2];
+    }
+}
+
 void BlendImageArea(const CKelmarImage& image, SDL_Surface* target, const CPoint& point, const SClipped& area)
 {
     if (target->format->BytesPerPixel == 3)
@@ -653,17 +674,14 @@ bool Image_BlendOntoColour(const CKelmarImage& image, SDL_Surface* target, const
         const uint32_t first = in[0];
         const bool uniform = std::all_of(in + 1, in + count, [first](uint32_t pixel) { return pixel == first; });
         const int filled = uniform ? 1 : count;
-        for (int x = 0; x < filled; ++x)
-        {
-            std::memcpy(row + static_cast<size_t>(x) * bytes, &fill, static_cast<size_t>(bytes));
-        }
+        uint8_t value[4];
+        std::memcpy(value, &fill, sizeof(value));
+        FillPixels(row, filled, value, bytes);
         BlendImageArea(image, target, point, SClipped{area.left, y, area.left + filled, y + 1});
         if (uniform)
         {
-            for (int x = 1; x < count; ++x)
-            {
-                std::memcpy(row + static_cast<size_t>(x) * bytes, row, static_cast<size_t>(bytes));
-            }
+            std::memcpy(value, row, static_cast<size_t>(bytes));
+            FillPixels(row, count, value, bytes);
         }
     }
     return true;
