@@ -159,7 +159,23 @@ void CBlockAttribute::OnFixtureNotify(int code)
     CValue value;
     CValue level;
     GetTileValues(value, level);
-    if (value != m_shownValue || level != m_shownLevel)
+    if ((value != m_shownValue || level != m_shownLevel) && m_fixture && IsTrio() && !m_valueImage.IsEmpty())
+    {
+        // A level bar writes every pixel: it goes into storage of its own
+        // kept from the last time.
+        if (m_barImage.GetWidth() != m_valueImage.GetWidth() ||
+            m_barImage.GetHeight() != m_valueImage.GetHeight())
+        {
+            m_barImage = CKelmarImage(m_valueImage.GetWidth(), m_valueImage.GetHeight());
+        }
+        BuildValueImage(m_barImage);
+        if (m_barImage != m_valueImage)
+        {
+            std::swap(m_barImage, m_valueImage);
+            Invalidate();
+        }
+    }
+    else if (value != m_shownValue || level != m_shownLevel)
     {
         // The new picture starts as a copy of a blank one of the tile's
         // size, which costs no pixels until it is drawn into; a level bar

@@ -55,6 +55,9 @@ private:
     // Opaque black, the value picture's size: what each new picture starts
     // from.
     CKelmarImage m_blankImage;
+    // The storage a level bar is written into before it is compared with
+    // the picture shown: the two change places when it differs.
+    CKelmarImage m_barImage;
     CPrxFixtureSub* m_fixture = nullptr;
     CPrxGoboManager* m_goboManager = nullptr;
     UnitType m_unitType;
