@@ -703,10 +703,11 @@ void CEngine::DeliverOutgoing(float)
     {
         m_proxy->Dispatch(batches[i]);
     }
-    // Emptied for the next turn, keeping a batch of a few messages' storage
-    // and as many slots as a busy frame needs; the rest goes back.
-    const size_t kKeepMacros = 4;
-    const size_t kKeepSlots = 4096;
+    // Emptied for the next turn, keeping the storage of a batch of one and
+    // as many slots as a running show fills in a frame; what a burst (the
+    // answers at start) took beyond that goes back.
+    const size_t kKeepMacros = 1;
+    const size_t kKeepSlots = 512;
     for (size_t i = 0; i < count; ++i)
     {
         batches[i].Recycle(kKeepMacros);

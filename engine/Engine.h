@@ -204,9 +204,9 @@ private:
     // finds it cleared instead of destroyed.
     SDL_mutex** m_mutexCell = nullptr;
     // Batches for the interface. The engine fills one buffer while the
-    // interface dispatches the other; their slots keep small storage from
-    // one frame to the next, so a batch of one costs no allocation once the
-    // buffers have grown. Both under the queue mutex.
+    // interface dispatches the other; their slots keep the storage of a
+    // batch of one from frame to frame, so a notice costs no allocation
+    // once the buffers have grown. Both under the queue mutex.
     struct SOutgoing
     {
         std::vector<CMacroList> slots;

@@ -27,9 +27,8 @@ public:
         m_do.swap(other.m_do);
         m_undo.swap(other.m_undo);
     }
-    // Empties the batch for another use: a small one keeps its storage, so
-    // the next batch of a few messages costs no allocation; a large one
-    // gives it back.
+    // Empties the batch for another use: storage for up to keep messages
+    // stays for the next batch; more is given back.
     void Recycle(size_t keep);
 
 private:
