@@ -159,37 +159,34 @@ void CBlockAttribute::OnFixtureNotify(int code)
     CValue value;
     CValue level;
     GetTileValues(value, level);
-    if ((value != m_shownValue || level != m_shownLevel) && m_fixture && IsTrio() && !m_valueImage.IsEmpty())
+    if (value != m_shownValue || level != m_shownLevel)
     {
-        // A level bar writes every pixel: it goes into storage of its own
-        // kept from the last time.
-        if (m_barImage.GetWidth() != m_valueImage.GetWidth() ||
-            m_barImage.GetHeight() != m_valueImage.GetHeight())
+        // The new picture is built beside the one shown and they change
+        // places when it differs. A level bar writes every pixel, so it goes
+        // into the storage kept from the last time; any other picture starts
+        // as a copy of a blank one of the tile's size, which costs no pixels
+        // until it is drawn into.
+        const uint32_t width = m_valueImage.GetWidth();
+        const uint32_t height = m_valueImage.GetHeight();
+        if (m_fixture && IsTrio())
         {
-            m_barImage = CKelmarImage(m_valueImage.GetWidth(), m_valueImage.GetHeight());
+            if (m_nextImage.GetWidth() != width || m_nextImage.GetHeight() != height)
+            {
+                m_nextImage = CKelmarImage(width, height);
+            }
         }
-        BuildValueImage(m_barImage);
-        if (m_barImage != m_valueImage)
+        else
         {
-            std::swap(m_barImage, m_valueImage);
-            Invalidate();
+            if (m_blankImage.GetWidth() != width || m_blankImage.GetHeight() != height)
+            {
+                m_blankImage = CKelmarImage(width, height);
+            }
+            m_nextImage = m_blankImage;
         }
-    }
-    else if (value != m_shownValue || level != m_shownLevel)
-    {
-        // The new picture starts as a copy of a blank one of the tile's
-        // size, which costs no pixels until it is drawn into; a level bar
-        // replaces it with the cached scan lines without ever writing it.
-        if (m_blankImage.GetWidth() != m_valueImage.GetWidth() ||
-            m_blankImage.GetHeight() != m_valueImage.GetHeight())
+        BuildValueImage(m_nextImage);
+        if (m_nextImage != m_valueImage)
         {
-            m_blankImage = CKelmarImage(m_valueImage.GetWidth(), m_valueImage.GetHeight());
-        }
-        CKelmarImage picture(m_blankImage);
-        BuildValueImage(picture);
-        if (picture != m_valueImage)
-        {
-            m_valueImage = std::move(picture);
+            std::swap(m_nextImage, m_valueImage);
             Invalidate();
         }
     }

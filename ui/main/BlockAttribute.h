@@ -55,9 +55,8 @@ private:
     // Opaque black, the value picture's size: what each new picture starts
     // from.
     CKelmarImage m_blankImage;
-    // The storage a level bar is written into before it is compared with
-    // the picture shown: the two change places when it differs.
-    CKelmarImage m_barImage;
+    // The picture being built, compared with the one shown.
+    CKelmarImage m_nextImage;
     CPrxFixtureSub* m_fixture = nullptr;
     CPrxGoboManager* m_goboManager = nullptr;
     UnitType m_unitType;

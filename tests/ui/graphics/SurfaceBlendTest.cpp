@@ -109,6 +109,19 @@ void FillTarget(SDL_Surface* surface)
         }
     }
 }
+// An 80 x 60 screen of the kind with FillTarget's colours, drawn on whole
+// or inside a clip rectangle that leaves a border on every side.
+TSurface Target(int kind, bool clipped)
+{
+    TSurface target = Screen(kind, 80, 60);
+    FillTarget(target.get());
+    if (clipped)
+    {
+        SDL_Rect clip = {5, 7, 50, 40};
+        SDL_SetClipRect(target.get(), &clip);
+    }
+    return target;
+}
 } // namespace
 
 // Every source value against every target value at every alpha: the same
@@ -158,16 +171,8 @@ TEST_P(SurfaceBlendOnScreen, ClipsAsSdlDoes)
     {
         for (const CPoint& point : points)
         {
-            TSurface expected = Screen(GetParam(), 80, 60);
-            TSurface actual = Screen(GetParam(), 80, 60);
-            FillTarget(expected.get());
-            FillTarget(actual.get());
-            if (clipped)
-            {
-                SDL_Rect clip = {5, 7, 50, 40};
-                SDL_SetClipRect(expected.get(), &clip);
-                SDL_SetClipRect(actual.get(), &clip);
-            }
+            TSurface expected = Target(GetParam(), clipped);
+            TSurface actual = Target(GetParam(), clipped);
             SDL_Rect at = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
             SDL_BlitSurface(source.get(), nullptr, expected.get(), &at);
             ASSERT_TRUE(Surface_BlendOnto(source.get(), actual.get(), point));
@@ -235,16 +240,8 @@ TEST_P(SurfaceBlendOnScreen, CopiesOpaquePicturesAsSdlDoes)
         {
             for (const CPoint& point : points)
             {
-                TSurface expected = Screen(GetParam(), 80, 60);
-                TSurface actual = Screen(GetParam(), 80, 60);
-                FillTarget(expected.get());
-                FillTarget(actual.get());
-                if (clipped)
-                {
-                    SDL_Rect clip = {5, 7, 50, 40};
-                    SDL_SetClipRect(expected.get(), &clip);
-                    SDL_SetClipRect(actual.get(), &clip);
-                }
+                TSurface expected = Target(GetParam(), clipped);
+                TSurface actual = Target(GetParam(), clipped);
                 SDL_Rect at = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y), 0, 0};
                 SDL_BlitSurface(source, nullptr, expected.get(), &at);
                 ASSERT_TRUE(Surface_CopyOnto(source, actual.get(), point));
@@ -345,16 +342,8 @@ TEST_P(SurfaceBlendOnScreen, ImageClipsAsItsSurfaceDoes)
         {
             for (const CPoint& point : points)
             {
-                TSurface expected = Screen(GetParam(), 80, 60);
-                TSurface actual = Screen(GetParam(), 80, 60);
-                FillTarget(expected.get());
-                FillTarget(actual.get());
-                if (clipped)
-                {
-                    SDL_Rect clip = {5, 7, 50, 40};
-                    SDL_SetClipRect(expected.get(), &clip);
-                    SDL_SetClipRect(actual.get(), &clip);
-                }
+                TSurface expected = Target(GetParam(), clipped);
+                TSurface actual = Target(GetParam(), clipped);
                 BlitThroughSurface(image, expected.get(), point);
                 ASSERT_TRUE(Image_BlendOnto(image, actual.get(), point));
                 EXPECT_TRUE(SameColours(expected.get(), actual.get()))
@@ -389,16 +378,8 @@ TEST_P(SurfaceBlendOnScreen, ImageOverAColourGivesTheFillThenTheBlend)
         {
             for (bool clipped : {false, true})
             {
-                TSurface expected = Screen(GetParam(), 80, 60);
-                TSurface actual = Screen(GetParam(), 80, 60);
-                FillTarget(expected.get());
-                FillTarget(actual.get());
-                if (clipped)
-                {
-                    SDL_Rect clip = {5, 7, 50, 40};
-                    SDL_SetClipRect(expected.get(), &clip);
-                    SDL_SetClipRect(actual.get(), &clip);
-                }
+                TSurface expected = Target(GetParam(), clipped);
+                TSurface actual = Target(GetParam(), clipped);
                 SDL_Rect area = {static_cast<Sint16>(point.x), static_cast<Sint16>(point.y),
                                  static_cast<Uint16>(image.GetWidth()), static_cast<Uint16>(image.GetHeight())};
                 SDL_FillRect(expected.get(), &area,
