@@ -29,8 +29,12 @@ void CLoopWaker::Wake()
     (void)written;
 }
 
-bool CLoopWaker::Wait(int otherFd, int timeoutMs)
+bool CLoopWaker::Wait(int otherFd, int timeoutMs, bool* timedOut)
 {
+    if (timedOut)
+    {
+        *timedOut = false;
+    }
     if (m_fd < 0)
     {
         return false;
@@ -51,6 +55,10 @@ bool CLoopWaker::Wait(int otherFd, int timeoutMs)
     if (ready < 0)
     {
         return errno == EINTR;
+    }
+    if (ready == 0 && timedOut)
+    {
+        *timedOut = true;
     }
     if (fds[0].revents & POLLIN)
     {

@@ -22,8 +22,10 @@ public:
     void Wake();
     // Sleeps until Wake was called, the other descriptor (when not negative)
     // is readable, or timeoutMs passed (negative: no limit). Pending wakes
-    // are consumed. False when the wait itself failed.
-    bool Wait(int otherFd, int timeoutMs);
+    // are consumed. False when the wait itself failed. With timedOut given,
+    // it tells whether the wait ended by its time-out with nothing woken
+    // and nothing to read.
+    bool Wait(int otherFd, int timeoutMs, bool* timedOut = nullptr);
 
 private:
     int m_fd = -1;

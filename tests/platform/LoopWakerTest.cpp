@@ -43,3 +43,27 @@ TEST(LoopWaker, AReadableDescriptorEndsTheWait)
     close(ends[0]);
     close(ends[1]);
 }
+
+TEST(LoopWaker, OnlyAWaitThatRanOutWithNothingToDoSaysItTimedOut)
+{
+    CLoopWaker waker;
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    bool timedOut = false;
+    EXPECT_TRUE(waker.Wait(ends[0], 0, &timedOut));
+    EXPECT_TRUE(timedOut);
+
+    waker.Wake();
+    EXPECT_TRUE(waker.Wait(ends[0], 0, &timedOut));
+    EXPECT_FALSE(timedOut);
+
+    const char byte = 'x';
+    ASSERT_EQ(1, write(ends[1], &byte, 1));
+    EXPECT_TRUE(waker.Wait(ends[0], 0, &timedOut));
+    EXPECT_FALSE(timedOut);
+    // Still readable: a descriptor is never consumed by the wait.
+    EXPECT_TRUE(waker.Wait(ends[0], 0, &timedOut));
+    EXPECT_FALSE(timedOut);
+    close(ends[0]);
+    close(ends[1]);
+}

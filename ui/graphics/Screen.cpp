@@ -81,6 +81,14 @@ volatile std::sig_atomic_t g_quitRequested = 0;
 // The display server's connection, read while the loop sleeps; -1 without
 // one (the dummy driver).
 int g_displayFd = -1;
+Display* g_display = nullptr;
+// Set by whatever talks to the display server outside SDL's event pump (a
+// frame sent, the caption, the icon, a new video mode): waiting for its
+// answers can take in events that the pump must then hand out.
+bool g_displayTouched = true;
+// SDL's pump also keeps the screen saver away (every five seconds) and
+// feeds its own key repeat; a quiet loop still runs it this often.
+const std::chrono::milliseconds kPumpAtLeastEvery(1000);
 
 std::function<uint32_t()> g_milliseconds;
 std::function<uint8_t()> g_appState;
@@ -101,15 +109,46 @@ uint8_t AppState()
     return g_appState ? g_appState() : SDL_GetAppState();
 }
 
-int FindDisplayFd()
+void FindDisplay()
 {
+    g_display = nullptr;
+    g_displayFd = -1;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
     {
-        return ConnectionNumber(info.info.x11.display);
+        g_display = info.info.x11.display;
+        g_displayFd = ConnectionNumber(g_display);
     }
-    return -1;
+}
+
+// Whether SDL's pump could have anything to hand out although the wait
+// before found nothing to read: a key held (SDL repeats it), a joystick
+// (read only by the pump), events queued on our side or already read from
+// the display, the display used since the last pump, or the pump not run
+// for a while. Without a display connection the pump always runs.
+bool PumpNeeded(std::chrono::steady_clock::duration sinceLastPump)
+{
+    if (!g_display || g_displayTouched || sinceLastPump >= kPumpAtLeastEvery)
+    {
+        return true;
+    }
+    if (XEventsQueued(g_display, QueuedAlready) > 0)
+    {
+        return true;
+    }
+    SDL_Event queued;
+    if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0)
+    {
+        return true;
+    }
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0)
+    {
+        return true;
+    }
+    int keyCount = 0;
+    const Uint8* keys = SDL_GetKeyState(&keyCount);
+    return keys && std::any_of(keys, keys + keyCount, [](Uint8 down) { return down != 0; });
 }
 
 // X repeats a held key as a release and a press, which a control pressed
@@ -492,7 +531,7 @@ bool Screen_Init(uint32_t screenSize, bool enableSounds)
         Screen_SetIcon();
         Screen_SetVideoMode(screenSize);
         g_started = true;
-        g_displayFd = FindDisplayFd();
+        FindDisplay();
         SetUpKeyRepeat();
     }
     // The sound effects exist even without a mixer: they then play nothing,
@@ -527,6 +566,7 @@ void Screen_Quit()
     }
     g_started = false;
     g_displayFd = -1;
+    g_display = nullptr;
     // The window closes here, before the application is taken down, so
     // nothing touches the display connection after the loop has ended.
     if (g_videoStarted)
@@ -602,6 +642,7 @@ void Screen_SetIcon()
     {
         // SDL keeps its own copy of the icon.
         SDL_WM_SetIcon(surface.Get(), reinterpret_cast<Uint8*>(&mask[0]));
+        g_displayTouched = true;
     }
 }
 
@@ -612,6 +653,7 @@ void Screen_SetVideoMode(uint32_t index)
         return;
     }
     g_videoMode = index;
+    g_displayTouched = true;
     if (index >= kScreenSizeCount)
     {
         // No mode: the surface went with the last one.
@@ -678,6 +720,7 @@ void Screen_SetCaption(const std::string& text)
     if (g_videoStarted)
     {
         SDL_WM_SetCaption(text.c_str(), text.c_str());
+        g_displayTouched = true;
     }
 }
 
@@ -793,6 +836,7 @@ void Screen_Update()
     {
         SDL_UpdateRects(g_screen, g_dirtyCount, g_dirty);
         g_dirtyCount = 0;
+        g_displayTouched = true;
     }
 }
 
@@ -845,6 +889,10 @@ int Screen_RunEventLoop()
     typedef CTickTimer::Clock Clock;
     const Clock::duration period = std::chrono::milliseconds(UiPeriodMs);
     Clock::time_point deadline = Clock::now() + period;
+    Clock::time_point lastPump = Clock::now();
+    // The last wait ran out with nothing to read and nothing woken: a pump
+    // then finds nothing unless PumpNeeded says it may.
+    bool quiet = false;
     SDL_Event event;
     for (;;)
     {
@@ -864,19 +912,28 @@ int Screen_RunEventLoop()
             RunTick();
             continue;
         }
-        if (!SDL_PollEvent(&event))
+        bool polled = false;
+        if (!quiet || PumpNeeded(now - lastPump))
+        {
+            lastPump = now;
+            g_displayTouched = false;
+            polled = SDL_PollEvent(&event) != 0;
+        }
+        if (!polled)
         {
             // Nothing waiting: sleep until the tick is due, an event is
             // pushed, the display has input, or a stop is requested; the
             // wait is rounded up, so it never ends just before the deadline.
             const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count();
             const int waitMs = static_cast<int>((left + 999) / 1000);
-            if (!g_waker.IsValid() || !g_waker.Wait(g_displayFd, waitMs))
+            if (!g_waker.IsValid() || !g_waker.Wait(g_displayFd, waitMs, &quiet))
             {
+                quiet = false;
                 SDL_Delay(static_cast<Uint32>(std::min(waitMs, 10)));
             }
             continue;
         }
+        quiet = false;
         const int code = Screen_HandleEvent(event);
         if (code != 0)
         {
