@@ -13,9 +13,10 @@ namespace
 {
 const int kNotifyAll = 0;
 
-// The local calendar date and time of day of a system time, or false when
-// the platform cannot convert it or it gives an impossible date.
-bool ConvertSystemTime(int64_t seconds, int32_t microseconds, CDate& date, CTimeValue& time)
+// The local calendar day of a system time in whole seconds and the
+// timestamp (microseconds from the day count's origin) of that second, or
+// false when the platform cannot convert it or it gives an impossible date.
+bool ConvertSystemSecond(int64_t seconds, int64_t& dayNumber, int64_t& secondTimestamp)
 {
     if (seconds < std::numeric_limits<time_t>::min() || seconds > std::numeric_limits<time_t>::max())
     {
@@ -34,13 +35,9 @@ bool ConvertSystemTime(int64_t seconds, int32_t microseconds, CDate& date, CTime
         const boost::gregorian::date day(static_cast<unsigned short>(local.tm_year + 1900),
                                          static_cast<unsigned short>(local.tm_mon + 1),
                                          static_cast<unsigned short>(local.tm_mday));
-        const int64_t dayNumber = day.day_number();
-        const int64_t timestamp =
-            dayNumber * 86400000000LL +
-            (static_cast<int64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1000000LL +
-             microseconds);
-        date = CDate(static_cast<int32_t>(dayNumber));
-        time.SetFromTimeOfDay(timestamp);
+        dayNumber = day.day_number();
+        secondTimestamp = dayNumber * 86400000000LL +
+                          static_cast<int64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1000000LL;
         return true;
     }
     catch (const std::exception&)
@@ -139,12 +136,25 @@ bool CClock::Update()
 
 bool CClock::SetFromSystemTime(int64_t seconds, int32_t microseconds)
 {
-    CDate date;
-    CTimeValue time;
-    if (!ConvertSystemTime(seconds, microseconds, date, time))
+    // The interface reads the clock every frame: the calendar conversion is
+    // done once per second and reused for the frames within it.
+    if (!m_converted || seconds != m_convertedSecond)
     {
-        return false;
+        int64_t dayNumber = 0;
+        int64_t secondTimestamp = 0;
+        if (!ConvertSystemSecond(seconds, dayNumber, secondTimestamp))
+        {
+            m_converted = false;
+            return false;
+        }
+        m_converted = true;
+        m_convertedSecond = seconds;
+        m_convertedDay = static_cast<int32_t>(dayNumber);
+        m_convertedTimestamp = secondTimestamp;
     }
+    const CDate date(m_convertedDay);
+    CTimeValue time;
+    time.SetFromTimeOfDay(m_convertedTimestamp + microseconds);
     bool changed;
     {
         // Date and time change together, so no reader sees the new date

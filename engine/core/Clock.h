@@ -44,6 +44,11 @@ private:
     bool StoreTime(const CTimeValue& time);
     uint32_t GetMillisecondsSince1970() const;
 
+    // The last whole second converted to a calendar day (SetFromSystemTime).
+    bool m_converted = false;
+    int64_t m_convertedSecond = 0;
+    int32_t m_convertedDay = 0;
+    int64_t m_convertedTimestamp = 0;
     mutable std::mutex m_readingMutex;
     CDate m_date;
     CTimeValue m_time;

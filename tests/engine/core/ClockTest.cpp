@@ -88,6 +88,33 @@ TEST_F(ClockTest, MidnightChangesDateAndTimeWithOneNotification)
     EXPECT_EQ((std::vector<int>{0}), Delivered());
 }
 
+TEST_F(ClockTest, EveryReadingGivesItsOwnSecondWhateverCameBefore)
+{
+    // Readings within one second, across midnight, backwards, after a
+    // failed conversion, and back to an earlier second.
+    const struct
+    {
+        int64_t seconds;
+        int32_t microseconds;
+        CDate date;
+        CTimeValue time;
+    } readings[] = {
+        {kLeapDayLastSecond, 100000, CDate(2024, 2, 29), TimeOfDay(23, 59, 59, 100)},
+        {kLeapDayLastSecond, 900000, CDate(2024, 2, 29), TimeOfDay(23, 59, 59, 900)},
+        {kLeapDayLastSecond + 1, 5000, CDate(2024, 3, 1), TimeOfDay(0, 0, 0, 5)},
+        {kLeapDayLastSecond - 3599, 0, CDate(2024, 2, 29), TimeOfDay(23, 0, 0, 0)},
+        {std::numeric_limits<int64_t>::max(), 0, CDate(2024, 2, 29), TimeOfDay(23, 0, 0, 0)},
+        {kLeapDayLastSecond - 3599, 250000, CDate(2024, 2, 29), TimeOfDay(23, 0, 0, 250)},
+        {kLeapDayLastSecond + 1, 7000, CDate(2024, 3, 1), TimeOfDay(0, 0, 0, 7)},
+    };
+    for (const auto& r : readings)
+    {
+        m_clock.SetFromSystemTime(r.seconds, r.microseconds);
+        EXPECT_EQ(r.date, m_clock.GetDate()) << r.seconds << " " << r.microseconds;
+        EXPECT_EQ(r.time, m_clock.GetTime()) << r.seconds << " " << r.microseconds;
+    }
+}
+
 TEST_F(ClockTest, SettersNotifyOnlyOnChange)
 {
     m_clock.SetDate(CDate(2007, 1, 1));
