@@ -256,9 +256,7 @@ void CBeatSynthesiser::Answer(const CMacro& request, const CValue& answer)
     CMacro reply(request);
     reply.ClearValues();
     reply.SetValue(answer);
-    CMacroList list;
-    list.Add(reply);
-    m_engine->Post(list);
+    m_engine->PostSingle(reply);
 }
 
 void CBeatSynthesiser::Notify(uint32_t code)
@@ -280,9 +278,7 @@ void CBeatSynthesiser::PostState()
     }
     CMacro macro(TCmdClass::BeatSynthesiser, TCmdCommand::GetState);
     macro.SetValue(CValue(IsBeatLit()));
-    CMacroList list;
-    list.Add(macro);
-    m_engine->Post(list);
+    m_engine->PostSingle(macro);
 }
 
 void CBeatSynthesiser::NotifyRelease()

@@ -54,11 +54,13 @@ void CPrxBeatSynthesiser::SendOne(TCmdCommand command, const CValue& value)
 
 void CPrxBeatSynthesiser::HandleMacro(const CMacro& macro)
 {
-    CMacro request(macro);
-    request.ClearValues();
+    // Most notices are steps, which ask nothing: the request is made only
+    // for the notices that do.
     CMacroList list;
     auto ask = [&](std::initializer_list<TCmdCommand> commands)
     {
+        CMacro request(macro);
+        request.ClearValues();
         for (TCmdCommand command : commands)
         {
             request.SetCommand(command);
