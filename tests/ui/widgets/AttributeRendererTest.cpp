@@ -118,17 +118,6 @@ protected:
     CPrxGoboManager* gobos_ = nullptr;
 };
 
-// The alpha of every pixel of a row.
-std::vector<int> RowAlphas(const CKelmarImage& image, int row)
-{
-    std::vector<int> alphas;
-    for (int x = 0; x < image.GetWidth(); ++x)
-    {
-        alphas.push_back(image.GetPixelAt(CPoint(x, row)).GetAlpha());
-    }
-    return alphas;
-}
-
 // Whether a bar's row is unfaded (its scan line opaque), faded (30 %) or a
 // gap between scan lines; checked on the first column.
 int RowAlpha(const CKelmarImage& image, int row)

@@ -92,7 +92,6 @@ struct CKeyboardBench
     }
     CRgba ShownAt(int code)
     {
-        const CPoint centre = KeyCentre(code);
         // A corner of the key, away from its legend.
         CRect rect;
         keyboard->GetKeyRect(code, rect);
