@@ -555,7 +555,8 @@ bool CEngine::IsIncomingEmpty()
 CMacroList CEngine::PopIncoming()
 {
     CLock lock(m_mutexCell);
-    CMacroList list = m_incoming.front();
+    // Moved out: the batch's messages are not copied on their way in.
+    CMacroList list = std::move(m_incoming.front());
     m_incoming.pop_front();
     return list;
 }

@@ -166,7 +166,7 @@ int CCueChange::Advance(float position, CCueTarget* target)
     {
         return kRunning;
     }
-    const CValue goal = m_argument;
+    const CValue& goal = m_argument;
     CCueList* list = GetCueList();
     if (m_pending)
     {
