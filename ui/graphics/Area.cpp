@@ -1359,6 +1359,12 @@ void CArea::DrawImageOverColour(const CPoint& point, const CKelmarImage& image, 
     Screen_DrawImageOverColour(ToScreen(point), image, colour);
 }
 
+void CArea::DrawRowsOverColour(const CPoint& point, int width, int height,
+                               const std::function<void(int, uint32_t*)>& rows, const CRgba& colour)
+{
+    Screen_DrawRowsOverColour(ToScreen(point), width, height, rows, colour);
+}
+
 void CArea::DrawImageAtOrigin(const CKelmarImage& image)
 {
     DrawImage(CPoint(0, 0), image);

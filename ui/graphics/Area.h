@@ -7,6 +7,7 @@
 #include "util/Rgba.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,10 @@ public:
     // The image's rectangle filled with the colour first (a Clear under an
     // image that covers the area), drawn in one pass.
     void DrawImageOverColour(const CPoint& point, const CKelmarImage& image, const CRgba& colour);
+    // A picture of the size given, drawn row by row over the colour
+    // without being kept as an image.
+    void DrawRowsOverColour(const CPoint& point, int width, int height,
+                            const std::function<void(int, uint32_t*)>& rows, const CRgba& colour);
     void DrawImageAtOrigin(const CKelmarImage& image);
     void DrawImageAtRect(const CRect& rect, const CKelmarImage& image);
     // Resampled (nearest pixel) to the area's size.

@@ -1449,6 +1449,33 @@ void Screen_DrawImageOverColour(const CPoint& point, const CKelmarImage& image, 
     Screen_DrawImage(point, image);
 }
 
+void Screen_DrawRowsOverColour(const CPoint& point, int width, int height,
+                               const std::function<void(int, uint32_t*)>& rows, const CRgba& colour)
+{
+    if (!CanDraw() || width <= 0 || height <= 0)
+    {
+        return;
+    }
+    CRect covered;
+    covered.Set(point.x, point.y, width, height);
+    if (Rows_BlendOntoColour(width, height, rows, g_screen, point, colour))
+    {
+        Screen_AddDirtyRect(covered);
+        return;
+    }
+    CKelmarImage image(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    uint32_t* pixels = image.OverwritePixels();
+    if (!pixels)
+    {
+        return;
+    }
+    for (int row = 0; row < height; ++row)
+    {
+        rows(row, pixels + static_cast<size_t>(row) * width);
+    }
+    Screen_DrawImageOverColour(point, image, colour);
+}
+
 void Screen_CopyToSurface(const CRect& rect, SDL_Surface* surface)
 {
     if (!CanDraw() || !surface)

@@ -646,6 +646,36 @@ bool Image_BlendOnto(const CKelmarImage& image, SDL_Surface* target, const CPoin
     return true;
 }
 
+namespace
+{
+// One row of the image, at y on the target, onto the colour's bytes: the
+// row is filled and the image blended over it. A row of one value (most
+// rows of a bar) gives one value on the filled row: it is worked out for
+// the first pixel and copied.
+void BlendRowOntoFill(const CKelmarImage& image, SDL_Surface* target, const CPoint& point, int y,
+                      const SClipped& area, Uint32 fill)
+{
+    const int bytes = target->format->BytesPerPixel;
+    const int count = area.right - area.left;
+    const uint32_t* in = image.GetPixels() + static_cast<size_t>(y - point.y) * image.GetWidth() +
+                         static_cast<size_t>(area.left - point.x);
+    uint8_t* const row = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch +
+                         static_cast<size_t>(area.left) * bytes;
+    const uint32_t first = in[0];
+    const bool uniform = std::all_of(in + 1, in + count, [first](uint32_t pixel) { return pixel == first; });
+    const int filled = uniform ? 1 : count;
+    uint8_t value[4];
+    std::memcpy(value, &fill, sizeof(value));
+    FillPixels(row, filled, value, bytes);
+    BlendImageArea(image, target, point, SClipped{area.left, y, area.left + filled, y + 1});
+    if (uniform)
+    {
+        std::memcpy(value, row, static_cast<size_t>(bytes));
+        FillPixels(row, count, value, bytes);
+    }
+}
+} // namespace
+
 bool Image_BlendOntoColour(const CKelmarImage& image, SDL_Surface* target, const CPoint& point,
                            const CRgba& colour)
 {
@@ -660,29 +690,38 @@ bool Image_BlendOntoColour(const CKelmarImage& image, SDL_Surface* target, const
     }
     // The bytes SDL_FillRect writes for the colour.
     const Uint32 fill = SDL_MapRGB(target->format, colour.GetRed(), colour.GetGreen(), colour.GetBlue());
-    const int bytes = target->format->BytesPerPixel;
-    const int width = image.GetWidth();
-    const int count = area.right - area.left;
-    uint8_t* const pixels = static_cast<uint8_t*>(target->pixels);
     for (int y = area.top; y < area.bottom; ++y)
     {
-        const uint32_t* in = image.GetPixels() + static_cast<size_t>(y - point.y) * width +
-                             static_cast<size_t>(area.left - point.x);
-        uint8_t* const row = pixels + static_cast<size_t>(y) * target->pitch + static_cast<size_t>(area.left) * bytes;
-        // A row of one value (most rows of a bar) gives one value on the
-        // filled row: it is worked out for the first pixel and copied.
-        const uint32_t first = in[0];
-        const bool uniform = std::all_of(in + 1, in + count, [first](uint32_t pixel) { return pixel == first; });
-        const int filled = uniform ? 1 : count;
-        uint8_t value[4];
-        std::memcpy(value, &fill, sizeof(value));
-        FillPixels(row, filled, value, bytes);
-        BlendImageArea(image, target, point, SClipped{area.left, y, area.left + filled, y + 1});
-        if (uniform)
-        {
-            std::memcpy(value, row, static_cast<size_t>(bytes));
-            FillPixels(row, count, value, bytes);
-        }
+        BlendRowOntoFill(image, target, point, y, area, fill);
+    }
+    return true;
+}
+
+bool Rows_BlendOntoColour(int width, int height, const std::function<void(int, uint32_t*)>& rows,
+                          SDL_Surface* target, const CPoint& point, const CRgba& colour)
+{
+    if (width <= 0 || height <= 0 || !IsScreenLikeTarget(target))
+    {
+        return false;
+    }
+    const SClipped area = ClipToTarget(target, point, width, height);
+    if (area.right <= area.left)
+    {
+        return true;
+    }
+    const Uint32 fill = SDL_MapRGB(target->format, colour.GetRed(), colour.GetGreen(), colour.GetBlue());
+    // Each row is written into one line of pixels, which stays in the cache,
+    // and blended from there as that row of the whole picture would be.
+    CKelmarImage line(static_cast<uint32_t>(width), 1);
+    uint32_t* const pixels = line.OverwritePixels();
+    if (!pixels)
+    {
+        return false;
+    }
+    for (int y = area.top; y < area.bottom; ++y)
+    {
+        rows(y - point.y, pixels);
+        BlendRowOntoFill(line, target, CPoint(point.x, y), y, area, fill);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
@@ -55,6 +56,11 @@ bool Image_BlendOnto(const CKelmarImage& image, SDL_Surface* target, const CPoin
 // SDL_FillRect and then Image_BlendOnto draw), in one pass over each row.
 bool Image_BlendOntoColour(const CKelmarImage& image, SDL_Surface* target, const CPoint& point,
                            const CRgba& colour);
+// The same for a picture of the size given that is not kept as an image:
+// rows(row, line) writes the row's width pixels (0xAABBGGRR, as an image
+// holds them) into line, for each row that is drawn.
+bool Rows_BlendOntoColour(int width, int height, const std::function<void(int, uint32_t*)>& rows,
+                          SDL_Surface* target, const CPoint& point, const CRgba& colour);
 // Copies a 32-bit surface without alpha blending (no SDL_SRCALPHA, no
 // colour key) onto a screen-like target the same way, with the colours
 // SDL's own blit gives: opaque pictures drawn from their own pixels, in

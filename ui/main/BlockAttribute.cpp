@@ -161,37 +161,71 @@ void CBlockAttribute::OnFixtureNotify(int code)
     GetTileValues(value, level);
     if (value != m_shownValue || level != m_shownLevel)
     {
-        // The new picture is built beside the one shown and they change
-        // places when it differs. A level bar writes every pixel, so it goes
-        // into the storage kept from the last time; any other picture starts
-        // as a copy of a blank one of the tile's size, which costs no pixels
-        // until it is drawn into.
-        const uint32_t width = m_valueImage.GetWidth();
-        const uint32_t height = m_valueImage.GetHeight();
-        if (m_fixture && IsTrio())
+        if (CanDrawBar())
         {
-            if (m_nextImage.GetWidth() != width || m_nextImage.GetHeight() != height)
+            // A level bar is worked out as what decides its pixels and
+            // drawn straight onto the screen when painted; the tile is
+            // painted again only when that differs.
+            ++m_valueBuilds;
+            const CLevelBar bar = MakeBar(m_valueImage.GetWidth(), m_valueImage.GetHeight());
+            if (!m_drawsBar || bar != m_bar)
             {
-                m_nextImage = CKelmarImage(width, height);
+                m_bar = bar;
+                m_drawsBar = true;
+                m_valueImageStale = true;
+                // Its own change: the next paint may draw only the rows
+                // that differ from what is on the screen.
+                CArea::Invalidate();
             }
         }
         else
         {
+            // The new picture is built beside the one shown and they change
+            // places when it differs. Any picture but a level bar starts as
+            // a copy of a blank one of the tile's size, which costs no
+            // pixels until it is drawn into.
+            StopDrawingBar();
+            const uint32_t width = m_valueImage.GetWidth();
+            const uint32_t height = m_valueImage.GetHeight();
             if (m_blankImage.GetWidth() != width || m_blankImage.GetHeight() != height)
             {
                 m_blankImage = CKelmarImage(width, height);
             }
             m_nextImage = m_blankImage;
-        }
-        BuildValueImage(m_nextImage);
-        if (m_nextImage != m_valueImage)
-        {
-            std::swap(m_nextImage, m_valueImage);
-            Invalidate();
+            BuildValueImage(m_nextImage);
+            if (m_nextImage != m_valueImage)
+            {
+                std::swap(m_nextImage, m_valueImage);
+                Invalidate();
+            }
         }
     }
     m_shownValue = value;
     m_shownLevel = level;
+}
+
+bool CBlockAttribute::CanDrawBar() const
+{
+    return m_fixture && IsTrio() && !m_valueImage.IsEmpty();
+}
+
+void CBlockAttribute::StopDrawingBar()
+{
+    if (m_drawsBar)
+    {
+        GetValueImage();
+        m_drawsBar = false;
+    }
+}
+
+const CKelmarImage& CBlockAttribute::GetValueImage() const
+{
+    if (m_drawsBar && m_valueImageStale)
+    {
+        m_bar.Draw(m_valueImage);
+        m_valueImageStale = false;
+    }
+    return m_valueImage;
 }
 
 void CBlockAttribute::GetTileValues(CValue& value, CValue& level) const
@@ -232,6 +266,11 @@ void CBlockAttribute::BuildValueImage(CKelmarImage& picture)
                            GetBackgroundColour(), m_fixture->PeekPersRef(), picture, m_goboManager);
         return;
     }
+    MakeBar(picture.GetWidth(), picture.GetHeight()).Draw(picture);
+}
+
+CLevelBar CBlockAttribute::MakeBar(uint32_t width, uint32_t height) const
+{
     CColour16 colour(GetForegroundColour());
     if (m_fixture->Supports(utColourRgb))
     {
@@ -246,18 +285,21 @@ void CBlockAttribute::BuildValueImage(CKelmarImage& picture)
     if (m_fixture->Supports(utDimmer))
     {
         level = m_fixture->GetValue(utDimmer).GetFloat();
-        text = picture.GetWidth() >= 20 && picture.GetHeight() >= 30;
+        text = width >= 20 && height >= 30;
     }
     // Lightened towards white, so that a dark colour still shows its bar.
     colour.Scale(0.8f);
     CRgba white;
     white.Scaled(CRgba(255, 255, 255, 255), 0.2f);
     colour += CColour16(white);
-    DrawLevelBar(picture, level, colour, text);
+    return CLevelBar(static_cast<int32_t>(width), static_cast<int32_t>(height), level, colour, text);
 }
 
 void CBlockAttribute::Layout()
 {
+    // The picture is resized keeping its pixels, so a bar only described so
+    // far is drawn into it first.
+    StopDrawingBar();
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
     const std::string name = GetUnitTypeName(m_unitType);
@@ -289,11 +331,54 @@ void CBlockAttribute::Layout()
             m_valueImage.SetAspect(1.0f);
         }
     }
+    if (CanDrawBar())
+    {
+        ++m_valueBuilds;
+        m_bar = MakeBar(m_valueImage.GetWidth(), m_valueImage.GetHeight());
+        m_drawsBar = true;
+        m_valueImageStale = true;
+        return;
+    }
     BuildValueImage(m_valueImage);
 }
 
 void CBlockAttribute::Draw()
 {
+    const bool whole = m_drawWhole;
+    m_drawWhole = false;
+    if (m_drawsBar)
+    {
+        const CPoint at(GetWidth() - m_bar.GetWidth(), GetHeight() - m_bar.GetHeight());
+        const bool alone = at == CPoint(0, 0) && m_single && IsTrio();
+        if (!whole && alone && m_barOnScreen)
+        {
+            // Only this tile's value changed since it was last drawn, and
+            // the bar covers it: the rows that differ are drawn again.
+            const std::function<void(int, uint32_t*)> rows = m_bar.Rows();
+            for (const std::pair<int32_t, int32_t>& run : m_bar.RowsChangedFrom(m_shownBar))
+            {
+                DrawRowsOverColour(CPoint(0, run.first), m_bar.GetWidth(), run.second - run.first,
+                                   [&rows, &run](int row, uint32_t* line) { rows(row + run.first, line); },
+                                   GetBackgroundColour());
+            }
+        }
+        else
+        {
+            if (!(at == CPoint(0, 0)))
+            {
+                Clear(GetBackgroundColour());
+            }
+            DrawRowsOverColour(at, m_bar.GetWidth(), m_bar.GetHeight(), m_bar.Rows(), GetBackgroundColour());
+            if (!(m_single && IsTrio()))
+            {
+                DrawImage(CPoint(0, 0), m_iconImage);
+            }
+        }
+        m_shownBar = m_bar;
+        m_barOnScreen = true;
+        return;
+    }
+    m_barOnScreen = false;
     const CPoint at(GetWidth() - m_valueImage.GetWidth(), GetHeight() - m_valueImage.GetHeight());
     if (at == CPoint(0, 0) && !m_valueImage.IsEmpty())
     {
@@ -310,6 +395,13 @@ void CBlockAttribute::Draw()
     {
         DrawImage(CPoint(0, 0), m_iconImage);
     }
+}
+
+void CBlockAttribute::Invalidate()
+{
+    // Drawn over or shown again: the next paint draws all of it.
+    m_drawWhole = true;
+    CArea::Invalidate();
 }
 
 void CBlockAttribute::OnMouseMove(const CPoint& point)

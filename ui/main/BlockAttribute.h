@@ -3,6 +3,7 @@
 #include "engine/core/AttributeVocabulary.h"
 #include "engine/core/Value.h"
 #include "ui/graphics/Area.h"
+#include "ui/widgets/AttributeRenderer.h"
 #include "util/KelmarImage.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ class CProxyTavrik;
 // colour tile follows dimmer changes. The picture is redrawn only when the
 // shown value or level moved, and replaced only when it differs, so a
 // block full of tiles repaints only the ones that changed; the notices of
-// one frame are looked at once, at the tick.
+// one frame are looked at once, at the tick. A level bar is kept as what
+// decides its pixels and drawn row by row onto the screen.
 class CBlockAttribute : public CArea
 {
 public:
@@ -33,12 +35,13 @@ public:
     UnitType GetUnitType() const { return m_unitType; }
 
     const CKelmarImage& GetIconImage() const { return m_iconImage; }
-    const CKelmarImage& GetValueImage() const { return m_valueImage; }
+    const CKelmarImage& GetValueImage() const;
     uint32_t GetValueBuildCount() const { return m_valueBuilds; }
 
     void Update(CSubject* subject, int code) override;
     void Layout() override;
     void Draw() override;
+    void Invalidate() override;
     void OnMouseMove(const CPoint& point) override;
     void OnTick(float seconds) override;
 
@@ -49,9 +52,25 @@ private:
     void GetTileValues(CValue& value, CValue& level) const;
     void BuildValueImage(CKelmarImage& picture);
     bool IsTrio() const;
+    // Dimmer and colour tiles of a fixture show a level bar.
+    bool CanDrawBar() const;
+    CLevelBar MakeBar(uint32_t width, uint32_t height) const;
+    // Back to a picture kept in the image (drawn into it first).
+    void StopDrawingBar();
 
     CKelmarImage m_iconImage;
-    CKelmarImage m_valueImage;
+    // The value's picture; for a level bar drawn into it only when asked
+    // for (the screen draws the bar straight from m_bar).
+    mutable CKelmarImage m_valueImage;
+    CLevelBar m_bar;
+    bool m_drawsBar = false;
+    mutable bool m_valueImageStale = false;
+    // The bar the last paint left on the screen, and whether anything but
+    // the tile's own value asked for a paint since (then all of it is
+    // drawn again).
+    CLevelBar m_shownBar;
+    bool m_barOnScreen = false;
+    bool m_drawWhole = true;
     // Opaque black, the value picture's size: what each new picture starts
     // from.
     CKelmarImage m_blankImage;

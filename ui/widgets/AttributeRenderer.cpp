@@ -284,8 +284,6 @@ void DrawAttributeValue(uint32_t kind, const CValue& value, const CRgba& foregro
     DrawText(value, foreground, background, image);
 }
 
-namespace
-{
 // The level's number as a bar cuts it out: the alpha of each pixel of the
 // text box (the brightness of the number drawn in the colour on black).
 struct SLevelText
@@ -294,6 +292,9 @@ struct SLevelText
     int height = 0;
     std::vector<uint8_t> alphas;
 };
+
+namespace
+{
 
 // A running chase shows the same numbers in the same colours again and
 // again: each is drawn once and kept (the interface thread's own).
@@ -355,53 +356,138 @@ const std::array<uint8_t, 256>& FadedAlphas()
 }
 } // namespace
 
-void DrawLevelBar(CKelmarImage& image, float level, const CColour16& colour, bool showNumber)
+CLevelBar::CLevelBar(int32_t width, int32_t height, float level, const CColour16& colour, bool showNumber)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0))
 {
-    // Scan lines, the number cut out of their middle, the colour's preview
-    // over all of it and the part above the level faded: written in one
-    // pass, row by row.
     level = ClampLevel(level);
-    const int32_t width = image.GetWidth();
-    const int32_t height = image.GetHeight();
+    m_tint = colour.GetPreviewRgba().GetPacked() & 0x00FFFFFFu;
+    m_fadedRows = std::min(std::max(TruncatePixels(m_height * (1.0 - level)), 0), m_height);
+    if (showNumber && m_width > 20)
+    {
+        m_font = GetFontCache().GetFont("Arial", m_width > 30 ? 12 : 10);
+        m_number = static_cast<unsigned>(level * 100.0f);
+        m_textColour = CRgba(colour).GetPacked();
+    }
+}
+
+bool CLevelBar::operator==(const CLevelBar& other) const
+{
+    return m_width == other.m_width && m_height == other.m_height && m_fadedRows == other.m_fadedRows &&
+           m_tint == other.m_tint && m_font == other.m_font && m_number == other.m_number &&
+           m_textColour == other.m_textColour;
+}
+
+std::vector<std::pair<int32_t, int32_t>> CLevelBar::RowsChangedFrom(const CLevelBar& other) const
+{
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    if (m_width != other.m_width || m_height != other.m_height || m_tint != other.m_tint ||
+        m_font != other.m_font || m_textColour != other.m_textColour)
+    {
+        if (m_height > 0)
+        {
+            runs.emplace_back(0, m_height);
+        }
+        return runs;
+    }
+    // Rows fade above the level: only those between the two levels change.
+    const int32_t fadeFrom = std::min(m_fadedRows, other.m_fadedRows);
+    const int32_t fadeTo = std::max(m_fadedRows, other.m_fadedRows);
+    int32_t textFrom = 0;
+    int32_t textTo = 0;
+    if (m_number != other.m_number)
+    {
+        if (const SLevelText* text = Text())
+        {
+            textFrom = std::max(m_height / 2 - text->height / 2, 0);
+            textTo = std::min(m_height / 2 - text->height / 2 + text->height, m_height);
+        }
+    }
+    if (fadeFrom < fadeTo)
+    {
+        runs.emplace_back(fadeFrom, fadeTo);
+    }
+    if (textFrom < textTo)
+    {
+        if (!runs.empty() && textFrom <= runs.back().second && textTo >= runs.back().first)
+        {
+            runs.back() = std::make_pair(std::min(textFrom, runs.back().first), std::max(textTo, runs.back().second));
+        }
+        else
+        {
+            runs.emplace_back(textFrom, textTo);
+        }
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs;
+}
+
+void CLevelBar::Draw(CKelmarImage& image) const
+{
+    if (static_cast<int32_t>(image.GetWidth()) != m_width || static_cast<int32_t>(image.GetHeight()) != m_height)
+    {
+        return;
+    }
     uint32_t* pixels = image.OverwritePixels();
     if (!pixels)
     {
         return;
     }
-    const SLevelText* text = nullptr;
-    if (showNumber && width > 20)
+    const SLevelText* text = Text();
+    for (int32_t row = 0; row < m_height; ++row)
     {
-        TTF_Font* font = GetFontCache().GetFont("Arial", width > 30 ? 12 : 10);
-        text = &LevelText(font, static_cast<unsigned>(level * 100.0f), CRgba(colour));
-        if (text->alphas.empty())
-        {
-            text = nullptr;
-        }
+        DrawRow(row, pixels + static_cast<size_t>(row) * m_width, text);
     }
-    const uint32_t tint = colour.GetPreviewRgba().GetPacked() & 0x00FFFFFFu;
+}
+
+std::function<void(int, uint32_t*)> CLevelBar::Rows() const
+{
+    const SLevelText* text = Text();
+    return [this, text](int row, uint32_t* line) { DrawRow(row, line, text); };
+}
+
+const SLevelText* CLevelBar::Text() const
+{
+    if (!m_font)
+    {
+        return nullptr;
+    }
+    const SLevelText& text = LevelText(m_font, m_number, CRgba(m_textColour));
+    return text.alphas.empty() ? nullptr : &text;
+}
+
+void CLevelBar::DrawRow(int32_t row, uint32_t* line, const SLevelText* text) const
+{
+    // Scan lines, the number cut out of their middle, the colour's preview
+    // over all of it and the part above the level faded.
     const std::array<uint8_t, 256>& faded = FadedAlphas();
-    const int32_t fadedRows = std::min(std::max(TruncatePixels(height * (1.0 - level)), 0), height);
-    const int32_t textLeft = text ? width / 2 - text->width / 2 : 0;
-    const int32_t textTop = text ? height / 2 - text->height / 2 : 0;
-    const int32_t textFrom = text ? std::max(textLeft, 0) : 0;
-    const int32_t textTo = text ? std::min(textLeft + text->width, width) : 0;
-    for (int32_t row = 0; row < height; ++row)
+    const bool fade = row < m_fadedRows;
+    const uint32_t lineAlpha = (row % 2) == 0 ? 255u : 0u;
+    std::fill_n(line, m_width, m_tint | (static_cast<uint32_t>(fade ? faded[lineAlpha] : lineAlpha) << 24));
+    if (!text)
     {
-        const bool fade = row < fadedRows;
-        const uint32_t lineAlpha = (row % 2) == 0 ? 255u : 0u;
-        uint32_t* line = pixels + static_cast<size_t>(row) * width;
-        std::fill_n(line, width, tint | (static_cast<uint32_t>(fade ? faded[lineAlpha] : lineAlpha) << 24));
-        if (!text || row < textTop || row >= textTop + text->height)
-        {
-            continue;
-        }
-        const uint8_t* alphas = text->alphas.data() + static_cast<size_t>(row - textTop) * text->width;
-        for (int32_t column = textFrom; column < textTo; ++column)
-        {
-            const uint8_t alpha = alphas[column - textLeft];
-            line[column] = tint | (static_cast<uint32_t>(fade ? faded[alpha] : alpha) << 24);
-        }
+        return;
     }
+    const int32_t textTop = m_height / 2 - text->height / 2;
+    if (row < textTop || row >= textTop + text->height)
+    {
+        return;
+    }
+    const int32_t textLeft = m_width / 2 - text->width / 2;
+    const int32_t textFrom = std::max(textLeft, 0);
+    const int32_t textTo = std::min(textLeft + text->width, m_width);
+    const uint8_t* alphas = text->alphas.data() + static_cast<size_t>(row - textTop) * text->width;
+    for (int32_t column = textFrom; column < textTo; ++column)
+    {
+        const uint8_t alpha = alphas[column - textLeft];
+        line[column] = m_tint | (static_cast<uint32_t>(fade ? faded[alpha] : alpha) << 24);
+    }
+}
+
+void DrawLevelBar(CKelmarImage& image, float level, const CColour16& colour, bool showNumber)
+{
+    CLevelBar(static_cast<int32_t>(image.GetWidth()), static_cast<int32_t>(image.GetHeight()), level, colour,
+              showNumber)
+        .Draw(image);
 }
 
 void DrawCentreBar(CKelmarImage& image, float value, const CColour16& colour)

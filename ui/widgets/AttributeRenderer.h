@@ -5,8 +5,12 @@
 #include "util/Rgba.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
+struct SLevelText;
+struct _TTF_Font;
 class CPrxGoboManager;
 class CPrxPersRef;
 class CPrxPersSlot;
@@ -38,6 +42,46 @@ void DrawAttributeValue(uint32_t kind, const CValue& value, const CRgba& foregro
 // wider than 20 pixels) the level in per cent is cut out of the bar's
 // middle, in Arial 12 (10 up to 30 pixels wide).
 void DrawLevelBar(CKelmarImage& image, float level, const CColour16& colour, bool showNumber);
+
+// The picture DrawLevelBar draws into an image of the size given, kept as
+// what decides its pixels, so that it can be compared with another and
+// drawn one row at a time straight where it is shown. Two bars that
+// compare equal have the same pixels.
+class CLevelBar
+{
+public:
+    CLevelBar() = default;
+    CLevelBar(int32_t width, int32_t height, float level, const CColour16& colour, bool showNumber);
+
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    // Into an image of the bar's size; any other image is left as it was.
+    void Draw(CKelmarImage& image) const;
+    // Writes a row's width pixels as Draw leaves them in that row; to be
+    // used at once (it holds the bar's number as the font cache draws it).
+    std::function<void(int, uint32_t*)> Rows() const;
+
+    bool operator==(const CLevelBar& other) const;
+    bool operator!=(const CLevelBar& other) const { return !(*this == other); }
+    // The rows in which this bar's pixels can differ from the other's, as
+    // runs [first, last) top down: all of them unless the two differ only
+    // in their level (the rows between the two levels, and the number's
+    // rows when the numbers differ).
+    std::vector<std::pair<int32_t, int32_t>> RowsChangedFrom(const CLevelBar& other) const;
+
+private:
+    const SLevelText* Text() const;
+    void DrawRow(int32_t row, uint32_t* line, const SLevelText* text) const;
+
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_fadedRows = 0;
+    uint32_t m_tint = 0;
+    // The number: its font (none without one), value and colour.
+    _TTF_Font* m_font = nullptr;
+    unsigned m_number = 0;
+    uint32_t m_textColour = 0;
+};
 
 // A bar from the vertical middle: up for positive values, down for
 // negative ones; 0 fades the whole image.

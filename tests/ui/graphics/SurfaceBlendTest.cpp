@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -357,19 +358,28 @@ TEST_P(SurfaceBlendOnScreen, ImageClipsAsItsSurfaceDoes)
 // of SDL_FillRect followed by Image_BlendOnto, for rows of one value (every
 // alpha, over a colour darker or brighter) and mixed rows, partly outside
 // the target or its clip rectangle.
-TEST_P(SurfaceBlendOnScreen, ImageOverAColourGivesTheFillThenTheBlend)
+namespace
+{
+// Rows of one value with alphas 0, 255 and between; every fourth row
+// mixed, as a bar's number is.
+CKelmarImage BarLikePicture()
 {
     CKelmarImage image(37, 64);
     for (uint32_t y = 0; y < image.GetHeight(); ++y)
     {
         for (uint32_t x = 0; x < image.GetWidth(); ++x)
         {
-            // Rows of one value with alphas 0, 255 and between; every
-            // fourth row mixed, as a bar's number is.
             const uint8_t alpha = static_cast<uint8_t>(y % 4 == 3 ? (x * 29) & 255u : (y * 53) & 255u);
             image.SetPixel(x, y, CRgba(static_cast<uint8_t>(200 - y), 90, static_cast<uint8_t>(y * 4), alpha));
         }
     }
+    return image;
+}
+} // namespace
+
+TEST_P(SurfaceBlendOnScreen, ImageOverAColourGivesTheFillThenTheBlend)
+{
+    const CKelmarImage image = BarLikePicture();
     const CRgba colours[] = {CRgba(10, 10, 10, 255), CRgba(250, 128, 3, 255)};
     const CPoint points[] = {CPoint(0, 0), CPoint(5, 3), CPoint(-10, -20), CPoint(60, 40), CPoint(100, 100)};
     for (const CRgba& colour : colours)
@@ -393,6 +403,51 @@ TEST_P(SurfaceBlendOnScreen, ImageOverAColourGivesTheFillThenTheBlend)
         }
     }
     EXPECT_FALSE(Image_BlendOntoColour(CKelmarImage(), Screen(GetParam(), 4, 4).get(), CPoint(0, 0), colours[0]));
+}
+
+// A picture handed over row by row gives the pixels of the same picture
+// as an image, wherever it lies; only the rows on the target are asked for,
+// each once.
+TEST_P(SurfaceBlendOnScreen, RowsOverAColourGiveThePixelsOfTheImage)
+{
+    const CKelmarImage image = BarLikePicture();
+    const int width = static_cast<int>(image.GetWidth());
+    const int height = static_cast<int>(image.GetHeight());
+    const CRgba colour(250, 128, 3, 255);
+    const CPoint points[] = {CPoint(0, 0), CPoint(5, 3), CPoint(-10, -20), CPoint(60, 40), CPoint(100, 100)};
+    for (const CPoint& point : points)
+    {
+        for (bool clipped : {false, true})
+        {
+            TSurface expected = Target(GetParam(), clipped);
+            TSurface actual = Target(GetParam(), clipped);
+            ASSERT_TRUE(Image_BlendOntoColour(image, expected.get(), point, colour));
+            std::vector<int> asked;
+            const auto rows = [&](int row, uint32_t* line)
+            {
+                asked.push_back(row);
+                std::memcpy(line, image.GetPixels() + static_cast<size_t>(row) * width,
+                            static_cast<size_t>(width) * 4);
+            };
+            ASSERT_TRUE(Rows_BlendOntoColour(width, height, rows, actual.get(), point, colour));
+            EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
+                << "at " << point.x << "," << point.y << (clipped ? " clipped" : "");
+            const SDL_Rect& clip = actual->clip_rect;
+            std::vector<int> onTarget;
+            for (int row = 0; row < height; ++row)
+            {
+                const int y = point.y + row;
+                const bool columns = point.x < clip.x + clip.w && point.x + width > clip.x;
+                if (columns && y >= clip.y && y < clip.y + clip.h)
+                {
+                    onTarget.push_back(row);
+                }
+            }
+            EXPECT_EQ(onTarget, asked) << "at " << point.x << "," << point.y << (clipped ? " clipped" : "");
+        }
+    }
+    EXPECT_FALSE(Rows_BlendOntoColour(0, 4, [](int, uint32_t*) {}, Screen(GetParam(), 4, 4).get(), CPoint(0, 0),
+                                      colour));
 }
 
 // An empty image or a target of another kind is left to the surface path.

@@ -8,6 +8,7 @@
 #include "proxy/patch/PrxFixture.h"
 #include "proxy/patch/PrxFixtureSub.h"
 #include "proxy/patch/PrxProgrammer.h"
+#include "ui/graphics/Screen.h"
 #include "ui/widgets/AttributeRenderer.h"
 #include "util/Colour16.h"
 
@@ -235,4 +236,55 @@ TEST(BlockAttribute, TheNoticesOfOneFrameBuildThePictureOnceAtTheTick)
     // Nothing new: no build at the next ticks.
     w.world.ui.Ticks(2);
     EXPECT_EQ(dimmerBuilds + 1, dimmer->GetValueBuildCount());
+}
+
+// A tile whose own level moved draws again only the rows that differ, and
+// the screen then shows what a whole repaint shows; anything else that asks
+// for a paint (here the screen drawn over and the tile invalidated) gets
+// the whole tile again.
+TEST(BlockAttribute, AMovedLevelRepaintsOnlyTheRowsThatDiffer)
+{
+    SAttributeWorld w;
+    ASSERT_TRUE(w.settled);
+    const int width = 90;
+    const int height = 70;
+    CBlockAttribute* tile = w.Tile(utDimmer, 0, width, height, true);
+    w.Program(0, utColourRgb, SAttributeWorld::Rgb(CRgba(255, 0, 0, 255)));
+    w.Program(0, utDimmer, CValue(0.5f));
+    struct SCase
+    {
+        const char* what;
+        UnitType type;
+        CValue value;
+        bool whole;
+    };
+    const std::vector<SCase> cases = {
+        {"a small step", utDimmer, CValue(0.53f), false},
+        {"a long way down", utDimmer, CValue(0.05f), false},
+        {"another colour", utColourRgb, SAttributeWorld::Rgb(CRgba(0, 0, 255, 255)), true},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.what);
+        const uint64_t pixels = Screen_GetDirtyPixelTotal();
+        w.Program(0, row.type, row.value);
+        const uint64_t drawn = Screen_GetDirtyPixelTotal() - pixels;
+        EXPECT_GT(drawn, 0u);
+        if (row.whole)
+        {
+            EXPECT_GE(drawn, static_cast<uint64_t>(width * height));
+        }
+        else
+        {
+            EXPECT_LT(drawn, static_cast<uint64_t>(width * height));
+        }
+        const CKelmarImage shown = w.world.ui.Snapshot();
+        EXPECT_EQ(w.world.ui.Capture(), shown);
+    }
+    const CKelmarImage whole = w.world.ui.Capture();
+    const CRect place = tile->GetScreenRect();
+    Screen_FillRect(place, CRgba(0, 255, 0, 255));
+    tile->Invalidate();
+    w.world.ui.Ticks(1);
+    EXPECT_EQ(whole, w.world.ui.Snapshot());
 }

@@ -22,8 +22,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -288,6 +290,66 @@ TEST_F(AttributeRendererTest, ALevelBarIsTheComposedScanLinesNumberTintAndFade)
     CKelmarImage none;
     DrawLevelBar(none, 0.5f, CColour16(kRed), true);
     EXPECT_TRUE(none.IsEmpty());
+}
+
+// A bar drawn over another one in only the rows RowsChangedFrom names
+// gives the new bar's whole picture; a change of level alone names few
+// rows, a change of colour or size all of them. Bars that compare equal
+// have the same pixels.
+TEST_F(AttributeRendererTest, ALevelBarRedrawnInItsChangedRowsIsTheWholeNewBar)
+{
+    const CColour16 red{CRgba(255, 0, 0, 255)};
+    const CColour16 blue{CRgba(0, 0, 255, 255)};
+    struct SCase
+    {
+        const char* what;
+        int width;
+        int height;
+        float fromLevel;
+        CColour16 fromColour;
+        float toLevel;
+        CColour16 toColour;
+        bool number;
+        // At most this many rows drawn again (the height: all of them).
+        int mostRows;
+    };
+    const std::vector<SCase> cases = {
+        {"a small step: the rows between and the number", 90, 70, 0.50f, red, 0.53f, red, true, 22},
+        {"the same number, a row further", 90, 70, 0.500f, red, 0.509f, red, true, 1},
+        {"a long way down past the number", 90, 70, 1.0f, red, 0.0f, red, true, 70},
+        {"no number", 90, 70, 0.2f, red, 0.6f, red, false, 28},
+        {"the small font", 25, 40, 0.3f, red, 0.35f, red, true, 18},
+        {"another colour", 90, 70, 0.5f, red, 0.5f, blue, true, 70},
+        {"the same bar", 90, 70, 0.5f, red, 0.5f, red, true, 0},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.what);
+        const CLevelBar from(row.width, row.height, row.fromLevel, row.fromColour, row.number);
+        const CLevelBar to(row.width, row.height, row.toLevel, row.toColour, row.number);
+        CKelmarImage expected = Cell(static_cast<uint32_t>(row.width), static_cast<uint32_t>(row.height));
+        DrawLevelBar(expected, row.toLevel, row.toColour, row.number);
+        CKelmarImage picture = Cell(static_cast<uint32_t>(row.width), static_cast<uint32_t>(row.height));
+        from.Draw(picture);
+        const std::function<void(int, uint32_t*)> rows = to.Rows();
+        int drawn = 0;
+        for (const std::pair<int32_t, int32_t>& run : to.RowsChangedFrom(from))
+        {
+            ASSERT_LT(run.first, run.second);
+            for (int32_t y = run.first; y < run.second; ++y, ++drawn)
+            {
+                rows(y, picture.OverwritePixels() + static_cast<size_t>(y) * row.width);
+            }
+        }
+        EXPECT_EQ(expected, picture);
+        EXPECT_LE(drawn, row.mostRows);
+        EXPECT_EQ(drawn == 0, from == to);
+    }
+    // Another size: every row of the new one.
+    const CLevelBar small(90, 60, 0.5f, red, true);
+    const CLevelBar tall(90, 70, 0.5f, red, true);
+    const std::vector<std::pair<int32_t, int32_t>> all = {{0, 70}};
+    EXPECT_EQ(all, tall.RowsChangedFrom(small));
 }
 
 TEST_F(AttributeRendererTest, RotationsGrowFromTheMiddle)
