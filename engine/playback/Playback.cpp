@@ -355,6 +355,7 @@ void CPlayback::SetButtonGo(bool pressed, bool silent)
         return;
     }
     m_go = pressed;
+    OnRunChanged();
     if (!silent)
     {
         Notify(NOTIFY_BUTTON_SEC);
@@ -374,6 +375,7 @@ void CPlayback::SetButtonGo(bool pressed, bool silent)
     if (pressed)
     {
         m_goHoldTimer = kGoHoldSeconds;
+        OnRunChanged();
         return;
     }
     // A hold that ran out has released the target already.
@@ -592,6 +594,7 @@ void CPlayback::Unbind()
     m_group = nullptr;
     m_cueList = nullptr;
     m_stackList = nullptr;
+    OnRunChanged();
     if (stackList)
     {
         stackList->RemoveHolder(m_kind);
@@ -622,6 +625,7 @@ void CPlayback::BindTarget(bool silent)
         if (!m_stackList && searchable && m_stackListManager)
         {
             m_stackList = m_stackListManager->FindByLabel(m_label);
+            OnRunChanged();
             if (m_stackList)
             {
                 m_stackList->AddHolder(m_kind);
@@ -637,6 +641,7 @@ void CPlayback::BindTarget(bool silent)
         if (!m_cueList && searchable && m_cueListManager)
         {
             m_cueList = m_cueListManager->FindByLabel(m_label);
+            OnRunChanged();
             if (m_cueList)
             {
                 m_cueList->AddHolder(m_kind);
@@ -751,6 +756,19 @@ void CPlayback::StartIfStopped()
     }
 }
 
+bool CPlayback::HasRun() const
+{
+    return (m_go && m_goHoldTimer > 0.0f) || m_stackList || m_cueList;
+}
+
+void CPlayback::OnRunChanged()
+{
+    if (m_manager)
+    {
+        m_manager->OnPlaybackRunChanged();
+    }
+}
+
 void CPlayback::Advance(float seconds, bool breakFlag)
 {
     if (m_go && m_goHoldTimer > 0.0f)
@@ -759,6 +777,7 @@ void CPlayback::Advance(float seconds, bool breakFlag)
         if (m_goHoldTimer <= kGoHoldTolerance)
         {
             m_goHoldTimer = 0.0f;
+            OnRunChanged();
             Release();
         }
     }
@@ -898,6 +917,7 @@ void CPlayback::OnCueListDeleted(CCueList* list)
         // The global lists are built again under the same label; the
         // playback waits for the next one.
         m_cueList = nullptr;
+        OnRunChanged();
         list->RemoveHolder(m_kind);
         SetState(clsUnknown);
         return;
@@ -915,6 +935,7 @@ void CPlayback::OnStackListDeleted(CStackList* list)
     if (m_kind == kKindGlobal)
     {
         m_stackList = nullptr;
+        OnRunChanged();
         list->RemoveHolder(m_kind);
         return;
     }

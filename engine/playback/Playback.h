@@ -148,7 +148,14 @@ public:
     void WriteXml(TiXmlElement* element) const;
     void ReadXml(const TiXmlNode* node);
 
+    // Whether a tick or a beat has anything to do here: a bound cue or
+    // stack list, or a Go held down. Without, Advance, OnBeat, RestartChase
+    // and SetBeatPeriod do nothing.
+    bool HasRun() const;
+
 private:
+    // Tells the manager whenever what HasRun reads changes.
+    void OnRunChanged();
     void HandleCommand(const CMacro& macro, CMacroList& answers);
     void Unbind();
     void PushLevel();

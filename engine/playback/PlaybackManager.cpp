@@ -81,6 +81,8 @@ CPlaybackManager::~CPlaybackManager()
 
 void CPlaybackManager::DeleteList(PlaybackList& list)
 {
+    m_running.clear();
+    m_runningStale = true;
     // Last to first, each out of its list before it goes: a playback that
     // lets its list go may stop it, and the news of that walks the lists.
     while (!list.empty())
@@ -101,6 +103,7 @@ CPlayback* CPlaybackManager::MakePlayback(int32_t kind)
 
 void CPlaybackManager::FillLists()
 {
+    m_runningStale = true;
     while (m_faders.size() < kPlaybacksPerKind)
     {
         m_faders.emplace_back(MakePlayback(kKindFader));
@@ -113,6 +116,7 @@ void CPlaybackManager::FillLists()
 
 void CPlaybackManager::CreateGlobals()
 {
+    m_runningStale = true;
     for (const char* label : kGlobalLabels)
     {
         m_globals.emplace_back(MakePlayback(kKindGlobal));
@@ -246,9 +250,80 @@ CPlayback* CPlaybackManager::FindByCueList(const CCueList* list) const
 
 void CPlaybackManager::Advance(float seconds, bool breakFlag)
 {
-    ForEachPlayback(m_faders, [&](CPlayback* playback) { playback->Advance(seconds, breakFlag); });
-    ForEachPlayback(m_buttons, [&](CPlayback* playback) { playback->Advance(seconds, breakFlag); });
-    ForEachPlayback(m_globals, [&](CPlayback* playback) { playback->Advance(seconds, breakFlag); });
+    ForEachRunning(true, [&](CPlayback* playback) { playback->Advance(seconds, breakFlag); });
+}
+
+void CPlaybackManager::OnPlaybackRunChanged()
+{
+    m_runningStale = true;
+}
+
+CPlayback* CPlaybackManager::PlaybackInOrder(size_t ordinal) const
+{
+    for (const PlaybackList* list : {&m_faders, &m_buttons, &m_globals})
+    {
+        if (ordinal < list->size())
+        {
+            return (*list)[ordinal].get();
+        }
+        ordinal -= list->size();
+    }
+    return nullptr;
+}
+
+void CPlaybackManager::FindRunning()
+{
+    m_runningStale = false;
+    ++m_runningGeneration;
+    m_running.clear();
+    size_t ordinal = 0;
+    for (const PlaybackList* list : {&m_faders, &m_buttons, &m_globals})
+    {
+        for (const std::unique_ptr<CPlayback>& playback : *list)
+        {
+            if (playback->HasRun())
+            {
+                m_running.emplace_back(playback.get(), ordinal);
+            }
+            ++ordinal;
+        }
+    }
+}
+
+template <typename TAction>
+void CPlaybackManager::ForEachRunning(bool globals, TAction action)
+{
+    // The playbacks with nothing to run are passed over: at rest that is
+    // nearly all of them, and each would cost a visit every tick. The order
+    // is that of the lists (faders, buttons, globals).
+    if (m_runningStale)
+    {
+        FindRunning();
+    }
+    const size_t end = m_faders.size() + m_buttons.size() + (globals ? m_globals.size() : 0);
+    const uint64_t generation = m_runningGeneration;
+    for (size_t i = 0; i < m_running.size(); ++i)
+    {
+        const size_t ordinal = m_running[i].second;
+        if (ordinal >= end)
+        {
+            return;
+        }
+        action(m_running[i].first);
+        if (m_runningStale || generation != m_runningGeneration)
+        {
+            // What this one did bound or released another: the rest go as
+            // a walk of every playback would take them.
+            for (size_t next = ordinal + 1; next < end; ++next)
+            {
+                if (CPlayback* playback = PlaybackInOrder(next))
+                {
+                    action(playback);
+                }
+            }
+            return;
+        }
+    }
 }
 
 void CPlaybackManager::StartFlagged()
@@ -618,19 +693,12 @@ void CPlaybackManager::SetBeatPeriod(float eighthSeconds)
 
 void CPlaybackManager::OnBeatStep(float eighthSeconds, int32_t step)
 {
-    for (PlaybackList* list : {&m_faders, &m_buttons})
-    {
-        ForEachPlayback(*list, [&](CPlayback* playback)
-                        { playback->OnBeat(eighthSeconds, static_cast<uint32_t>(step)); });
-    }
+    ForEachRunning(false, [&](CPlayback* playback) { playback->OnBeat(eighthSeconds, static_cast<uint32_t>(step)); });
 }
 
 void CPlaybackManager::OnBeatMarkedStep()
 {
-    for (PlaybackList* list : {&m_faders, &m_buttons})
-    {
-        ForEachPlayback(*list, [&](CPlayback* playback) { playback->RestartChase(); });
-    }
+    ForEachRunning(false, [&](CPlayback* playback) { playback->RestartChase(); });
 }
 
 // ---------------------------------------------------------------------------

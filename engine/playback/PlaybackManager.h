@@ -3,8 +3,10 @@
 #include "engine/core/EnginePart.h"
 #include "util/BasePlaybackManager.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CClientMessage;
@@ -38,6 +40,8 @@ public:
     // Deletes every playback while their targets still exist.
     void Shutdown();
     void Advance(float seconds, bool breakFlag);
+    // A playback's bound list or held Go changed (CPlayback::HasRun).
+    void OnPlaybackRunChanged();
     // After the boot: starts the stopped targets of the background playbacks.
     void StartFlagged();
     void StartBackground();
@@ -123,6 +127,12 @@ private:
     void FillLists();
     void CreateGlobals();
     void DeleteList(PlaybackList& list);
+    CPlayback* PlaybackInOrder(size_t ordinal) const;
+    void FindRunning();
+    // The action for each playback with something to run, faders and
+    // buttons (and the globals when asked), in the lists' order.
+    template <typename TAction>
+    void ForEachRunning(bool globals, TAction action);
     void ReadSection(const TiXmlElement* element, int32_t kind);
     void HandleOwnMacro(const CMacro& macro, CMacroList& answers);
 
@@ -141,4 +151,9 @@ private:
     // tempo first changes, its starting 120 BPM (a whole beat would make the
     // lists bound before then step eight times too slowly).
     float m_beatPeriod = 0.0625f;
+    // The playbacks whose HasRun held when last looked at, each with its
+    // place in the order of the lists; looked at again after any change.
+    std::vector<std::pair<CPlayback*, size_t>> m_running;
+    bool m_runningStale = true;
+    uint64_t m_runningGeneration = 0;
 };

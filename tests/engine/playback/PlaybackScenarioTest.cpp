@@ -444,3 +444,59 @@ TEST(PlaybackScenario, TheBeatReachesTheCueListsOfFadersAndButtonsOnly)
     CPlaybackBench::Assign(bench.Fader(2), pfCueList, "Other");
     EXPECT_FLOAT_EQ(list->GetStepTime(), other->GetStepTime());
 }
+
+// Ticks at rest pass over playbacks with nothing bound; one bound later, at
+// any place in the lists, runs its list from the next tick: assigned to a
+// list that exists, or waiting under the label of a list made later.
+TEST(PlaybackScenario, APlaybackBoundAfterTicksAtRestRunsFromTheNextTick)
+{
+    // A button plays at full whatever its level.
+    const struct
+    {
+        int kind;
+        int index;
+        bool listFirst;
+        float half;
+        float quarter;
+    } rows[] = {{0, 0, true, 0.5f, 0.25f},
+                {0, 37, true, 0.5f, 0.25f},
+                {1, 63, true, 1.0f, 1.0f},
+                {0, 12, false, 0.5f, 0.25f},
+                {1, 5, false, 1.0f, 1.0f}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.kind) + " " + std::to_string(row.index) + (row.listFirst ? "" : " waiting"));
+        CPlaybackBench bench;
+        CFixture* dimmer = bench.Named("Dimmer", "D1");
+        CPlayback* playback = bench.playbacks->GetPlayback(row.kind, row.index);
+        CCueList* list = row.listFirst ? bench.LevelList("Front", {"D1"}) : nullptr;
+        if (!row.listFirst)
+        {
+            CPlaybackBench::Assign(playback, pfCueList, "Front");
+        }
+        bench.Ticks(5);
+        EXPECT_EQ(0, bench.Channel(dimmer));
+        if (row.listFirst)
+        {
+            CPlaybackBench::Assign(playback, pfCueList, "Front");
+        }
+        else
+        {
+            list = bench.LevelList("Front", {"D1"});
+            bench.playbacks->BindTargets();
+        }
+        // A fader starts its list by its level, a button by Go.
+        playback->SetFaderStart(true);
+        playback->SetLevel(0.5f, false);
+        if (row.kind == 1)
+        {
+            bench.Go(playback);
+        }
+        bench.Ticks(2);
+        EXPECT_TRUE(Runs(list));
+        EXPECT_NEAR(Dmx(row.half), bench.Channel(dimmer), 1);
+        playback->SetLevel(0.25f, false);
+        bench.Ticks(2);
+        EXPECT_NEAR(Dmx(row.quarter), bench.Channel(dimmer), 1);
+    }
+}
