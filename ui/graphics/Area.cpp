@@ -1360,7 +1360,7 @@ void CArea::DrawImageOverColour(const CPoint& point, const CKelmarImage& image, 
 }
 
 void CArea::DrawRowsOverColour(const CPoint& point, int width, int height,
-                               const std::function<void(int, uint32_t*)>& rows, const CRgba& colour)
+                               const std::function<bool(int, uint32_t*)>& rows, const CRgba& colour)
 {
     Screen_DrawRowsOverColour(ToScreen(point), width, height, rows, colour);
 }

@@ -280,7 +280,7 @@ public:
     // A picture of the size given, drawn row by row over the colour
     // without being kept as an image.
     void DrawRowsOverColour(const CPoint& point, int width, int height,
-                            const std::function<void(int, uint32_t*)>& rows, const CRgba& colour);
+                            const std::function<bool(int, uint32_t*)>& rows, const CRgba& colour);
     void DrawImageAtOrigin(const CKelmarImage& image);
     void DrawImageAtRect(const CRect& rect, const CKelmarImage& image);
     // Resampled (nearest pixel) to the area's size.

@@ -1450,7 +1450,7 @@ void Screen_DrawImageOverColour(const CPoint& point, const CKelmarImage& image, 
 }
 
 void Screen_DrawRowsOverColour(const CPoint& point, int width, int height,
-                               const std::function<void(int, uint32_t*)>& rows, const CRgba& colour)
+                               const std::function<bool(int, uint32_t*)>& rows, const CRgba& colour)
 {
     if (!CanDraw() || width <= 0 || height <= 0)
     {
@@ -1471,7 +1471,11 @@ void Screen_DrawRowsOverColour(const CPoint& point, int width, int height,
     }
     for (int row = 0; row < height; ++row)
     {
-        rows(row, pixels + static_cast<size_t>(row) * width);
+        uint32_t* line = pixels + static_cast<size_t>(row) * width;
+        if (rows(row, line))
+        {
+            std::fill_n(line + 1, width - 1, line[0]);
+        }
     }
     Screen_DrawImageOverColour(point, image, colour);
 }

@@ -225,7 +225,7 @@ void Screen_DrawImage(const CPoint& point, const CKelmarImage& image);
 void Screen_DrawImageOverColour(const CPoint& point, const CKelmarImage& image, const CRgba& colour);
 // The same for a picture given row by row (see Rows_BlendOntoColour).
 void Screen_DrawRowsOverColour(const CPoint& point, int width, int height,
-                               const std::function<void(int, uint32_t*)>& rows, const CRgba& colour);
+                               const std::function<bool(int, uint32_t*)>& rows, const CRgba& colour);
 // The screen pixels under the rectangle into the surface from its (0, 0),
 // converted when the formats differ; records nothing.
 void Screen_CopyToSurface(const CRect& rect, SDL_Surface* surface);

@@ -603,12 +603,11 @@ void FillPixels(uint8_t* row, int count, const uint8_t* value, int bytes)
 {
     if (bytes == 4)
     {
+        // Rows of four-byte pixels start on a four-byte boundary (SDL's
+        // pitch is a multiple of four).
         uint32_t word;
         std::memcpy(&word, value, 4);
-        for (int x = 0; x < count; ++x)
-        {
-            std::memcpy(row + static_cast<size_t>(x) * 4, &word, 4);
-        }
+        std::fill_n(reinterpret_cast<uint32_t*>(row), count, word);
         return;
     }
     for (int x = 0; x < count; ++x, row += 3)
@@ -653,7 +652,7 @@ namespace
 // rows of a bar) gives one value on the filled row: it is worked out for
 // the first pixel and copied.
 void BlendRowOntoFill(const CKelmarImage& image, SDL_Surface* target, const CPoint& point, int y,
-                      const SClipped& area, Uint32 fill)
+                      const SClipped& area, Uint32 fill, bool knownUniform)
 {
     const int bytes = target->format->BytesPerPixel;
     const int count = area.right - area.left;
@@ -662,7 +661,8 @@ void BlendRowOntoFill(const CKelmarImage& image, SDL_Surface* target, const CPoi
     uint8_t* const row = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch +
                          static_cast<size_t>(area.left) * bytes;
     const uint32_t first = in[0];
-    const bool uniform = std::all_of(in + 1, in + count, [first](uint32_t pixel) { return pixel == first; });
+    const bool uniform =
+        knownUniform || std::all_of(in + 1, in + count, [first](uint32_t pixel) { return pixel == first; });
     const int filled = uniform ? 1 : count;
     uint8_t value[4];
     std::memcpy(value, &fill, sizeof(value));
@@ -692,12 +692,12 @@ bool Image_BlendOntoColour(const CKelmarImage& image, SDL_Surface* target, const
     const Uint32 fill = SDL_MapRGB(target->format, colour.GetRed(), colour.GetGreen(), colour.GetBlue());
     for (int y = area.top; y < area.bottom; ++y)
     {
-        BlendRowOntoFill(image, target, point, y, area, fill);
+        BlendRowOntoFill(image, target, point, y, area, fill, false);
     }
     return true;
 }
 
-bool Rows_BlendOntoColour(int width, int height, const std::function<void(int, uint32_t*)>& rows,
+bool Rows_BlendOntoColour(int width, int height, const std::function<bool(int, uint32_t*)>& rows,
                           SDL_Surface* target, const CPoint& point, const CRgba& colour)
 {
     if (width <= 0 || height <= 0 || !IsScreenLikeTarget(target))
@@ -720,8 +720,13 @@ bool Rows_BlendOntoColour(int width, int height, const std::function<void(int, u
     }
     for (int y = area.top; y < area.bottom; ++y)
     {
-        rows(y - point.y, pixels);
-        BlendRowOntoFill(line, target, CPoint(point.x, y), y, area, fill);
+        const bool uniform = rows(y - point.y, pixels);
+        if (uniform)
+        {
+            // A row of one value: its first column on the target holds it.
+            pixels[area.left - point.x] = pixels[0];
+        }
+        BlendRowOntoFill(line, target, CPoint(point.x, y), y, area, fill, uniform);
     }
     return true;
 }

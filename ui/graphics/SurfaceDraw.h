@@ -58,8 +58,9 @@ bool Image_BlendOntoColour(const CKelmarImage& image, SDL_Surface* target, const
                            const CRgba& colour);
 // The same for a picture of the size given that is not kept as an image:
 // rows(row, line) writes the row's width pixels (0xAABBGGRR, as an image
-// holds them) into line, for each row that is drawn.
-bool Rows_BlendOntoColour(int width, int height, const std::function<void(int, uint32_t*)>& rows,
+// holds them) into line, for each row that is drawn, or only line[0] and
+// returns true when every pixel of the row has that value.
+bool Rows_BlendOntoColour(int width, int height, const std::function<bool(int, uint32_t*)>& rows,
                           SDL_Surface* target, const CPoint& point, const CRgba& colour);
 // Copies a 32-bit surface without alpha blending (no SDL_SRCALPHA, no
 // colour key) onto a screen-like target the same way, with the colours

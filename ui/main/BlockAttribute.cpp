@@ -354,11 +354,11 @@ void CBlockAttribute::Draw()
         {
             // Only this tile's value changed since it was last drawn, and
             // the bar covers it: the rows that differ are drawn again.
-            const std::function<void(int, uint32_t*)> rows = m_bar.Rows();
+            const std::function<bool(int, uint32_t*)> rows = m_bar.Rows();
             for (const std::pair<int32_t, int32_t>& run : m_bar.RowsChangedFrom(m_shownBar))
             {
                 DrawRowsOverColour(CPoint(0, run.first), m_bar.GetWidth(), run.second - run.first,
-                                   [&rows, &run](int row, uint32_t* line) { rows(row + run.first, line); },
+                                   [&rows, &run](int row, uint32_t* line) { return rows(row + run.first, line); },
                                    GetBackgroundColour());
             }
         }

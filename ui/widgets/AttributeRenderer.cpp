@@ -435,14 +435,14 @@ void CLevelBar::Draw(CKelmarImage& image) const
     const SLevelText* text = Text();
     for (int32_t row = 0; row < m_height; ++row)
     {
-        DrawRow(row, pixels + static_cast<size_t>(row) * m_width, text);
+        DrawRow(row, pixels + static_cast<size_t>(row) * m_width, text, true);
     }
 }
 
-std::function<void(int, uint32_t*)> CLevelBar::Rows() const
+std::function<bool(int, uint32_t*)> CLevelBar::Rows() const
 {
     const SLevelText* text = Text();
-    return [this, text](int row, uint32_t* line) { DrawRow(row, line, text); };
+    return [this, text](int row, uint32_t* line) { return DrawRow(row, line, text, false); };
 }
 
 const SLevelText* CLevelBar::Text() const
@@ -455,23 +455,22 @@ const SLevelText* CLevelBar::Text() const
     return text.alphas.empty() ? nullptr : &text;
 }
 
-void CLevelBar::DrawRow(int32_t row, uint32_t* line, const SLevelText* text) const
+bool CLevelBar::DrawRow(int32_t row, uint32_t* line, const SLevelText* text, bool whole) const
 {
     // Scan lines, the number cut out of their middle, the colour's preview
     // over all of it and the part above the level faded.
     const std::array<uint8_t, 256>& faded = FadedAlphas();
     const bool fade = row < m_fadedRows;
     const uint32_t lineAlpha = (row % 2) == 0 ? 255u : 0u;
-    std::fill_n(line, m_width, m_tint | (static_cast<uint32_t>(fade ? faded[lineAlpha] : lineAlpha) << 24));
-    if (!text)
+    const uint32_t value = m_tint | (static_cast<uint32_t>(fade ? faded[lineAlpha] : lineAlpha) << 24);
+    const int32_t textTop = text ? m_height / 2 - text->height / 2 : 0;
+    if (!text || row < textTop || row >= textTop + text->height)
     {
-        return;
+        // A row of one value.
+        std::fill_n(line, whole ? m_width : std::min<int32_t>(m_width, 1), value);
+        return true;
     }
-    const int32_t textTop = m_height / 2 - text->height / 2;
-    if (row < textTop || row >= textTop + text->height)
-    {
-        return;
-    }
+    std::fill_n(line, m_width, value);
     const int32_t textLeft = m_width / 2 - text->width / 2;
     const int32_t textFrom = std::max(textLeft, 0);
     const int32_t textTo = std::min(textLeft + text->width, m_width);
@@ -481,6 +480,7 @@ void CLevelBar::DrawRow(int32_t row, uint32_t* line, const SLevelText* text) con
         const uint8_t alpha = alphas[column - textLeft];
         line[column] = m_tint | (static_cast<uint32_t>(fade ? faded[alpha] : alpha) << 24);
     }
+    return false;
 }
 
 void DrawLevelBar(CKelmarImage& image, float level, const CColour16& colour, bool showNumber)

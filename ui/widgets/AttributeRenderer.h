@@ -57,9 +57,11 @@ public:
     int32_t GetHeight() const { return m_height; }
     // Into an image of the bar's size; any other image is left as it was.
     void Draw(CKelmarImage& image) const;
-    // Writes a row's width pixels as Draw leaves them in that row; to be
-    // used at once (it holds the bar's number as the font cache draws it).
-    std::function<void(int, uint32_t*)> Rows() const;
+    // Writes a row's width pixels as Draw leaves them in that row, or only
+    // the first and true for a row of one value (see Rows_BlendOntoColour);
+    // to be used at once (it holds the bar's number as the font cache
+    // draws it).
+    std::function<bool(int, uint32_t*)> Rows() const;
 
     bool operator==(const CLevelBar& other) const;
     bool operator!=(const CLevelBar& other) const { return !(*this == other); }
@@ -71,7 +73,9 @@ public:
 
 private:
     const SLevelText* Text() const;
-    void DrawRow(int32_t row, uint32_t* line, const SLevelText* text) const;
+    // With whole, every pixel of the row; otherwise only line[0] for a row
+    // of one value. True for a row of one value.
+    bool DrawRow(int32_t row, uint32_t* line, const SLevelText* text, bool whole) const;
 
     int32_t m_width = 0;
     int32_t m_height = 0;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -406,8 +407,8 @@ TEST_P(SurfaceBlendOnScreen, ImageOverAColourGivesTheFillThenTheBlend)
 }
 
 // A picture handed over row by row gives the pixels of the same picture
-// as an image, wherever it lies; only the rows on the target are asked for,
-// each once.
+// as an image, wherever it lies, whether a row of one value comes whole or
+// as its first pixel; only the rows on the target are asked for, each once.
 TEST_P(SurfaceBlendOnScreen, RowsOverAColourGiveThePixelsOfTheImage)
 {
     const CKelmarImage image = BarLikePicture();
@@ -418,7 +419,9 @@ TEST_P(SurfaceBlendOnScreen, RowsOverAColourGiveThePixelsOfTheImage)
     for (const CPoint& point : points)
     {
         for (bool clipped : {false, true})
+        for (bool firstOnly : {false, true})
         {
+            SCOPED_TRACE(firstOnly ? "rows of one value as their first pixel" : "whole rows");
             TSurface expected = Target(GetParam(), clipped);
             TSurface actual = Target(GetParam(), clipped);
             ASSERT_TRUE(Image_BlendOntoColour(image, expected.get(), point, colour));
@@ -426,8 +429,17 @@ TEST_P(SurfaceBlendOnScreen, RowsOverAColourGiveThePixelsOfTheImage)
             const auto rows = [&](int row, uint32_t* line)
             {
                 asked.push_back(row);
-                std::memcpy(line, image.GetPixels() + static_cast<size_t>(row) * width,
-                            static_cast<size_t>(width) * 4);
+                const uint32_t* from = image.GetPixels() + static_cast<size_t>(row) * width;
+                // The picture's rows of one value are those not a multiple of
+                // four less one.
+                if (firstOnly && row % 4 != 3)
+                {
+                    std::fill_n(line, width, 0xDEADBEEFu);
+                    line[0] = from[0];
+                    return true;
+                }
+                std::memcpy(line, from, static_cast<size_t>(width) * 4);
+                return false;
             };
             ASSERT_TRUE(Rows_BlendOntoColour(width, height, rows, actual.get(), point, colour));
             EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
@@ -446,8 +458,8 @@ TEST_P(SurfaceBlendOnScreen, RowsOverAColourGiveThePixelsOfTheImage)
             EXPECT_EQ(onTarget, asked) << "at " << point.x << "," << point.y << (clipped ? " clipped" : "");
         }
     }
-    EXPECT_FALSE(Rows_BlendOntoColour(0, 4, [](int, uint32_t*) {}, Screen(GetParam(), 4, 4).get(), CPoint(0, 0),
-                                      colour));
+    EXPECT_FALSE(Rows_BlendOntoColour(0, 4, [](int, uint32_t*) { return false; }, Screen(GetParam(), 4, 4).get(),
+                                      CPoint(0, 0), colour));
 }
 
 // An empty image or a target of another kind is left to the surface path.

@@ -331,14 +331,19 @@ TEST_F(AttributeRendererTest, ALevelBarRedrawnInItsChangedRowsIsTheWholeNewBar)
         DrawLevelBar(expected, row.toLevel, row.toColour, row.number);
         CKelmarImage picture = Cell(static_cast<uint32_t>(row.width), static_cast<uint32_t>(row.height));
         from.Draw(picture);
-        const std::function<void(int, uint32_t*)> rows = to.Rows();
+        const std::function<bool(int, uint32_t*)> rows = to.Rows();
         int drawn = 0;
         for (const std::pair<int32_t, int32_t>& run : to.RowsChangedFrom(from))
         {
             ASSERT_LT(run.first, run.second);
             for (int32_t y = run.first; y < run.second; ++y, ++drawn)
             {
-                rows(y, picture.OverwritePixels() + static_cast<size_t>(y) * row.width);
+                // A row of one value comes as its first pixel.
+                uint32_t* line = picture.OverwritePixels() + static_cast<size_t>(y) * row.width;
+                if (rows(y, line))
+                {
+                    std::fill_n(line + 1, row.width - 1, line[0]);
+                }
             }
         }
         EXPECT_EQ(expected, picture);
