@@ -166,13 +166,8 @@ void CBlockAttribute::OnFixtureNotify(int code)
             // A level bar is worked out as what decides its pixels and
             // drawn straight onto the screen when painted; the tile is
             // painted again only when that differs.
-            ++m_valueBuilds;
-            const CLevelBar bar = MakeBar(m_valueImage.GetWidth(), m_valueImage.GetHeight());
-            if (!m_drawsBar || bar != m_bar)
+            if (TakeBar())
             {
-                m_bar = bar;
-                m_drawsBar = true;
-                m_valueImageStale = true;
                 // Its own change: the next paint may draw only the rows
                 // that differ from what is on the screen.
                 CArea::Invalidate();
@@ -207,6 +202,20 @@ void CBlockAttribute::OnFixtureNotify(int code)
 bool CBlockAttribute::CanDrawBar() const
 {
     return m_fixture && IsTrio() && !m_valueImage.IsEmpty();
+}
+
+bool CBlockAttribute::TakeBar()
+{
+    ++m_valueBuilds;
+    const CLevelBar bar = MakeBar(m_valueImage.GetWidth(), m_valueImage.GetHeight());
+    if (m_drawsBar && bar == m_bar)
+    {
+        return false;
+    }
+    m_bar = bar;
+    m_drawsBar = true;
+    m_valueImageStale = true;
+    return true;
 }
 
 void CBlockAttribute::StopDrawingBar()
@@ -333,10 +342,7 @@ void CBlockAttribute::Layout()
     }
     if (CanDrawBar())
     {
-        ++m_valueBuilds;
-        m_bar = MakeBar(m_valueImage.GetWidth(), m_valueImage.GetHeight());
-        m_drawsBar = true;
-        m_valueImageStale = true;
+        TakeBar();
         return;
     }
     BuildValueImage(m_valueImage);
@@ -344,43 +350,34 @@ void CBlockAttribute::Layout()
 
 void CBlockAttribute::Draw()
 {
-    const bool whole = m_drawWhole;
-    m_drawWhole = false;
-    if (m_drawsBar)
+    // A bar covers the tile, and a single tile draws no icon over it.
+    const CPoint at(GetWidth() - m_valueImage.GetWidth(), GetHeight() - m_valueImage.GetHeight());
+    const bool wholeNeeded = m_drawWhole;
+    m_drawWhole = !m_drawsBar;
+    if (m_drawsBar && !wholeNeeded && at == CPoint(0, 0) && m_single)
     {
-        const CPoint at(GetWidth() - m_bar.GetWidth(), GetHeight() - m_bar.GetHeight());
-        const bool alone = at == CPoint(0, 0) && m_single && IsTrio();
-        if (!whole && alone && m_barOnScreen)
+        // Only this tile's value changed since its bar was last drawn: the
+        // rows that differ are drawn again.
+        const std::function<bool(int, uint32_t*)> rows = m_bar.Rows();
+        for (const std::pair<int32_t, int32_t>& run : m_bar.RowsChangedFrom(m_shownBar))
         {
-            // Only this tile's value changed since it was last drawn, and
-            // the bar covers it: the rows that differ are drawn again.
-            const std::function<bool(int, uint32_t*)> rows = m_bar.Rows();
-            for (const std::pair<int32_t, int32_t>& run : m_bar.RowsChangedFrom(m_shownBar))
-            {
-                DrawRowsOverColour(CPoint(0, run.first), m_bar.GetWidth(), run.second - run.first,
-                                   [&rows, &run](int row, uint32_t* line) { return rows(row + run.first, line); },
-                                   GetBackgroundColour());
-            }
-        }
-        else
-        {
-            if (!(at == CPoint(0, 0)))
-            {
-                Clear(GetBackgroundColour());
-            }
-            DrawRowsOverColour(at, m_bar.GetWidth(), m_bar.GetHeight(), m_bar.Rows(), GetBackgroundColour());
-            if (!(m_single && IsTrio()))
-            {
-                DrawImage(CPoint(0, 0), m_iconImage);
-            }
+            DrawRowsOverColour(CPoint(0, run.first), m_bar.GetWidth(), run.second - run.first,
+                               [&rows, &run](int row, uint32_t* line) { return rows(row + run.first, line); },
+                               GetBackgroundColour());
         }
         m_shownBar = m_bar;
-        m_barOnScreen = true;
         return;
     }
-    m_barOnScreen = false;
-    const CPoint at(GetWidth() - m_valueImage.GetWidth(), GetHeight() - m_valueImage.GetHeight());
-    if (at == CPoint(0, 0) && !m_valueImage.IsEmpty())
+    if (m_drawsBar)
+    {
+        if (!(at == CPoint(0, 0)))
+        {
+            Clear(GetBackgroundColour());
+        }
+        DrawRowsOverColour(at, m_bar.GetWidth(), m_bar.GetHeight(), m_bar.Rows(), GetBackgroundColour());
+        m_shownBar = m_bar;
+    }
+    else if (at == CPoint(0, 0) && !m_valueImage.IsEmpty())
     {
         // The picture covers the tile: the background goes under it in the
         // same pass.

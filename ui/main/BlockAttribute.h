@@ -55,6 +55,9 @@ private:
     // Dimmer and colour tiles of a fixture show a level bar.
     bool CanDrawBar() const;
     CLevelBar MakeBar(uint32_t width, uint32_t height) const;
+    // The bar of the tile's values as what it shows; false when it shows it
+    // already.
+    bool TakeBar();
     // Back to a picture kept in the image (drawn into it first).
     void StopDrawingBar();
 
@@ -65,11 +68,10 @@ private:
     CLevelBar m_bar;
     bool m_drawsBar = false;
     mutable bool m_valueImageStale = false;
-    // The bar the last paint left on the screen, and whether anything but
-    // the tile's own value asked for a paint since (then all of it is
-    // drawn again).
+    // The bar the last paint left on the screen, unless the paint must draw
+    // the whole tile: asked for by anything but the tile's own value, or
+    // the last paint drew no bar.
     CLevelBar m_shownBar;
-    bool m_barOnScreen = false;
     bool m_drawWhole = true;
     // Opaque black, the value picture's size: what each new picture starts
     // from.

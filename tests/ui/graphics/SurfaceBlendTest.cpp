@@ -419,43 +419,45 @@ TEST_P(SurfaceBlendOnScreen, RowsOverAColourGiveThePixelsOfTheImage)
     for (const CPoint& point : points)
     {
         for (bool clipped : {false, true})
-        for (bool firstOnly : {false, true})
         {
-            SCOPED_TRACE(firstOnly ? "rows of one value as their first pixel" : "whole rows");
-            TSurface expected = Target(GetParam(), clipped);
-            TSurface actual = Target(GetParam(), clipped);
-            ASSERT_TRUE(Image_BlendOntoColour(image, expected.get(), point, colour));
-            std::vector<int> asked;
-            const auto rows = [&](int row, uint32_t* line)
+            for (bool firstOnly : {false, true})
             {
-                asked.push_back(row);
-                const uint32_t* from = image.GetPixels() + static_cast<size_t>(row) * width;
-                // The picture's rows of one value are those not a multiple of
-                // four less one.
-                if (firstOnly && row % 4 != 3)
+                SCOPED_TRACE(firstOnly ? "rows of one value as their first pixel" : "whole rows");
+                TSurface expected = Target(GetParam(), clipped);
+                TSurface actual = Target(GetParam(), clipped);
+                ASSERT_TRUE(Image_BlendOntoColour(image, expected.get(), point, colour));
+                std::vector<int> asked;
+                const auto rows = [&](int row, uint32_t* line)
                 {
-                    std::fill_n(line, width, 0xDEADBEEFu);
-                    line[0] = from[0];
-                    return true;
-                }
-                std::memcpy(line, from, static_cast<size_t>(width) * 4);
-                return false;
-            };
-            ASSERT_TRUE(Rows_BlendOntoColour(width, height, rows, actual.get(), point, colour));
-            EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
-                << "at " << point.x << "," << point.y << (clipped ? " clipped" : "");
-            const SDL_Rect& clip = actual->clip_rect;
-            std::vector<int> onTarget;
-            for (int row = 0; row < height; ++row)
-            {
-                const int y = point.y + row;
-                const bool columns = point.x < clip.x + clip.w && point.x + width > clip.x;
-                if (columns && y >= clip.y && y < clip.y + clip.h)
+                    asked.push_back(row);
+                    const uint32_t* from = image.GetPixels() + static_cast<size_t>(row) * width;
+                    // The picture's rows of one value are those not a multiple of
+                    // four less one.
+                    if (firstOnly && row % 4 != 3)
+                    {
+                        std::fill_n(line, width, 0xDEADBEEFu);
+                        line[0] = from[0];
+                        return true;
+                    }
+                    std::memcpy(line, from, static_cast<size_t>(width) * 4);
+                    return false;
+                };
+                ASSERT_TRUE(Rows_BlendOntoColour(width, height, rows, actual.get(), point, colour));
+                EXPECT_TRUE(SamePixels(expected.get(), actual.get()))
+                    << "at " << point.x << "," << point.y << (clipped ? " clipped" : "");
+                const SDL_Rect& clip = actual->clip_rect;
+                std::vector<int> onTarget;
+                for (int row = 0; row < height; ++row)
                 {
-                    onTarget.push_back(row);
+                    const int y = point.y + row;
+                    const bool columns = point.x < clip.x + clip.w && point.x + width > clip.x;
+                    if (columns && y >= clip.y && y < clip.y + clip.h)
+                    {
+                        onTarget.push_back(row);
+                    }
                 }
+                EXPECT_EQ(onTarget, asked) << "at " << point.x << "," << point.y << (clipped ? " clipped" : "");
             }
-            EXPECT_EQ(onTarget, asked) << "at " << point.x << "," << point.y << (clipped ? " clipped" : "");
         }
     }
     EXPECT_FALSE(Rows_BlendOntoColour(0, 4, [](int, uint32_t*) { return false; }, Screen(GetParam(), 4, 4).get(),
