@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -718,15 +719,44 @@ bool Rows_BlendOntoColour(int width, int height, const std::function<bool(int, u
     {
         return false;
     }
+    // A bar's rows of one value take a handful of values (a scan line and
+    // the gap between, each bright or faded): the bytes each gives over the
+    // colour are worked out on the first row that has it and copied into
+    // the rows after.
+    struct SBlended
+    {
+        uint32_t value;
+        uint8_t bytes[4];
+    };
+    std::array<SBlended, 4> blended{};
+    size_t known = 0;
+    size_t oldest = 0;
+    const int bytes = target->format->BytesPerPixel;
+    const int count = area.right - area.left;
     for (int y = area.top; y < area.bottom; ++y)
     {
         const bool uniform = rows(y - point.y, pixels);
-        if (uniform)
+        if (!uniform)
         {
-            // A row of one value: its first column on the target holds it.
-            pixels[area.left - point.x] = pixels[0];
+            BlendRowOntoFill(line, target, CPoint(point.x, y), y, area, fill, false);
+            continue;
         }
-        BlendRowOntoFill(line, target, CPoint(point.x, y), y, area, fill, uniform);
+        const uint32_t value = pixels[0];
+        uint8_t* const row = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch +
+                             static_cast<size_t>(area.left) * bytes;
+        const auto seen = std::find_if(blended.begin(), blended.begin() + known,
+                                       [value](const SBlended& entry) { return entry.value == value; });
+        if (seen != blended.begin() + known)
+        {
+            FillPixels(row, count, seen->bytes, bytes);
+            continue;
+        }
+        // A row of one value: its first column on the target holds it.
+        pixels[area.left - point.x] = value;
+        BlendRowOntoFill(line, target, CPoint(point.x, y), y, area, fill, true);
+        SBlended& entry = known < blended.size() ? blended[known++] : blended[oldest++ % blended.size()];
+        entry.value = value;
+        std::memcpy(entry.bytes, row, static_cast<size_t>(bytes));
     }
     return true;
 }

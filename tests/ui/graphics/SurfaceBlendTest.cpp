@@ -96,6 +96,8 @@ bool SameColours(SDL_Surface* a, SDL_Surface* b)
 // Pictures are drawn onto both kinds of screen.
 class SurfaceBlendOnScreen : public ::testing::TestWithParam<int>
 {
+protected:
+    void RowsOverAColourGiveThePixelsOf(const CKelmarImage& image);
 };
 
 // The target's colours, different in each pixel and channel.
@@ -376,6 +378,30 @@ CKelmarImage BarLikePicture()
     }
     return image;
 }
+
+// A bar as the status tiles draw it: rows of one value that come back
+// again and again, more kinds of them than a few, in no fixed order, and
+// every fourth row mixed.
+CKelmarImage RepeatingRowsPicture()
+{
+    const CRgba kinds[] = {CRgba(200, 40, 10, 255), CRgba(200, 40, 10, 0),  CRgba(200, 40, 10, 90),
+                           CRgba(20, 240, 10, 255), CRgba(20, 240, 10, 30), CRgba(0, 0, 0, 180),
+                           CRgba(255, 255, 255, 60)};
+    const size_t kindCount = sizeof(kinds) / sizeof(kinds[0]);
+    CKelmarImage image(29, 96);
+    for (uint32_t y = 0; y < image.GetHeight(); ++y)
+    {
+        const CRgba& kind = kinds[(y * y + y / 5) % kindCount];
+        for (uint32_t x = 0; x < image.GetWidth(); ++x)
+        {
+            image.SetPixel(x, y,
+                           y % 4 == 3 ? CRgba(kind.GetRed(), kind.GetGreen(), kind.GetBlue(),
+                                              static_cast<uint8_t>((x * 41) & 255u))
+                                      : kind);
+        }
+    }
+    return image;
+}
 } // namespace
 
 TEST_P(SurfaceBlendOnScreen, ImageOverAColourGivesTheFillThenTheBlend)
@@ -411,7 +437,16 @@ TEST_P(SurfaceBlendOnScreen, ImageOverAColourGivesTheFillThenTheBlend)
 // as its first pixel; only the rows on the target are asked for, each once.
 TEST_P(SurfaceBlendOnScreen, RowsOverAColourGiveThePixelsOfTheImage)
 {
-    const CKelmarImage image = BarLikePicture();
+    for (const CKelmarImage& image : {BarLikePicture(), RepeatingRowsPicture()})
+    {
+        RowsOverAColourGiveThePixelsOf(image);
+    }
+    EXPECT_FALSE(Rows_BlendOntoColour(0, 4, [](int, uint32_t*) { return false; }, Screen(GetParam(), 4, 4).get(),
+                                      CPoint(0, 0), CRgba(250, 128, 3, 255)));
+}
+
+void SurfaceBlendOnScreen::RowsOverAColourGiveThePixelsOf(const CKelmarImage& image)
+{
     const int width = static_cast<int>(image.GetWidth());
     const int height = static_cast<int>(image.GetHeight());
     const CRgba colour(250, 128, 3, 255);
@@ -460,8 +495,6 @@ TEST_P(SurfaceBlendOnScreen, RowsOverAColourGiveThePixelsOfTheImage)
             }
         }
     }
-    EXPECT_FALSE(Rows_BlendOntoColour(0, 4, [](int, uint32_t*) { return false; }, Screen(GetParam(), 4, 4).get(),
-                                      CPoint(0, 0), colour));
 }
 
 // An empty image or a target of another kind is left to the surface path.
