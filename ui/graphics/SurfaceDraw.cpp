@@ -648,6 +648,13 @@ bool Image_BlendOnto(const CKelmarImage& image, SDL_Surface* target, const CPoin
 
 namespace
 {
+// The target's bytes at the area's left edge on row y.
+uint8_t* TargetRow(SDL_Surface* target, int y, const SClipped& area)
+{
+    return static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch +
+           static_cast<size_t>(area.left) * target->format->BytesPerPixel;
+}
+
 // One row of the image, at y on the target, onto the colour's bytes: the
 // row is filled and the image blended over it. A row of one value (most
 // rows of a bar) gives one value on the filled row: it is worked out for
@@ -659,8 +666,7 @@ void BlendRowOntoFill(const CKelmarImage& image, SDL_Surface* target, const CPoi
     const int count = area.right - area.left;
     const uint32_t* in = image.GetPixels() + static_cast<size_t>(y - point.y) * image.GetWidth() +
                          static_cast<size_t>(area.left - point.x);
-    uint8_t* const row = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch +
-                         static_cast<size_t>(area.left) * bytes;
+    uint8_t* const row = TargetRow(target, y, area);
     const uint32_t first = in[0];
     const bool uniform =
         knownUniform || std::all_of(in + 1, in + count, [first](uint32_t pixel) { return pixel == first; });
@@ -729,8 +735,8 @@ bool Rows_BlendOntoColour(int width, int height, const std::function<bool(int, u
         uint8_t bytes[4];
     };
     std::array<SBlended, 4> blended{};
-    size_t known = 0;
-    size_t oldest = 0;
+    // Values worked out so far; past four, each replaces the oldest kept.
+    size_t worked = 0;
     const int bytes = target->format->BytesPerPixel;
     const int count = area.right - area.left;
     for (int y = area.top; y < area.bottom; ++y)
@@ -742,11 +748,11 @@ bool Rows_BlendOntoColour(int width, int height, const std::function<bool(int, u
             continue;
         }
         const uint32_t value = pixels[0];
-        uint8_t* const row = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch +
-                             static_cast<size_t>(area.left) * bytes;
-        const auto seen = std::find_if(blended.begin(), blended.begin() + known,
-                                       [value](const SBlended& entry) { return entry.value == value; });
-        if (seen != blended.begin() + known)
+        uint8_t* const row = TargetRow(target, y, area);
+        const auto kept = blended.begin() + std::min(worked, blended.size());
+        const auto seen =
+            std::find_if(blended.begin(), kept, [value](const SBlended& entry) { return entry.value == value; });
+        if (seen != kept)
         {
             FillPixels(row, count, seen->bytes, bytes);
             continue;
@@ -754,7 +760,7 @@ bool Rows_BlendOntoColour(int width, int height, const std::function<bool(int, u
         // A row of one value: its first column on the target holds it.
         pixels[area.left - point.x] = value;
         BlendRowOntoFill(line, target, CPoint(point.x, y), y, area, fill, true);
-        SBlended& entry = known < blended.size() ? blended[known++] : blended[oldest++ % blended.size()];
+        SBlended& entry = blended[worked++ % blended.size()];
         entry.value = value;
         std::memcpy(entry.bytes, row, static_cast<size_t>(bytes));
     }
