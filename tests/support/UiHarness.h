@@ -325,16 +325,22 @@ public:
 
     // ---- Time ----
 
-    // Interface ticks of 0.05 s, as the tick thread would push them: the
-    // host ticks (and steps the engine), the tree ticks and the screen
-    // updates.
+    // Interface ticks of 0.05 s, as the event loop runs them at its
+    // deadlines: the host ticks (and steps the engine), the tree ticks and
+    // the screen updates; then whatever the tick pushed is handled.
     void Ticks(int count)
     {
         for (int i = 0; i < count; ++i)
         {
             m_milliseconds += 50;
-            Command(ueTimerTick);
+            TickNow();
         }
+    }
+    // One tick without time passing.
+    void TickNow()
+    {
+        Screen_Tick();
+        Drain();
     }
     void Seconds(float seconds) { Ticks(static_cast<int>(seconds / kTickSeconds + 0.5f)); }
     // The milliseconds the double-click test reads.

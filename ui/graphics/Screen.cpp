@@ -219,9 +219,18 @@ void DropWaitingTicks()
     }
 }
 
+void DeliverHeldRelease();
+
 void RunTick()
 {
     DropWaitingTicks();
+    // A release held back for the press of a repeat pair that never came is
+    // a real release; every tick the loop runs must let it go, or a tapped
+    // key stays down until the next key event.
+    if (g_releaseHeld && NowMs() - g_heldReleaseAt >= kRepeatPairMs)
+    {
+        DeliverHeldRelease();
+    }
     if (g_audioManager)
     {
         g_audioManager->Tick(UiTickSeconds);
@@ -480,11 +489,7 @@ void HandleUserEvent(const SDL_UserEvent& event)
 {
     if (event.code == ueTimerTick)
     {
-        if (g_releaseHeld && NowMs() - g_heldReleaseAt >= kRepeatPairMs)
-        {
-            DeliverHeldRelease();
-        }
-        RunTick();
+        Screen_Tick();
     }
     else if (event.code == ueApplyScreenSize)
     {
@@ -909,7 +914,7 @@ int Screen_RunEventLoop()
         if (now >= deadline)
         {
             deadline = CTickTimer::NextDeadline(deadline + period, now, period);
-            RunTick();
+            Screen_Tick();
             continue;
         }
         bool polled = false;
@@ -940,6 +945,11 @@ int Screen_RunEventLoop()
             return code;
         }
     }
+}
+
+void Screen_Tick()
+{
+    RunTick();
 }
 
 int Screen_HandleEvent(const SDL_Event& event)

@@ -134,6 +134,10 @@ int Screen_RunEventLoop();
 // SDL_QUIT is seen at the next event), in which case the event is not
 // handled.
 int Screen_HandleEvent(const SDL_Event& event);
+// One interface tick, as the loop runs it when its deadline comes: a held
+// release whose pair never came goes, the sounds, the application and the
+// area tree tick, the screen updates. A pushed tick event runs the same.
+void Screen_Tick();
 void Screen_OnActiveEvent(const SDL_ActiveEvent& event);
 // The character of a key: the US shift table and upper-case letters when
 // exactly one of shift and caps lock is on; anything else unchanged.

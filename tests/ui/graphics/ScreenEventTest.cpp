@@ -362,7 +362,7 @@ TEST(ScreenEvents, AHeldKeysRepeatsReachTheAreasAsMarkedReleaseAndPressPairs)
                 h.ui.Ticks(1);
                 break;
             default:
-                h.ui.Command(ueTimerTick);
+                h.ui.TickNow();
                 break;
             }
         }
