@@ -122,6 +122,7 @@ public:
     ::testing::AssertionResult ActUntilChanged(const std::function<bool()>& act, int x, int y, int width,
                                                int height, const std::string& name)
     {
+        m_box.WaitUntilReady();
         const CKelmarImage before = Shot(name + "-before");
         if (!act())
         {

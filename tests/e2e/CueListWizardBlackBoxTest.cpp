@@ -70,6 +70,7 @@ TEST(CueListWizardBlackBox, AChaseOverTwoDimmersIsSavedWithTwoCues)
     // "Wizard", the fifth of six buttons down the view's right edge.
     const int wizardX = c.X(width - 50);
     const int wizardY = c.Y((height - 20) * 9 / 12 + 16);
+    box.WaitUntilReady();
     CKelmarImage before = box.Screenshot("before-manager");
     ASSERT_TRUE(box.Click(display.x + SkinGeometry::kMenuRightAtXga.x + zone.x + zone.width / 2,
                           display.y + SkinGeometry::kMenuRightAtXga.y + zone.y + zone.height / 2));
@@ -78,6 +79,7 @@ TEST(CueListWizardBlackBox, AChaseOverTwoDimmersIsSavedWithTwoCues)
         30000))
         << "the cue list manager never showed";
     // The wizard's start page: "Chase" in the middle.
+    box.WaitUntilReady();
     before = box.Screenshot("before-wizard");
     ASSERT_TRUE(box.Click(wizardX, wizardY));
     const int chaseX = c.X(width / 2);
@@ -88,6 +90,7 @@ TEST(CueListWizardBlackBox, AChaseOverTwoDimmersIsSavedWithTwoCues)
         << "the wizard never opened";
     // "Chase" over an empty selection: both dimmers are picked in the
     // fixture grid (a quarter of the view wide, right of the caption bar).
+    box.WaitUntilReady();
     before = box.Screenshot("before-chase");
     ASSERT_TRUE(box.Click(chaseX, chaseY));
     const int fixturesX = c.X(54);
@@ -96,6 +99,7 @@ TEST(CueListWizardBlackBox, AChaseOverTwoDimmersIsSavedWithTwoCues)
         [&]() { return Differs(before, box.Screenshot("chase-page"), fixturesX, c.Y(72), rowWidth, 30); },
         30000))
         << "the fixtures never showed";
+    box.WaitUntilReady();
     before = box.Screenshot("before-pick");
     ASSERT_TRUE(box.Drag(fixturesX + 60, c.Y(52), fixturesX + 60, c.Y(87)));
     ASSERT_TRUE(CBlackBox::WaitFor(
@@ -103,6 +107,7 @@ TEST(CueListWizardBlackBox, AChaseOverTwoDimmersIsSavedWithTwoCues)
         << "the second dimmer was never selected";
     // Insert works the selection ">>": both become members.
     const int membersX = c.X(2 * (width / 4) + 54 + 8 + 64);
+    box.WaitUntilReady();
     before = box.Screenshot("before-members");
     ASSERT_TRUE(box.Key("Insert"));
     ASSERT_TRUE(CBlackBox::WaitFor(
@@ -110,6 +115,7 @@ TEST(CueListWizardBlackBox, AChaseOverTwoDimmersIsSavedWithTwoCues)
         << "the members never showed";
     // "Next": the parameters, Dimmer and Forward (the settings' defaults,
     // pressed all the same), then "Finish".
+    box.WaitUntilReady();
     before = box.Screenshot("before-parameters");
     ASSERT_TRUE(box.Key("Return"));
     const int valuesX = c.X(54 + width / 4 + 8);
@@ -118,6 +124,7 @@ TEST(CueListWizardBlackBox, AChaseOverTwoDimmersIsSavedWithTwoCues)
         << "the parameters page never showed";
     ASSERT_TRUE(box.Click(fixturesX + 60, c.Y(52)));
     ASSERT_TRUE(box.Click(c.X(width - 104 - width / 4 + 60), c.Y(52)));
+    box.WaitUntilReady();
     before = box.Screenshot("before-finish");
     ASSERT_TRUE(box.Key("Return"));
     ASSERT_TRUE(CBlackBox::WaitFor(

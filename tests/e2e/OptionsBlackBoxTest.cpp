@@ -45,6 +45,7 @@ bool IsGrey(const CRgba& colour)
     return colour.GetRed() > 60 && colour.GetRed() == colour.GetGreen() &&
            colour.GetGreen() == colour.GetBlue();
 }
+
 } // namespace
 
 TEST(OptionsBlackBox, TickingEnableArtNetStartsArtDmxAndIsSaved)
@@ -60,21 +61,21 @@ TEST(OptionsBlackBox, TickingEnableArtNetStartsArtDmxAndIsSaved)
     int x = 0;
     int y = 0;
     OptionsEntry(x, y);
-    // A press on the entry of the window already shown would close it: a
-    // press is repeated only after the last one had time to be handled, and
-    // the window must stay shown (a late press would take it away again).
+    // The main screen is up once the status view shows Front's tile (grey,
+    // at the content's corner). The entry toggles its window, so it is
+    // pressed once.
+    ASSERT_TRUE(CBlackBox::WaitFor(
+        [&]()
+        {
+            return CBlackBox::ShowsColour(box.Screenshot("status"), content.x, content.y, 90, 70,
+                                          CRgba(128, 128, 128, 255));
+        },
+        30000))
+        << "the status view never showed";
     const auto isShown = [&]()
     { return IsGrey(CRgba(box.Screenshot("options").GetPixel(captionX, captionY))); };
-    bool shown = false;
-    for (int attempt = 0; attempt < 8 && !shown; ++attempt)
-    {
-        if (!isShown())
-        {
-            ASSERT_TRUE(box.Click(x, y));
-        }
-        shown = CBlackBox::WaitFor(isShown, 5000) && !CBlackBox::WaitFor([&]() { return !isShown(); }, 1500);
-    }
-    ASSERT_TRUE(shown) << "the options window never showed";
+    ASSERT_TRUE(box.Click(x, y));
+    ASSERT_TRUE(CBlackBox::WaitFor(isShown, 30000)) << "the options window never showed";
     // No Art-Net yet.
     EXPECT_FALSE(box.WaitForLevels([](const uint8_t*) { return true; }, 1500));
     // "Enable Art-Net": the box in line with the entries, under the two
@@ -83,22 +84,18 @@ TEST(OptionsBlackBox, TickingEnableArtNetStartsArtDmxAndIsSaved)
     const int caption = pageWidth < 800 ? 40 : 50;
     const int boxX = content.x + caption + 4 + 150 + 20;
     const int boxY = content.y + 100 + 20;
-    // The tick is a light cross through the box's middle. On a loaded
-    // machine a press can land before the page takes input; it is repeated
-    // only while the box still shows unticked, so it never unticks again.
+    // The tick is a light cross through the box's middle. The press waits
+    // until the page has its settings from the engine (it stands still),
+    // and comes once: a second one would untick it.
     const auto isTicked = [&]()
     {
         const CRgba middle(box.Screenshot("artnet-box").GetPixel(boxX, boxY));
         return middle.GetRed() > 128 && middle.GetGreen() > 128 && middle.GetBlue() > 128;
     };
+    box.WaitUntilReady();
     ASSERT_FALSE(isTicked()) << "Enable Art-Net shows ticked before the press";
-    bool ticked = false;
-    for (int attempt = 0; attempt < 4 && !ticked; ++attempt)
-    {
-        ASSERT_TRUE(box.Click(boxX, boxY));
-        ticked = CBlackBox::WaitFor(isTicked, 5000);
-    }
-    ASSERT_TRUE(ticked) << "Enable Art-Net never showed ticked";
+    ASSERT_TRUE(box.Click(boxX, boxY));
+    ASSERT_TRUE(CBlackBox::WaitFor(isTicked, 20000)) << "Enable Art-Net never showed ticked";
     EXPECT_TRUE(box.WaitForLevels([](const uint8_t*) { return true; }, 10000)) << "no ArtDmx after ticking";
     box.Screenshot("artnet-ticked");
     ASSERT_TRUE(box.Stop());

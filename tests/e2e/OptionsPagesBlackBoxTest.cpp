@@ -72,26 +72,32 @@ bool IsTabShown(CBlackBox& box, int tab)
         return IsGrey(
             CRgba(box.Screenshot("options").GetPixel(content.x + 20, content.y + content.height / 2 + 60)));
     };
-    // A press on the entry of the window already shown would close it: a
-    // press is repeated only after the last one had time to be handled, and
-    // the window must stay shown (a late press would take it away again).
-    for (int attempt = 0; attempt < 8; ++attempt)
-    {
-        if (shown() && !CBlackBox::WaitFor([&]() { return !shown(); }, 1500))
-        {
-            if (!CBlackBox::WaitFor([&]() { return IsTabShown(box, tab); }, 10000))
+    // The main screen is up once the status view shows Front's tile (grey
+    // at the content's corner). The entry toggles its window, so it is
+    // pressed once.
+    if (!CBlackBox::WaitFor(
+            [&]()
             {
-                return ::testing::AssertionFailure() << "the stored tab " << tab << " never showed";
-            }
-            return ::testing::AssertionSuccess();
-        }
-        if (!shown() && !box.Click(x, y))
-        {
-            return ::testing::AssertionFailure() << "xdotool failed";
-        }
-        CBlackBox::WaitFor(shown, 5000);
+                return CBlackBox::ShowsColour(box.Screenshot("status"), content.x, content.y, 90, 70,
+                                              CRgba(128, 128, 128, 255));
+            },
+            30000))
+    {
+        return ::testing::AssertionFailure() << "the status view never showed";
     }
-    return ::testing::AssertionFailure() << "the options window never showed";
+    if (!box.Click(x, y))
+    {
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
+    if (!CBlackBox::WaitFor(shown, 30000))
+    {
+        return ::testing::AssertionFailure() << "the options window never showed";
+    }
+    if (!CBlackBox::WaitFor([&]() { return IsTabShown(box, tab); }, 10000))
+    {
+        return ::testing::AssertionFailure() << "the stored tab " << tab << " never showed";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -109,6 +115,7 @@ TEST(OptionsPagesBlackBox, CtrlWheelOverAMonitorCellRaisesThatChannel)
     const SkinGeometry::Box content = SkinGeometry::ContentBox(Xga());
     const int x = content.x + 40 + 4 + 71 * 3 + 35;
     const int y = content.y + 22;
+    box.WaitUntilReady();
     ASSERT_TRUE(box.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
                             " keydown ctrl click 4 keyup ctrl"));
     std::vector<uint8_t> levels;
@@ -169,6 +176,7 @@ bool IsKeyboardShown(CBlackBox& box)
 // Empties the name entry and types the name.
 void TypeName(CBlackBox& box, const std::string& name)
 {
+    box.WaitUntilReady();
     ASSERT_TRUE(box.Xdotool("key --repeat 40 BackSpace"));
     ASSERT_TRUE(box.Xdotool("type '" + name + "'"));
 }

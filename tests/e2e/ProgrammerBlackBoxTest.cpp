@@ -59,23 +59,6 @@ int Differing(const CKelmarImage& a, const CKelmarImage& b, int x, int y, int wi
     return count;
 }
 
-// Whether the screenshot shows the colour anywhere in the rectangle.
-bool Shows(const CKelmarImage& shot, int x, int y, int width, int height, const CRgba& colour)
-{
-    for (int py = y; py < y + height && py < static_cast<int>(shot.GetHeight()); ++py)
-    {
-        for (int px = x; px < x + width && px < static_cast<int>(shot.GetWidth()); ++px)
-        {
-            const CRgba pixel(shot.GetPixel(px, py));
-            if (pixel.GetRed() == colour.GetRed() && pixel.GetGreen() == colour.GetGreen() &&
-                pixel.GetBlue() == colour.GetBlue())
-            {
-                return true;
-            }
-        }
-    }
-    return false;
-}
 } // namespace
 
 TEST(ProgrammerBlackBox, ATouchedWashFollowsTheDimmerAndThePad)
@@ -92,11 +75,15 @@ TEST(ProgrammerBlackBox, ATouchedWashFollowsTheDimmerAndThePad)
     const int tileX = content.x;
     const int tileY = content.y;
     ASSERT_TRUE(CBlackBox::WaitFor(
-        [&]() { return Shows(box.Screenshot("status"), tileX, tileY, 90, 70, kUnselectedTile); }, 30000))
+        [&]()
+        { return CBlackBox::ShowsColour(box.Screenshot("status"), tileX, tileY, 90, 70, kUnselectedTile); },
+        30000))
         << "the wash's tile never showed";
     ASSERT_TRUE(box.Click(tileX + 46, tileY + 8));
     EXPECT_TRUE(CBlackBox::WaitFor(
-        [&]() { return Shows(box.Screenshot("selected"), tileX, tileY, 90, 70, kSelectedTile); }, 20000))
+        [&]()
+        { return CBlackBox::ShowsColour(box.Screenshot("selected"), tileX, tileY, 90, 70, kSelectedTile); },
+        20000))
         << "the tile did not turn blue";
 
     // The programmer view fills the strip's inner rectangle (446 x 306 at
@@ -113,6 +100,7 @@ TEST(ProgrammerBlackBox, ATouchedWashFollowsTheDimmerAndThePad)
     EXPECT_TRUE(box.WaitForLevels([](const uint8_t* l) { return l[5] == 0; }, 20000)) << "dimmer not out";
 
     // "Position", then a drag on the pad once the page shows it.
+    box.WaitUntilReady();
     const CKelmarImage before = box.Screenshot("beam");
     ASSERT_TRUE(box.Click(viewX + 40, viewY + 34 + 17));
     const int padX = viewX + 84 + 120;
@@ -144,11 +132,17 @@ TEST(ProgrammerBlackBox, ARecordOnARunningListFromThePlayViewAsksHowAndReturnIns
     // Something in the programmer: the wash, selected by touch, at half.
     const SkinGeometry::Box content = SkinGeometry::ContentBox(Xga());
     ASSERT_TRUE(CBlackBox::WaitFor(
-        [&]() { return Shows(box.Screenshot("status"), content.x, content.y, 90, 70, kUnselectedTile); },
+        [&]() {
+            return CBlackBox::ShowsColour(box.Screenshot("status"), content.x, content.y, 90, 70,
+                                          kUnselectedTile);
+        },
         30000));
     ASSERT_TRUE(box.Click(content.x + 46, content.y + 8));
     ASSERT_TRUE(CBlackBox::WaitFor(
-        [&]() { return Shows(box.Screenshot("selected"), content.x, content.y, 90, 70, kSelectedTile); },
+        [&]() {
+            return CBlackBox::ShowsColour(box.Screenshot("selected"), content.x, content.y, 90, 70,
+                                          kSelectedTile);
+        },
         20000));
     const SkinGeometry::Box strip = SkinGeometry::ProgrammerBox(Xga());
     ASSERT_TRUE(box.Click(strip.x + 4 + 84 + 20, strip.y + 2 + 47));
@@ -162,9 +156,13 @@ TEST(ProgrammerBlackBox, ARecordOnARunningListFromThePlayViewAsksHowAndReturnIns
     ASSERT_TRUE(box.Click(display.x + SkinGeometry::kMenuRightAtXga.x + play.x + play.width / 2,
                           display.y + SkinGeometry::kMenuRightAtXga.y + play.y + play.height / 2));
     ASSERT_TRUE(CBlackBox::WaitFor(
-        [&]() { return !Shows(box.Screenshot("play-view"), content.x, content.y, 90, 70, kSelectedTile); },
+        [&]() {
+            return !CBlackBox::ShowsColour(box.Screenshot("play-view"), content.x, content.y, 90, 70,
+                                           kSelectedTile);
+        },
         20000))
         << "the play view never replaced the status view";
+    box.WaitUntilReady();
     const CKelmarImage before = box.Screenshot("before-record");
     // Record mode, then the go of fader 1: the engine asks how to record, and
     // the question shows over the play view (the caption bar on the left of

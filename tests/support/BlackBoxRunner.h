@@ -30,6 +30,7 @@
 #include "support/ProgramNamespaceSupport.h"
 #include "support/TempFolder.h"
 
+#include "ui/graphics/SkinGeometry.h"
 #include "util/KelmarImage.h"
 #include "util/Rgba.h"
 
@@ -47,6 +48,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -235,6 +237,7 @@ public:
             e2e::WriteFile(DataFolder() / "show01.xml", m_setup.show);
         }
         m_startedOnce = true;
+        m_settled = CKelmarImage();
         if (!m_setup.dummyVideo)
         {
             ::testing::AssertionResult display = StartDisplay();
@@ -287,18 +290,28 @@ public:
     // "mousedown 1", "mouseup 1", "keydown q", "keyup q", "key Return".
     bool Xdotool(const std::string& arguments, std::string* output = nullptr)
     {
+        // Whatever it does may change the display: the next press looks
+        // again whether the program is ready.
+        m_settled = CKelmarImage();
         return Run("xdotool " + arguments, output) == 0;
     }
     // The operator's hands, in screen coordinates (the window of a display of
     // its own size lies at (0, 0)). Buttons: 1 left, 2 middle, 3 right,
     // 4 and 5 the wheel. Keys by X name: "q", "1", "F1", "Return", "Escape",
     // "ctrl+z".
+    //
+    // Every press (a click, a mouse button or a key going down, a drag)
+    // first waits until the program is ready to take it (WaitUntilReady).
+    // A key is tapped with no pause between its press and its release: a
+    // loaded machine cannot stretch a tap into a hold between the two.
     bool Click(int x, int y, int button = 1)
     {
+        WaitUntilReady();
         return Xdotool("mousemove " + Xy(x, y) + " click " + std::to_string(button));
     }
     bool MouseDown(int x, int y, int button = 1)
     {
+        WaitUntilReady();
         return Xdotool("mousemove " + Xy(x, y) + " mousedown " + std::to_string(button));
     }
     bool MouseUp(int x, int y, int button = 1)
@@ -313,11 +326,88 @@ public:
         {
             moves += " mousemove " + Xy(fromX + (toX - fromX) * i / 4, fromY + (toY - fromY) * i / 4);
         }
+        WaitUntilReady();
         return Xdotool("mousemove " + Xy(fromX, fromY) + " mousedown 1" + moves + " mouseup 1");
     }
-    bool KeyDown(const std::string& key) { return Xdotool("keydown " + key); }
+    bool KeyDown(const std::string& key)
+    {
+        WaitUntilReady();
+        return Xdotool("keydown " + key);
+    }
     bool KeyUp(const std::string& key) { return Xdotool("keyup " + key); }
-    bool Key(const std::string& key) { return Xdotool("key " + key); }
+    bool Key(const std::string& key)
+    {
+        WaitUntilReady();
+        return Xdotool("key --delay 0 " + key);
+    }
+
+    // Waits until the window that takes the next press is ready for it. A
+    // window first shows before it has everything it shows (its values come
+    // from the engine a tick or more later), and the program may still be
+    // answering the last press: a press that comes then can land on what
+    // is about to change. So the central display's content (or the whole
+    // display, where its size has no main-screen layout) must stand still
+    // for a quarter of a second (five interface ticks) first. A display
+    // that never stands still (a chase running in view) is pressed after
+    // ten seconds, and the test's output says so.
+    void WaitUntilReady()
+    {
+        if (m_setup.dummyVideo || m_program <= 0)
+        {
+            return;
+        }
+        int x = 0;
+        int y = 0;
+        int width = m_setup.width;
+        int height = m_setup.height;
+        ReadyArea(x, y, width, height);
+        // Asked again before any press: one picture tells whether the
+        // display still stands as it stood.
+        if (!m_settled.IsEmpty() && SameWithin(m_settled, Grab(), x, y, width, height))
+        {
+            return;
+        }
+        if (!WaitUntilSettled(x, y, width, height, 10000, &m_settled))
+        {
+            m_settled = CKelmarImage();
+            std::printf("The display kept changing for 10 s; pressing anyway\n");
+            std::fflush(stdout);
+        }
+    }
+
+    // Waits until the rectangle of the display has shown the same pixels
+    // in at least three pictures in a row spanning 250 ms or more; the last
+    // picture in settled.
+    bool WaitUntilSettled(int x, int y, int width, int height, int timeoutMs, CKelmarImage* settled = nullptr)
+    {
+        typedef std::chrono::steady_clock Clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        Clock::time_point since = Clock::now();
+        CKelmarImage first = Grab();
+        int same = 0;
+        while (Clock::now() < deadline)
+        {
+            const Clock::time_point taken = Clock::now();
+            CKelmarImage next = Grab();
+            if (SameWithin(first, next, x, y, width, height))
+            {
+                if (++same >= 2 && Clock::now() - since >= std::chrono::milliseconds(250))
+                {
+                    if (settled)
+                    {
+                        *settled = next;
+                    }
+                    return true;
+                }
+                continue;
+            }
+            first = next;
+            since = taken;
+            same = 0;
+        }
+        return false;
+    }
+
     // Waits until the display shows the colour (red, green, blue) at the
     // point; the last screenshot is kept under the name.
     bool WaitForPixel(int x, int y, const CRgba& colour, int timeoutMs, const std::string& name = "wait")
@@ -331,6 +421,26 @@ public:
                        pixel.GetGreen() == colour.GetGreen() && pixel.GetBlue() == colour.GetBlue();
             },
             timeoutMs);
+    }
+
+    // Whether the picture shows the colour (red, green, blue) anywhere in
+    // the rectangle.
+    static bool ShowsColour(const CKelmarImage& shot, int x, int y, int width, int height,
+                            const CRgba& colour)
+    {
+        for (int py = y; py < y + height && py < static_cast<int>(shot.GetHeight()); ++py)
+        {
+            for (int px = x; px < x + width && px < static_cast<int>(shot.GetWidth()); ++px)
+            {
+                const CRgba pixel(shot.GetPixel(px, py));
+                if (pixel.GetRed() == colour.GetRed() && pixel.GetGreen() == colour.GetGreen() &&
+                    pixel.GetBlue() == colour.GetBlue())
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // The program's window id; empty while there is none.
@@ -358,16 +468,29 @@ public:
     }
 
     // The whole display (xwd -root, converted to PNG). The picture is also
-    // kept as <test program folder>/blackbox/<name>.png for a look.
+    // kept as <test program folder>/blackbox/<name>.png for a look. It is
+    // taken into a file of the run's own and read from there: another test
+    // writing a picture of the same name never hands this one its pixels.
     CKelmarImage Screenshot(const std::string& name = "screenshot")
     {
-        const boost::filesystem::path folder = GoldenOutputFolder().parent_path() / "blackbox";
-        boost::filesystem::create_directories(folder);
-        const boost::filesystem::path file = folder / (name + ".png");
+        const boost::filesystem::path own = Home() / "screenshot.png";
         CKelmarImage image;
-        if (Run("xwd -root -silent | convert xwd:- png:'" + file.string() + "'") == 0)
+        if (Run("xwd -root -silent | convert xwd:- png:'" + own.string() + "'") != 0 ||
+            !image.LoadFromFile(own.string()))
         {
-            image.LoadFromFile(file.string());
+            return CKelmarImage();
+        }
+        // Copied beside, then renamed: a reader of the kept folder never
+        // finds half a picture.
+        const boost::filesystem::path folder = GoldenOutputFolder().parent_path() / "blackbox";
+        const boost::filesystem::path kept = folder / (name + ".png");
+        const boost::filesystem::path part = folder / (name + ".png." + std::to_string(getpid()) + ".part");
+        boost::system::error_code error;
+        boost::filesystem::create_directories(folder, error);
+        boost::filesystem::copy_file(own, part, boost::filesystem::copy_option::overwrite_if_exists, error);
+        if (!error)
+        {
+            boost::filesystem::rename(part, kept, error);
         }
         return image;
     }
@@ -487,6 +610,57 @@ private:
 
     static std::string Xy(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
+    // The central display's content at the display's size, where the
+    // windows that take presses and keys appear; the whole display where
+    // that size has no main-screen layout.
+    void ReadyArea(int& x, int& y, int& width, int& height) const
+    {
+        for (const SkinGeometry::Layout& layout : SkinGeometry::kLayouts)
+        {
+            if (layout.screen.width == m_setup.width && layout.screen.height == m_setup.height)
+            {
+                const SkinGeometry::Box content = SkinGeometry::ContentBox(layout);
+                x = content.x;
+                y = content.y;
+                width = content.width;
+                height = content.height;
+                return;
+            }
+        }
+    }
+
+    // The display as a picture of the run's own, uncompressed (quicker to
+    // take and read than the kept pictures); empty when it failed.
+    CKelmarImage Grab()
+    {
+        const boost::filesystem::path own = Home() / "grab.bmp";
+        CKelmarImage image;
+        if (Run("xwd -root -silent | convert xwd:- bmp3:'" + own.string() + "'") != 0 ||
+            !image.LoadFromFile(own.string()))
+        {
+            return CKelmarImage();
+        }
+        return image;
+    }
+
+    static bool SameWithin(const CKelmarImage& a, const CKelmarImage& b, int x, int y, int width, int height)
+    {
+        if (x < 0 || y < 0 || a.IsEmpty() || b.IsEmpty() || a.GetWidth() != b.GetWidth() ||
+            a.GetHeight() != b.GetHeight() || x + width > a.GetWidth() || y + height > a.GetHeight())
+        {
+            return false;
+        }
+        for (int py = y; py < y + height; ++py)
+        {
+            const size_t at = static_cast<size_t>(py) * a.GetWidth() + static_cast<size_t>(x);
+            if (std::memcmp(a.GetPixels() + at, b.GetPixels() + at, static_cast<size_t>(width) * 4) != 0)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
     static int ShellValue(const std::string& text, const std::string& key)
     {
         const size_t at = text.find(key + "=");
@@ -555,6 +729,41 @@ private:
 
     ::testing::AssertionResult StartDisplay()
     {
+        // On a busy machine Xvfb now and then ends before it is ready (its
+        // keyboard map failed to compile while many servers started at
+        // once): a server that ended, or never gave its number, is started
+        // again, a few times, each reason in the test's output.
+        const int kTries = 3;
+        std::string reasons;
+        for (int attempt = 1; attempt <= kTries; ++attempt)
+        {
+            std::string reason;
+            if (StartDisplayOnce(reason))
+            {
+                break;
+            }
+            const std::string line =
+                "Xvfb try " + std::to_string(attempt) + " of " + std::to_string(kTries) + ": " + reason;
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+            reasons += line + "\n";
+            if (attempt == kTries)
+            {
+                return ::testing::AssertionFailure() << "Xvfb did not start:\n" << reasons;
+            }
+        }
+        if (!WaitFor([this]() { return Run("xdotool getdisplaygeometry") == 0; }, 20000))
+        {
+            return ::testing::AssertionFailure()
+                   << "Xvfb " << Display() << " did not answer: " << ReadFile(Home() / "xvfb.txt");
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // One start of Xvfb; false, with what it said, when it ended or fell
+    // silent before it gave its display number (then it is gone).
+    bool StartDisplayOnce(std::string& reason)
+    {
         // Xvfb picks a display number nobody uses and writes it to the pipe:
         // guessing a free number from the lock files let two tests running at
         // once start on the same display, and the loser's program then talked
@@ -565,32 +774,41 @@ private:
         int numberPipe[2];
         if (pipe(numberPipe) != 0)
         {
-            return ::testing::AssertionFailure() << "no pipe for the display number";
+            reason = "no pipe for the display number";
+            return false;
         }
         fcntl(numberPipe[0], F_SETFD, FD_CLOEXEC);
+        const boost::filesystem::path output = Home() / "xvfb.txt";
+        boost::system::error_code ignored;
+        boost::filesystem::remove(output, ignored);
         const std::string screen =
             std::to_string(m_setup.width) + "x" + std::to_string(m_setup.height) + "x24";
         m_server = Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", screen,
                           "-nolisten", "tcp", "-noreset"},
-                         Environment(), (Home() / "xvfb.txt").string());
+                         Environment(), output.string());
         close(numberPipe[1]);
         const int number = ReadDisplayNumber(numberPipe[0], 20000);
         close(numberPipe[0]);
-        if (m_server <= 0 || number < 0)
+        if (m_server > 0 && number >= 0)
         {
-            return ::testing::AssertionFailure() << "Xvfb did not start: " << ReadFile(Home() / "xvfb.txt");
+            m_display = number;
+            return true;
         }
-        m_display = number;
-        if (!WaitFor([this]() { return Run("xdotool getdisplaygeometry") == 0; }, 20000))
+        if (m_server <= 0)
         {
-            return ::testing::AssertionFailure()
-                   << "Xvfb " << Display() << " did not answer: " << ReadFile(Home() / "xvfb.txt");
+            reason = "it could not be started";
+            return false;
         }
-        return ::testing::AssertionSuccess();
+        StopDisplay();
+        reason = number == -2 ? "no display number within 20 s" : "it ended before giving its display number";
+        const std::string said = ReadFile(output);
+        reason += said.empty() ? " and said nothing" : "; it said:\n" + said;
+        return false;
     }
 
     // The number Xvfb writes when it is ready, ended by a new line; -1 when
-    // the pipe closes first or nothing comes within the time.
+    // the pipe closes first (or carries something else), -2 when nothing
+    // comes within the time.
     static int ReadDisplayNumber(int fd, int timeoutMs)
     {
         std::string text;
@@ -620,7 +838,7 @@ private:
             }
             text += c;
         }
-        return -1;
+        return text.size() < 16 ? -2 : -1;
     }
 
     void StopDisplay()
@@ -648,4 +866,6 @@ private:
     pid_t m_server = -1;
     pid_t m_program = -1;
     bool m_startedOnce = false;
+    // The display as it stood when it last settled, until the next press.
+    CKelmarImage m_settled;
 };

@@ -172,6 +172,7 @@ bool ChangedWithin(const CKelmarImage& before, const CKelmarImage& after, int x,
 ::testing::AssertionResult PressUntilChanged(CBlackBox& box, int pressX, int pressY, int x, int y, int width,
                                              int height, const std::string& name)
 {
+    box.WaitUntilReady();
     const CKelmarImage before = box.Screenshot(name + "-before");
     if (!ClickContent(box, pressX, pressY))
     {
@@ -190,6 +191,7 @@ bool ChangedWithin(const CKelmarImage& before, const CKelmarImage& after, int x,
 // (the window it opens replaces the one shown).
 ::testing::AssertionResult MenuUntilChanged(CBlackBox& box, int entry, const std::string& name)
 {
+    box.WaitUntilReady();
     const CKelmarImage before = box.Screenshot(name + "-before");
     if (!PressMenuRight(box, entry))
     {
@@ -210,6 +212,7 @@ bool ChangedWithin(const CKelmarImage& before, const CKelmarImage& after, int x,
 ::testing::AssertionResult KeyUntilChanged(CBlackBox& box, const std::string& key, int x, int y, int width,
                                            int height, const std::string& name)
 {
+    box.WaitUntilReady();
     const CKelmarImage before = box.Screenshot(name + "-before");
     if (!box.Key(key))
     {
