@@ -3,8 +3,11 @@
 #include "platform/Folders.h"
 #include "ui/graphics/MixerDevice.h"
 #include "ui/graphics/ResourceFolder.h"
+#include "util/Log.h"
 
 #include <SDL_mixer.h>
+
+#include <cstdio>
 
 CAudioManager* g_audioManager = nullptr;
 
@@ -131,8 +134,13 @@ bool CAudioManager::OpenDevice()
     {
         return false;
     }
-    if (!m_device->Open())
+    std::string reason;
+    if (!m_device->Open(reason))
     {
+        // On standard output too, as the other start-up failures of SDL.
+        std::printf("Mix_OpenAudio: %s\n", reason.c_str());
+        std::fflush(stdout);
+        LogMessage("AudioManager", "Mix_OpenAudio: " + reason);
         m_openFailed = true;
         return false;
     }

@@ -154,10 +154,14 @@ class CCountingDevice : public CAudioDevice
 {
 public:
     explicit CCountingDevice(SDeviceLog* log) : m_log(log) {}
-    bool Open() override
+    bool Open(std::string& reason) override
     {
         ++m_log->opens;
         m_log->open = !m_log->refuses;
+        if (!m_log->open)
+        {
+            reason = "no such device";
+        }
         return m_log->open;
     }
     void Close() override
