@@ -222,6 +222,19 @@ protected:
     {
         return static_cast<int>(CAudioManager::kQuietSeconds / 0.05f + 0.5f) - 1;
     }
+    // The manager's lines about a device that did not open.
+    std::vector<std::string> Failures() const
+    {
+        std::vector<std::string> failures;
+        for (const std::string& text : log.Texts("AudioManager"))
+        {
+            if (text.compare(0, 14, "Mix_OpenAudio:") == 0)
+            {
+                failures.push_back(text);
+            }
+        }
+        return failures;
+    }
 
     CTempFolder temp;
     CCapturedLog log;
@@ -325,6 +338,63 @@ TEST_F(AudioDeviceLifetime, ADeviceThatCannotOpenIsAskedOnce)
     EXPECT_EQ(1, device.opens);
     EXPECT_EQ(0, device.closes);
     EXPECT_TRUE(played.empty());
+}
+
+TEST_F(AudioDeviceLifetime, AFailedOpenIsTriedAgainAtALaterSoundAfterAWhile)
+{
+    const int ticksOfRetry = static_cast<int>(CAudioManager::kRetrySeconds / 0.05f + 0.5f);
+    const std::string failure = "Mix_OpenAudio: no such device";
+    device.refuses = true;
+    std::unique_ptr<CAudioManager> manager = Manager(true);
+    manager->Play("press");
+    EXPECT_EQ(1, device.opens);
+    EXPECT_EQ((std::vector<std::string>{failure}), Failures());
+    // Presses within the interval ask the device nothing, however many.
+    for (int i = 0; i < ticksOfRetry - 1; ++i)
+    {
+        manager->Tick(0.05f);
+        manager->Play("press");
+    }
+    EXPECT_EQ(1, device.opens);
+    // The interval counts from the failure, not from the last press: with
+    // no press at its end, the next one tries.
+    for (int i = 0; i < 3; ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    manager->Play("press");
+    EXPECT_EQ(2, device.opens);
+    EXPECT_TRUE(played.empty());
+    EXPECT_EQ(1u, Failures().size()) << "a failure of the same streak stays quiet";
+    // The device is back: the first sound after the interval plays.
+    device.refuses = false;
+    for (int i = 0; i < ticksOfRetry - 1; ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    manager->Play("release");
+    EXPECT_EQ(2, device.opens);
+    manager->Tick(0.05f);
+    manager->Play("release");
+    EXPECT_EQ(3, device.opens);
+    EXPECT_TRUE(manager->IsDeviceOpen());
+    ASSERT_EQ(1u, played.size());
+    EXPECT_EQ(manager->FindSound("release")->GetChunk(), played[0]);
+    // After quiet it closes; a new failure starts a new streak, logged again,
+    // and is itself tried again only after the interval.
+    for (int i = 0; i <= TicksBeforeClosing(); ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    ASSERT_FALSE(manager->IsDeviceOpen());
+    device.refuses = true;
+    manager->Play("press");
+    EXPECT_EQ(4, device.opens);
+    EXPECT_EQ((std::vector<std::string>{failure, failure}), Failures());
+    manager->Tick(0.05f);
+    manager->Play("press");
+    EXPECT_EQ(4, device.opens);
+    EXPECT_EQ(1u, played.size());
 }
 
 TEST_F(AudioDeviceLifetime, TheManagerStopsAndClosesTheDeviceItOpenedWhenItGoes)
