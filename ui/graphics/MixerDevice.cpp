@@ -25,6 +25,14 @@ bool CMixerDevice::Open(std::string& reason)
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1)
     {
         reason = SDL_GetError();
+        // SDL 1.2 keeps its audio marked as started even when it found no
+        // driver, and then never looks for one again: stopped here, the next
+        // open starts it afresh and finds a card or server that came back.
+        // Not while someone else's device plays on it.
+        if (SDL_GetAudioStatus() == SDL_AUDIO_STOPPED)
+        {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         return false;
     }
     m_open = true;

@@ -413,3 +413,34 @@ TEST_F(AudioDeviceLifetime, TheManagerStopsAndClosesTheDeviceItOpenedWhenItGoes)
     }
     EXPECT_EQ(1, device.closes);
 }
+
+// The sound card through SDL: after an open that found no driver, SDL
+// keeps its audio marked as started without one, and every later open
+// would fail the same way without looking again.
+TEST(AudioMixerDevice, AnOpenThatFoundNoDriverIsTriedAfreshLater)
+{
+    ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "another test left SDL's audio started";
+    CTempFolder temp;
+    boost::filesystem::create_directories(temp.Path() / "audio");
+    const std::vector<uint8_t> bytes = Sounds::WavFile(Sounds::Tone(20, 440, 0.3));
+    temp.Write("audio/press.wav", std::string(bytes.begin(), bytes.end()));
+    CCapturedLog log;
+    {
+        CScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        CAudioManager manager(true);
+        manager.LoadFolder(temp.Path() / "audio");
+        manager.SetPlayer([](Mix_Chunk*) {});
+        manager.Play("press");
+        ASSERT_FALSE(manager.IsDeviceOpen());
+        // In SDL's words.
+        EXPECT_TRUE(log.Contains("AudioManager", "Mix_OpenAudio: No available audio device"));
+        // The driver is there again (as a sound server that came up late).
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        manager.Tick(CAudioManager::kRetrySeconds);
+        manager.Play("press");
+        EXPECT_TRUE(manager.IsDeviceOpen());
+        EXPECT_NE(nullptr, manager.FindSound("press")->GetChunk());
+    }
+    EXPECT_EQ(0, Mix_QuerySpec(nullptr, nullptr, nullptr));
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
