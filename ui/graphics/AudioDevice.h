@@ -2,6 +2,8 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <string>
+
 struct Mix_Chunk;
 
 // The sound output the sound effects play through. An open device keeps a
@@ -14,8 +16,9 @@ class CAudioDevice
 public:
     virtual ~CAudioDevice() = default;
 
-    // True when the device is open afterwards.
-    virtual bool Open() = 0;
+    // True when the device is open afterwards; otherwise reason says why, in
+    // the audio library's words.
+    virtual bool Open(std::string& reason) = 0;
     // Stops what plays and closes what Open opened.
     virtual void Close() = 0;
     // Whether sounds can be decoded and played now (the mixer may have been

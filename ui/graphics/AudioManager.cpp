@@ -3,8 +3,11 @@
 #include "platform/Folders.h"
 #include "ui/graphics/MixerDevice.h"
 #include "ui/graphics/ResourceFolder.h"
+#include "util/Log.h"
 
 #include <SDL_mixer.h>
+
+#include <cstdio>
 
 CAudioManager* g_audioManager = nullptr;
 
@@ -106,6 +109,9 @@ void CAudioManager::Tick(float seconds)
 {
     if (!m_open)
     {
+        // Closed is the state at rest: one add, whether or not an open
+        // failed, and nothing else.
+        m_failedSeconds += seconds;
         return;
     }
     if (m_device->IsPlaying())
@@ -127,15 +133,26 @@ bool CAudioManager::OpenDevice()
     {
         return true;
     }
-    if (m_openFailed)
+    // The same slack as for the quiet time.
+    if (m_openFailed && m_failedSeconds < kRetrySeconds - 1e-4f)
     {
         return false;
     }
-    if (!m_device->Open())
+    std::string reason;
+    if (!m_device->Open(reason))
     {
+        if (!m_openFailed)
+        {
+            // On standard output too, as the other start-up failures of SDL.
+            std::printf("Mix_OpenAudio: %s\n", reason.c_str());
+            std::fflush(stdout);
+            LogMessage("AudioManager", "Mix_OpenAudio: " + reason);
+        }
         m_openFailed = true;
+        m_failedSeconds = 0.0f;
         return false;
     }
+    m_openFailed = false;
     m_open = true;
     m_quietSeconds = 0.0f;
     if (!m_decoded)

@@ -21,7 +21,12 @@ struct Mix_Chunk;
 // The audio device is open only while there is something to hear: a sound
 // opens it (and plays at once, in the same call), and it closes once
 // nothing has played for kQuietSeconds of ticks, or when sounds are
-// switched off. A device that failed to open is not tried again.
+// switched off. A device that failed to open is tried again by a later
+// sound, once kRetrySeconds of ticks have passed since the failure: a
+// card that comes back (or a sound server that starts late) is heard
+// again, and a missing one costs a press no more than one attempt in a
+// while. The first failure of a run of them is logged, the rest of the run
+// stays quiet.
 //
 // The screen core creates the one manager when it starts and deletes it
 // when it stops; widgets reach it through g_audioManager and play nothing
@@ -34,6 +39,7 @@ public:
     using Player = std::function<void(Mix_Chunk*)>;
 
     static constexpr float kQuietSeconds = 5.0f;
+    static constexpr float kRetrySeconds = 3.0f;
 
     // Without a device the sound card through SDL_mixer.
     explicit CAudioManager(bool enabled, std::unique_ptr<CAudioDevice> device = nullptr);
@@ -51,7 +57,8 @@ public:
     // Off closes the device.
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return m_enabled; }
-    // One interface tick: counts the quiet time that closes the device.
+    // One interface tick: counts the quiet time that closes the device and
+    // the time since a failed open.
     void Tick(float seconds);
     bool IsDeviceOpen() const { return m_open; }
 
@@ -74,7 +81,12 @@ private:
     std::vector<boost::filesystem::path> m_files;
     bool m_enabled;
     bool m_open = false;
+    // The last open failed: a run of failures is logged once, at its start.
     bool m_openFailed = false;
+    // Ticks while closed since the last failed open: the next sound tries
+    // again once it reaches kRetrySeconds. Only that comparison reads it, so
+    // it also runs on while nothing failed.
+    float m_failedSeconds = 0.0f;
     bool m_decoded = false;
     float m_quietSeconds = 0.0f;
     Player m_player;

@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdio>
-
 CMixerDevice::~CMixerDevice()
 {
     Close();
@@ -18,7 +16,7 @@ bool CMixerDevice::IsMixerOpen()
     return Mix_QuerySpec(&frequency, &format, &channels) > 0;
 }
 
-bool CMixerDevice::Open()
+bool CMixerDevice::Open(std::string& reason)
 {
     if (m_open)
     {
@@ -26,8 +24,15 @@ bool CMixerDevice::Open()
     }
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1)
     {
-        std::printf("Mix_OpenAudio: %s\n", SDL_GetError());
-        std::fflush(stdout);
+        reason = SDL_GetError();
+        // SDL 1.2 keeps its audio marked as started even when it found no
+        // driver, and then never looks for one again: stopped here, the next
+        // open starts it afresh and finds a card or server that came back.
+        // Not while someone else's device plays on it.
+        if (SDL_GetAudioStatus() == SDL_AUDIO_STOPPED)
+        {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         return false;
     }
     m_open = true;

@@ -3,8 +3,7 @@
 #include "ui/graphics/AudioDevice.h"
 
 // The sound card through SDL_mixer: CD quality, 16-bit little-endian
-// stereo, two sounds at a time. A failed open is printed on standard output
-// in SDL's words.
+// stereo, two sounds at a time.
 class CMixerDevice : public CAudioDevice
 {
 public:
@@ -13,7 +12,7 @@ public:
     CMixerDevice(const CMixerDevice&) = delete;
     CMixerDevice& operator=(const CMixerDevice&) = delete;
 
-    bool Open() override;
+    bool Open(std::string& reason) override;
     void Close() override;
     bool IsOpen() const override { return IsMixerOpen(); }
     bool IsPlaying() const override;

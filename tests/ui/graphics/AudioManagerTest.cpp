@@ -154,10 +154,14 @@ class CCountingDevice : public CAudioDevice
 {
 public:
     explicit CCountingDevice(SDeviceLog* log) : m_log(log) {}
-    bool Open() override
+    bool Open(std::string& reason) override
     {
         ++m_log->opens;
         m_log->open = !m_log->refuses;
+        if (!m_log->open)
+        {
+            reason = "no such device";
+        }
         return m_log->open;
     }
     void Close() override
@@ -217,6 +221,19 @@ protected:
     static int TicksBeforeClosing()
     {
         return static_cast<int>(CAudioManager::kQuietSeconds / 0.05f + 0.5f) - 1;
+    }
+    // The manager's lines about a device that did not open.
+    std::vector<std::string> Failures() const
+    {
+        std::vector<std::string> failures;
+        for (const std::string& text : log.Texts("AudioManager"))
+        {
+            if (text.compare(0, 14, "Mix_OpenAudio:") == 0)
+            {
+                failures.push_back(text);
+            }
+        }
+        return failures;
     }
 
     CTempFolder temp;
@@ -323,6 +340,63 @@ TEST_F(AudioDeviceLifetime, ADeviceThatCannotOpenIsAskedOnce)
     EXPECT_TRUE(played.empty());
 }
 
+TEST_F(AudioDeviceLifetime, AFailedOpenIsTriedAgainAtALaterSoundAfterAWhile)
+{
+    const int ticksOfRetry = static_cast<int>(CAudioManager::kRetrySeconds / 0.05f + 0.5f);
+    const std::string failure = "Mix_OpenAudio: no such device";
+    device.refuses = true;
+    std::unique_ptr<CAudioManager> manager = Manager(true);
+    manager->Play("press");
+    EXPECT_EQ(1, device.opens);
+    EXPECT_EQ((std::vector<std::string>{failure}), Failures());
+    // Presses within the interval ask the device nothing, however many.
+    for (int i = 0; i < ticksOfRetry - 1; ++i)
+    {
+        manager->Tick(0.05f);
+        manager->Play("press");
+    }
+    EXPECT_EQ(1, device.opens);
+    // The interval counts from the failure, not from the last press: with
+    // no press at its end, the next one tries.
+    for (int i = 0; i < 3; ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    manager->Play("press");
+    EXPECT_EQ(2, device.opens);
+    EXPECT_TRUE(played.empty());
+    EXPECT_EQ(1u, Failures().size()) << "a failure of the same streak stays quiet";
+    // The device is back: the first sound after the interval plays.
+    device.refuses = false;
+    for (int i = 0; i < ticksOfRetry - 1; ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    manager->Play("release");
+    EXPECT_EQ(2, device.opens);
+    manager->Tick(0.05f);
+    manager->Play("release");
+    EXPECT_EQ(3, device.opens);
+    EXPECT_TRUE(manager->IsDeviceOpen());
+    ASSERT_EQ(1u, played.size());
+    EXPECT_EQ(manager->FindSound("release")->GetChunk(), played[0]);
+    // After quiet it closes; a new failure starts a new streak, logged again,
+    // and is itself tried again only after the interval.
+    for (int i = 0; i <= TicksBeforeClosing(); ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    ASSERT_FALSE(manager->IsDeviceOpen());
+    device.refuses = true;
+    manager->Play("press");
+    EXPECT_EQ(4, device.opens);
+    EXPECT_EQ((std::vector<std::string>{failure, failure}), Failures());
+    manager->Tick(0.05f);
+    manager->Play("press");
+    EXPECT_EQ(4, device.opens);
+    EXPECT_EQ(1u, played.size());
+}
+
 TEST_F(AudioDeviceLifetime, TheManagerStopsAndClosesTheDeviceItOpenedWhenItGoes)
 {
     {
@@ -338,4 +412,35 @@ TEST_F(AudioDeviceLifetime, TheManagerStopsAndClosesTheDeviceItOpenedWhenItGoes)
         std::unique_ptr<CAudioManager> manager = Manager(true);
     }
     EXPECT_EQ(1, device.closes);
+}
+
+// The sound card through SDL: after an open that found no driver, SDL
+// keeps its audio marked as started without one, and every later open
+// would fail the same way without looking again.
+TEST(AudioMixerDevice, AnOpenThatFoundNoDriverIsTriedAfreshLater)
+{
+    ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "another test left SDL's audio started";
+    CTempFolder temp;
+    boost::filesystem::create_directories(temp.Path() / "audio");
+    const std::vector<uint8_t> bytes = Sounds::WavFile(Sounds::Tone(20, 440, 0.3));
+    temp.Write("audio/press.wav", std::string(bytes.begin(), bytes.end()));
+    CCapturedLog log;
+    {
+        CScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        CAudioManager manager(true);
+        manager.LoadFolder(temp.Path() / "audio");
+        manager.SetPlayer([](Mix_Chunk*) {});
+        manager.Play("press");
+        ASSERT_FALSE(manager.IsDeviceOpen());
+        // In SDL's words.
+        EXPECT_TRUE(log.Contains("AudioManager", "Mix_OpenAudio: No available audio device"));
+        // The driver is there again (as a sound server that came up late).
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        manager.Tick(CAudioManager::kRetrySeconds);
+        manager.Play("press");
+        EXPECT_TRUE(manager.IsDeviceOpen());
+        EXPECT_NE(nullptr, manager.FindSound("press")->GetChunk());
+    }
+    EXPECT_EQ(0, Mix_QuerySpec(nullptr, nullptr, nullptr));
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
