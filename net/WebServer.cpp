@@ -38,6 +38,7 @@ const char* const kSource = "CWebServer";
 const int32_t kKindButton = 1;
 const size_t kSnapshotButtons = 64;
 const size_t kChunkBytes = 64 * 1024;
+const int kPollMs = 100;
 
 struct CLedClass
 {
@@ -289,6 +290,11 @@ int CWebServer::ThreadMain(void* argument)
     return 0;
 }
 
+int64_t CWebServer::ClockOf(void* argument)
+{
+    return static_cast<CWebServer*>(argument)->m_clock();
+}
+
 void CWebServer::Execute()
 {
     WebSrvServer* server = WebSrv_Create();
@@ -298,6 +304,11 @@ void CWebServer::Execute()
     }
     server->cancelFd = m_stopWaker.GetDescriptor();
     server->requestTimeoutMs = m_requestTimeoutMs;
+    if (m_clock)
+    {
+        server->clock = &CWebServer::ClockOf;
+        server->clockContext = this;
+    }
     const uint16_t port = static_cast<uint16_t>(m_port & 0xFFFF);
     CTcpSocket* listener = WebSrv_Open(server, port);
     if (!listener)
@@ -311,18 +322,13 @@ void CWebServer::Execute()
     LogMessage(kSource, "Listening on TCP port " + std::to_string(listener->GetLocalPort()));
     while (!m_stop.load())
     {
-        // Sleeps until a browser connects or the server is stopped.
-        if (m_stopWaker.IsValid())
-        {
-            m_stopWaker.Wait(listener->GetDescriptor(), -1);
-        }
-        else if (WebSrv_Poll(server, 100) <= 0)
+        // Sleeps until a browser connects or sends, or the server is
+        // stopped; while connections are held it looks at the clock every
+        // poll, so their time-outs follow whatever clock it was given.
+        const int wait = server->clientCount > 0 || !m_stopWaker.IsValid() ? kPollMs : -1;
+        if (WebSrv_Poll(server, wait) <= 0 || m_stop.load())
         {
             continue;
-        }
-        if (m_stop.load())
-        {
-            break;
         }
         WebSrvClient* client = WebSrv_Accept(server);
         if (!client)

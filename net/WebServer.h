@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,7 +30,9 @@ class CWebPictures;
 // eight button playbacks of a bank, works the programmer's release button
 // and lists the patch with a DIP-switch and a seven-segment picture of each
 // fixture's address. One thread answers one HTTP/1.0 request at a time and
-// sleeps on its sockets in between. Button presses are queued and run on the
+// sleeps on its sockets in between; connections whose requests are still on
+// their way are held open and read as their bytes come, so a silent one
+// never keeps the others waiting. Button presses are queued and run on the
 // engine thread; the pages are built from a snapshot that the engine thread
 // copies when the server asks for one.
 class CWebServer
@@ -79,6 +82,9 @@ public:
     const boost::filesystem::path& GetCacheFolder() const { return m_cacheFolder; }
     // How long a request may take to arrive; takes effect at the next start.
     void SetRequestTimeout(int milliseconds) { m_requestTimeoutMs = milliseconds; }
+    // The steady clock (ms) that times held connections out; takes effect
+    // at the next start. Tests step their own.
+    void SetClock(const std::function<int64_t()>& nowMs) { m_clock = nowMs; }
 
     // The pages, as the thread sends them.
     static std::string BuildButtonFragment(const CWebSnapshot& snapshot, uint32_t bank);
@@ -99,6 +105,7 @@ public:
 
 private:
     static int ThreadMain(void* argument);
+    static int64_t ClockOf(void* argument);
     void Start();
     void Stop();
     void Execute();
@@ -124,6 +131,7 @@ private:
     SDL_Thread* m_thread = nullptr;
     uint32_t m_port = kDefaultPort;
     int m_requestTimeoutMs = 0;
+    std::function<int64_t()> m_clock;
 
     // Shared with the server thread.
     std::atomic<bool> m_stop{false};

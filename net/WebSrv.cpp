@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -275,29 +276,309 @@ bool ReadContentType(WebSrvClient* client, const char* value, size_t length)
     return true;
 }
 
-// Reads the body of the given length: what arrives before the peer closes
-// or a receive fails.
-bool ReadBody(WebSrvClient* client, unsigned long length)
+// What the bytes read so far make of a request.
+enum class TRead
 {
-    client->body = static_cast<char*>(std::calloc(length + 1, 1));
+    More,      // not whole yet
+    Whole,     // ready to be answered
+    Refuse400, // refused with "400 Bad Request"
+    Refuse500, // refused with "500 Internal Server Error"
+    Drop,      // closed without a word
+};
+
+int64_t ServerNowMs(const WebSrvServer* server)
+{
+    return server->clock ? server->clock(server->clockContext) : NowMs();
+}
+
+int IdleTimeoutMs(const WebSrvServer* server)
+{
+    return server->idleTimeoutMs > 0 ? server->idleTimeoutMs : kWebSrvIdleTimeoutMs;
+}
+
+bool IsReading(const WebSrvClient* client)
+{
+    return client->state == kWebSrvReadingHeaders || client->state == kWebSrvReadingBody;
+}
+
+// When a held connection is out of time: silent too long, or its request
+// not whole within the request time-out.
+int64_t ExpiryMs(const WebSrvServer* server, const WebSrvClient* client)
+{
+    return std::min(client->deadlineMs, client->lastReceiveMs + IdleTimeoutMs(server));
+}
+
+// A new client on the socket, appended to the server's clients; none (and
+// the socket closed) when there is no memory for it.
+WebSrvClient* AddClient(WebSrvServer* server, CTcpSocket* socket)
+{
+    WebSrvClient* client = static_cast<WebSrvClient*>(std::calloc(1, sizeof(WebSrvClient)));
+    char* inbox = client ? static_cast<char*>(std::malloc(kWebSrvInboxSize)) : nullptr;
+    char* line = inbox ? static_cast<char*>(std::malloc(kWebSrvMaxLine + 1)) : nullptr;
+    WebSrvClient** grown =
+        line ? static_cast<WebSrvClient**>(std::realloc(
+                   server->clients, sizeof(WebSrvClient*) * static_cast<size_t>(server->clientCount + 1)))
+             : nullptr;
+    if (!grown)
+    {
+        std::free(line);
+        std::free(inbox);
+        std::free(client);
+        delete socket;
+        return nullptr;
+    }
+    server->clients = grown;
+    server->clients[server->clientCount++] = client;
+    client->socket = socket;
+    client->inbox = inbox;
+    client->line = line;
+    client->line[0] = '\0';
+    client->cancelFd = server->cancelFd;
+    client->timeoutMs = server->requestTimeoutMs > 0 ? server->requestTimeoutMs : kWebSrvRequestTimeoutMs;
+    client->state = kWebSrvReadingHeaders;
+    return client;
+}
+
+// The form fields of the body that arrived, whole or cut short.
+TRead EndBody(WebSrvClient* client)
+{
+    client->bodyLength = static_cast<int>(client->bodyReceived);
+    if (client->request.bodyKind == kWebSrvBodyUrlEncoded)
+    {
+        WebSrv_ParseParams(&client->request, client->body);
+    }
+    else if (client->request.bodyKind == kWebSrvBodyMultipart && client->boundary)
+    {
+        WebSrv_ParseMultipart(client);
+    }
+    return TRead::Whole;
+}
+
+// At the empty line: whether a body follows, and whether it may.
+TRead EndHeaders(WebSrvClient* client)
+{
+    if (client->refused)
+    {
+        return TRead::Refuse400;
+    }
+    if (!client->post || client->request.bodyKind == kWebSrvBodyNone)
+    {
+        return TRead::Whole;
+    }
+    if (!client->lengthGiven)
+    {
+        return TRead::Refuse400;
+    }
+    client->bodyLength = static_cast<int>(client->contentLength);
+    if (client->contentLength == 0)
+    {
+        return TRead::Whole;
+    }
+    client->body = static_cast<char*>(std::calloc(client->contentLength + 1, 1));
     if (!client->body)
     {
-        return false;
+        return TRead::Refuse500;
     }
-    unsigned long received = 0;
-    while (received < length)
+    client->bodyReceived = 0;
+    client->state = kWebSrvReadingBody;
+    return TRead::More;
+}
+
+// One whole line of the request line and headers, in the line buffer.
+TRead HeaderLine(WebSrvClient* client)
+{
+    const char* line = client->line;
+    const size_t size = static_cast<size_t>(client->lineLength);
+    client->line[size] = '\0';
+    client->lineLength = 0;
+    client->headerBytes += static_cast<long>(size) + 1;
+    if (client->headerBytes > kWebSrvMaxHeaders)
     {
-        if (client->inboxStart >= client->inboxEnd && FillInbox(client) <= 0)
+        return TRead::Refuse400;
+    }
+    if (size == 0)
+    {
+        return EndHeaders(client);
+    }
+    if (StartsWith(line, size, "GET "))
+    {
+        SetRequestTarget(client, line + 4, size - 4);
+        client->request.bodyKind = kWebSrvBodyUrlEncoded;
+    }
+    else if (StartsWith(line, size, "POST "))
+    {
+        SetRequestTarget(client, line + 5, size - 5);
+        client->post = 1;
+    }
+    else if (StartsWithNoCase(line, size, "Content-length: "))
+    {
+        const char* value = line + std::strlen("Content-length: ");
+        client->lengthGiven = 1;
+        if (std::memchr(line, '\0', size) || !ParseUnsigned(value, client->contentLength) ||
+            client->contentLength > static_cast<unsigned long>(kWebSrvMaxBody))
+        {
+            client->refused = 1;
+        }
+    }
+    else if (StartsWithNoCase(line, size, "Content-type: "))
+    {
+        const size_t prefix = std::strlen("Content-type: ");
+        if (!ReadContentType(client, line + prefix, size - prefix))
+        {
+            client->refused = 1;
+        }
+    }
+    return TRead::More;
+}
+
+// Takes the received bytes that wait in the inbox; bytes after a whole
+// request are left there, unread.
+TRead Consume(WebSrvClient* client)
+{
+    if (!client->line)
+    {
+        return TRead::Drop;
+    }
+    while (client->inboxStart < client->inboxEnd)
+    {
+        if (client->state == kWebSrvReadingBody)
+        {
+            const unsigned long available = static_cast<unsigned long>(client->inboxEnd - client->inboxStart);
+            const unsigned long take = std::min(available, client->contentLength - client->bodyReceived);
+            std::memcpy(client->body + client->bodyReceived, client->inbox + client->inboxStart, take);
+            client->inboxStart += static_cast<int>(take);
+            client->bodyReceived += take;
+            if (client->bodyReceived == client->contentLength)
+            {
+                return EndBody(client);
+            }
+            continue;
+        }
+        const char c = client->inbox[client->inboxStart++];
+        if (c == '\r')
+        {
+            continue;
+        }
+        if (c != '\n')
+        {
+            if (client->lineLength == kWebSrvMaxLine)
+            {
+                client->lineTooLong = 1;
+                return TRead::Refuse400;
+            }
+            client->line[client->lineLength++] = c;
+            continue;
+        }
+        const TRead read = HeaderLine(client);
+        if (read != TRead::More)
+        {
+            return read;
+        }
+    }
+    return TRead::More;
+}
+
+// No more bytes will come: the peer closed, a receive failed, or the time
+// is up. A last line without its line end still counts when the peer
+// closed; a body cut short is taken as it is.
+TRead EndOfInput(WebSrvClient* client, bool peerClosed)
+{
+    if (client->state == kWebSrvReadingBody)
+    {
+        return EndBody(client);
+    }
+    if (peerClosed && client->lineLength > 0)
+    {
+        const TRead read = HeaderLine(client);
+        if (read != TRead::More)
+        {
+            return read;
+        }
+    }
+    return TRead::Drop;
+}
+
+// The client when its request is whole or still arriving; none when it was
+// refused or dropped, and closed.
+WebSrvClient* Settle(WebSrvServer* server, WebSrvClient* client, TRead read)
+{
+    switch (read)
+    {
+    case TRead::More:
+        return client;
+    case TRead::Whole:
+        client->state = kWebSrvRequestWhole;
+        return client;
+    case TRead::Refuse400:
+        return Refuse(server, client, 400);
+    case TRead::Refuse500:
+        return Refuse(server, client, 500);
+    case TRead::Drop:
+        break;
+    }
+    WebSrv_CloseClient(server, client);
+    return nullptr;
+}
+
+// Takes what a held connection has sent without waiting; the client, or
+// none when it was closed.
+WebSrvClient* ReadWaiting(WebSrvServer* server, WebSrvClient* client, int64_t nowMs)
+{
+    TRead read = Consume(client);
+    while (read == TRead::More)
+    {
+        client->inboxStart = 0;
+        client->inboxEnd = 0;
+        const long received = client->socket->ReceiveWaiting(client->inbox, kWebSrvInboxSize);
+        if (received == CTcpSocket::kNothingWaiting)
         {
             break;
         }
-        const unsigned long available = static_cast<unsigned long>(client->inboxEnd - client->inboxStart);
-        const unsigned long take = std::min(available, length - received);
-        std::memcpy(client->body + received, client->inbox + client->inboxStart, take);
-        client->inboxStart += static_cast<int>(take);
-        received += take;
+        if (received <= 0)
+        {
+            read = EndOfInput(client, received == 0);
+            break;
+        }
+        client->inboxEnd = static_cast<int>(received);
+        client->lastReceiveMs = nowMs;
+        read = Consume(client);
     }
-    client->bodyLength = static_cast<int>(received);
+    client = Settle(server, client, read);
+    if (client && IsReading(client) && nowMs >= ExpiryMs(server, client))
+    {
+        client = Settle(server, client, EndOfInput(client, false));
+    }
+    return client;
+}
+
+// Makes room for one more held connection by closing the one silent the
+// longest; false when every held connection has a whole request waiting.
+bool MakeRoom(WebSrvServer* server)
+{
+    int held = 0;
+    WebSrvClient* longest = nullptr;
+    for (int i = 0; i < server->clientCount; ++i)
+    {
+        WebSrvClient* client = server->clients[i];
+        if (client->state == kWebSrvHandedOut)
+        {
+            continue;
+        }
+        ++held;
+        if (IsReading(client) && (!longest || client->lastReceiveMs < longest->lastReceiveMs))
+        {
+            longest = client;
+        }
+    }
+    if (held < kWebSrvMaxOpen)
+    {
+        return true;
+    }
+    if (!longest)
+    {
+        return false;
+    }
+    WebSrv_CloseClient(server, longest);
     return true;
 }
 } // namespace
@@ -340,7 +621,38 @@ extern "C"
         {
             return -1;
         }
-        return server->listener->WaitReadable(timeoutMs, server->cancelFd);
+        const int64_t now = ServerNowMs(server);
+        std::vector<const CTcpSocket*> sockets(1, server->listener);
+        int64_t soonest = INT64_MAX;
+        for (int i = 0; i < server->clientCount; ++i)
+        {
+            const WebSrvClient* client = server->clients[i];
+            if (client->state == kWebSrvRequestWhole)
+            {
+                return 1;
+            }
+            if (IsReading(client))
+            {
+                sockets.push_back(client->socket);
+                soonest = std::min(soonest, ExpiryMs(server, client));
+            }
+        }
+        if (soonest <= now)
+        {
+            return 1;
+        }
+        int wait = timeoutMs;
+        const bool untilExpiry = soonest != INT64_MAX && (wait < 0 || soonest - now < wait);
+        if (untilExpiry)
+        {
+            wait = static_cast<int>(std::min<int64_t>(soonest - now, INT_MAX));
+        }
+        const int ready = CTcpSocket::WaitAnyReadable(sockets.data(), sockets.size(), wait, server->cancelFd);
+        if (ready == 0 && untilExpiry && ServerNowMs(server) >= soonest)
+        {
+            return 1;
+        }
+        return ready;
     }
 
     WebSrvClient* WebSrv_Accept(WebSrvServer* server)
@@ -349,13 +661,51 @@ extern "C"
         {
             return nullptr;
         }
-        CTcpSocket* connection = new CTcpSocket;
-        if (!server->listener->Accept(*connection))
+        const int64_t now = ServerNowMs(server);
+        for (int i = 0; i < server->clientCount;)
         {
-            delete connection;
-            return nullptr;
+            WebSrvClient* client = server->clients[i];
+            // A closed client's place goes to the next one.
+            if (IsReading(client) && !ReadWaiting(server, client, now))
+            {
+                continue;
+            }
+            ++i;
         }
-        return WebSrvReadRequest(server, connection);
+        // A flood of connections is taken a bound at a time, so a whole
+        // request already held is never kept waiting by it.
+        for (int taken = 0; taken < kWebSrvMaxOpen; ++taken)
+        {
+            CTcpSocket* connection = new CTcpSocket;
+            if (!server->listener->Accept(*connection))
+            {
+                delete connection;
+                break;
+            }
+            if (!MakeRoom(server))
+            {
+                delete connection;
+                continue;
+            }
+            WebSrvClient* client = AddClient(server, connection);
+            if (!client)
+            {
+                continue;
+            }
+            client->deadlineMs = now + client->timeoutMs;
+            client->lastReceiveMs = now;
+            ReadWaiting(server, client, now);
+        }
+        for (int i = 0; i < server->clientCount; ++i)
+        {
+            WebSrvClient* client = server->clients[i];
+            if (client->state == kWebSrvRequestWhole)
+            {
+                client->state = kWebSrvHandedOut;
+                return client;
+            }
+        }
+        return nullptr;
     }
 
     char* WebSrv_ClientReadLine(WebSrvClient* client)
@@ -787,107 +1137,30 @@ WebSrvClient* WebSrvReadRequest(WebSrvServer* server, CTcpSocket* socket)
         delete socket;
         return nullptr;
     }
-    WebSrvClient* client = static_cast<WebSrvClient*>(std::calloc(1, sizeof(WebSrvClient)));
-    WebSrvClient** grown =
-        client ? static_cast<WebSrvClient**>(std::realloc(
-                     server->clients, sizeof(WebSrvClient*) * static_cast<size_t>(server->clientCount + 1)))
-               : nullptr;
-    if (!grown)
+    WebSrvClient* client = AddClient(server, socket);
+    if (!client)
     {
-        std::free(client);
-        delete socket;
         return nullptr;
     }
-    server->clients = grown;
-    server->clients[server->clientCount++] = client;
-    client->socket = socket;
-    client->cancelFd = server->cancelFd;
-    client->timeoutMs = server->requestTimeoutMs > 0 ? server->requestTimeoutMs : kWebSrvRequestTimeoutMs;
     client->deadlineMs = NowMs() + client->timeoutMs;
-
-    bool post = false;
-    bool lengthGiven = false;
-    bool refused = false;
-    unsigned long length = 0;
-    long headerBytes = 0;
-    for (;;)
+    TRead read = TRead::More;
+    while (read == TRead::More)
     {
-        const char* line = WebSrv_ClientReadLine(client);
-        if (!line)
-        {
-            if (client->lineTooLong)
-            {
-                return Refuse(server, client, 400);
-            }
-            WebSrv_CloseClient(server, client);
-            return nullptr;
-        }
-        const size_t size = static_cast<size_t>(client->lineLength);
-        headerBytes += static_cast<long>(size) + 1;
-        if (headerBytes > kWebSrvMaxHeaders)
-        {
-            return Refuse(server, client, 400);
-        }
-        if (size == 0)
+        read = Consume(client);
+        if (read != TRead::More)
         {
             break;
         }
-        if (StartsWith(line, size, "GET "))
+        const long received = FillInbox(client);
+        if (received <= 0)
         {
-            SetRequestTarget(client, line + 4, size - 4);
-            client->request.bodyKind = kWebSrvBodyUrlEncoded;
-        }
-        else if (StartsWith(line, size, "POST "))
-        {
-            SetRequestTarget(client, line + 5, size - 5);
-            post = true;
-        }
-        else if (StartsWithNoCase(line, size, "Content-length: "))
-        {
-            const char* value = line + std::strlen("Content-length: ");
-            lengthGiven = true;
-            if (std::memchr(line, '\0', size) || !ParseUnsigned(value, length) ||
-                length > static_cast<unsigned long>(kWebSrvMaxBody))
-            {
-                refused = true;
-            }
-        }
-        else if (StartsWithNoCase(line, size, "Content-type: "))
-        {
-            const size_t prefix = std::strlen("Content-type: ");
-            if (!ReadContentType(client, line + prefix, size - prefix))
-            {
-                refused = true;
-            }
+            read = EndOfInput(client, received == 0);
         }
     }
-    if (refused)
+    client = Settle(server, client, read);
+    if (client)
     {
-        return Refuse(server, client, 400);
-    }
-    if (post && client->request.bodyKind != kWebSrvBodyNone)
-    {
-        if (!lengthGiven)
-        {
-            return Refuse(server, client, 400);
-        }
-        client->bodyLength = static_cast<int>(length);
-        if (length == 0)
-        {
-            return client;
-        }
-        if (!ReadBody(client, length))
-        {
-            return Refuse(server, client, 500);
-        }
-        if (client->request.bodyKind == kWebSrvBodyUrlEncoded)
-        {
-            WebSrv_ParseParams(&client->request, client->body);
-        }
-        else if (client->request.bodyKind == kWebSrvBodyMultipart && client->boundary)
-        {
-            WebSrv_ParseMultipart(client);
-        }
+        client->state = kWebSrvHandedOut;
     }
     return client;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // A small HTTP/1.0 server offered as plain functions: one listening port,
-// one client at a time, the request line, headers and an optional body of
-// each request, the URL split into host, port, directory, file and
+// one client answered at a time, the request line, headers and an optional
+// body of each request, the URL split into host, port, directory, file and
 // parameters, URL-encoded and multipart form bodies decoded, and functions
 // that send a status line and formatted text. Every text and array a record
 // holds comes from malloc and is freed by WebSrv_FreeURL, WebSrv_CloseClient
@@ -14,6 +14,14 @@
 // kWebSrvMaxHeaders, a body at most kWebSrvMaxBody, and the whole request
 // must arrive within the server's request time-out. Every receive and send
 // also ends at once when the server's cancel descriptor becomes readable.
+//
+// A browser opens connections before it has anything to ask, and a phone on
+// a weak network sends a request in pieces, so WebSrv_Accept never waits on
+// one connection: it holds up to kWebSrvMaxOpen of them open, reads whatever
+// each has sent, and hands out a request only once it is whole. A held
+// connection that stays silent for the idle time, or whose request is not
+// whole within the request time-out, is closed; when a new one comes at the
+// bound, the one silent the longest makes room.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +33,10 @@ const int kWebSrvMaxHeaders = 32 * 1024;
 const int kWebSrvMaxBody = 64 * 1024;
 const int kWebSrvMaxBoundary = 70;
 const int kWebSrvRequestTimeoutMs = 5000;
+// A held connection that sends nothing for this long is closed.
+const int kWebSrvIdleTimeoutMs = 2000;
+// Connections held open while their requests arrive, at most.
+const int kWebSrvMaxOpen = 32;
 // Received bytes kept ahead of the line reader.
 const int kWebSrvInboxSize = 4096;
 // WebSrv_ClientSendVString sends at most this many characters.
@@ -34,6 +46,13 @@ const int kWebSrvMaxFormatted = 4095;
 const int kWebSrvBodyNone = 0;
 const int kWebSrvBodyUrlEncoded = 1;
 const int kWebSrvBodyMultipart = 2;
+
+// Where the request of a client stands.
+const int kWebSrvReadingHeaders = 0;
+const int kWebSrvReadingBody = 1;
+const int kWebSrvRequestWhole = 2;
+// Returned to the caller, who answers and closes it.
+const int kWebSrvHandedOut = 3;
 
 struct WebSrvParam
 {
@@ -64,7 +83,8 @@ struct WebSrvClient
     int bodyLength; // the Content-length, then the number of body bytes read
     char* boundary; // the multipart boundary, or none
     // Reading state: the last line, received bytes not yet read, and when
-    // the request must have arrived (steady clock, ms).
+    // the request must have arrived (ms; the steady clock for a request read
+    // at once, the server's clock for a held connection).
     char* line;
     int lineLength;
     int lineTooLong;
@@ -74,6 +94,16 @@ struct WebSrvClient
     int64_t deadlineMs;
     int cancelFd;
     int timeoutMs;
+    // What the headers read so far have said, for a request that arrives
+    // in pieces, and when the last byte came (the server's clock).
+    int state; // kWebSrvReading..., kWebSrvRequestWhole, kWebSrvHandedOut
+    int post;
+    int lengthGiven;
+    int refused;
+    unsigned long contentLength;
+    long headerBytes;
+    unsigned long bodyReceived;
+    int64_t lastReceiveMs;
 };
 
 struct WebSrvServer
@@ -85,6 +115,12 @@ struct WebSrvServer
     int cancelFd;
     // The time a request may take to arrive; 0 means kWebSrvRequestTimeoutMs.
     int requestTimeoutMs;
+    // The time a held connection may stay silent; 0 means kWebSrvIdleTimeoutMs.
+    int idleTimeoutMs;
+    // Milliseconds of a steady clock for the time-outs of held connections;
+    // none: the system's. Tests step their own.
+    int64_t (*clock)(void* context);
+    void* clockContext;
 };
 
 extern "C"
@@ -94,10 +130,15 @@ extern "C"
     // Listens on the port on every local address; the listener, or none when
     // the port cannot be had (errno tells why).
     CTcpSocket* WebSrv_Open(WebSrvServer* server, uint16_t port);
-    // Waits for a connection: 1 when one is waiting, 0 after the time-out,
-    // -1 on an error or a cancel.
+    // Waits until WebSrv_Accept has something to do (a connection waiting,
+    // bytes or an end on a held one, a whole request, a held connection
+    // whose time is up): 1 then, 0 after the time-out (negative: none), -1
+    // on an error or a cancel.
     int WebSrv_Poll(WebSrvServer* server, int timeoutMs);
-    // Takes one waiting connection and reads its request; the client, or none.
+    // Takes the waiting connections, reads what each held one has sent
+    // without waiting, closes those refused or out of time, and returns the
+    // first (in the order accepted) whose request is whole: the caller
+    // answers and closes it. None when no request is whole yet.
     WebSrvClient* WebSrv_Accept(WebSrvServer* server);
     // One line without its line end; valid until the next call, or none.
     char* WebSrv_ClientReadLine(WebSrvClient* client);
@@ -128,9 +169,10 @@ extern "C"
     void WebSrv_Destroy(WebSrvServer* server);
 }
 
-// Reads the request of a connection that is open already (the second half
-// of WebSrv_Accept): the server takes the socket, and the client, or none
-// when the request could not be read.
+// Reads the request of a connection that is open already, waiting for its
+// bytes up to the request time-out: the server takes the socket, and the
+// client, or none when the request could not be read. It is refused and
+// read exactly as a held connection's.
 WebSrvClient* WebSrvReadRequest(WebSrvServer* server, CTcpSocket* socket);
 // Sends bytes as they are, whatever their length; false when they could not
 // all be sent.

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -201,6 +202,48 @@ int CTcpSocket::WaitReadable(int timeoutMs, int cancelFd) const
     return WaitFor(POLLIN, timeoutMs, cancelFd);
 }
 
+int CTcpSocket::WaitAnyReadable(const CTcpSocket* const* sockets, size_t count, int timeoutMs, int cancelFd)
+{
+    std::vector<pollfd> fds;
+    fds.reserve(count + 1);
+    if (cancelFd >= 0)
+    {
+        fds.push_back(pollfd{cancelFd, POLLIN, 0});
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (sockets[i] && sockets[i]->m_fd >= 0)
+        {
+            fds.push_back(pollfd{sockets[i]->m_fd, POLLIN, 0});
+        }
+    }
+    if (fds.empty())
+    {
+        return -1;
+    }
+    for (;;)
+    {
+        const int ready = poll(fds.data(), fds.size(), timeoutMs);
+        if (ready < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            return -1;
+        }
+        if (ready == 0)
+        {
+            return 0;
+        }
+        if (cancelFd >= 0 && fds[0].revents != 0)
+        {
+            return -1;
+        }
+        return 1;
+    }
+}
+
 long CTcpSocket::Receive(void* buffer, size_t size, int timeoutMs, int cancelFd)
 {
     if (m_fd < 0)
@@ -229,6 +272,32 @@ long CTcpSocket::Receive(void* buffer, size_t size, int timeoutMs, int cancelFd)
             m_error = ready == 0 ? "timed out" : "cancelled";
             return -1;
         }
+    }
+}
+
+long CTcpSocket::ReceiveWaiting(void* buffer, size_t size)
+{
+    if (m_fd < 0)
+    {
+        return -1;
+    }
+    for (;;)
+    {
+        const ssize_t received = recv(m_fd, buffer, size, 0);
+        if (received >= 0)
+        {
+            return static_cast<long>(received);
+        }
+        if (errno == EINTR)
+        {
+            continue;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+        {
+            return kNothingWaiting;
+        }
+        m_error = std::strerror(errno);
+        return -1;
     }
 }
 

@@ -37,9 +37,17 @@ public:
     // peer closed), 0 after the time-out (negative: none), -1 on an error or
     // when the cancel descriptor is readable.
     int WaitReadable(int timeoutMs, int cancelFd) const;
+    // The same over several sockets (closed ones and none are left out): 1
+    // when at least one is readable.
+    static int WaitAnyReadable(const CTcpSocket* const* sockets, size_t count, int timeoutMs, int cancelFd);
     // The number of bytes received (at most size), 0 when the peer closed,
     // -1 on an error, after the time-out or when cancelled.
     long Receive(void* buffer, size_t size, int timeoutMs, int cancelFd);
+    // What has already arrived, without waiting: the number of bytes (at
+    // most size), 0 when the peer closed, -1 on an error, kNothingWaiting
+    // when no byte is there yet.
+    static constexpr long kNothingWaiting = -2;
+    long ReceiveWaiting(void* buffer, size_t size);
     // Sends every byte; the time-out bounds each wait for the peer to take
     // more. False on an error, a time-out or a cancel.
     bool Send(const void* bytes, size_t length, int timeoutMs, int cancelFd);

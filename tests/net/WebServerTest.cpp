@@ -3,6 +3,7 @@
 #include "engine/core/Options.h"
 #include "engine/playback/Programmer.h"
 #include "net/WebPictures.h"
+#include "net/WebSrv.h"
 #include "platform/Folders.h"
 #include "support/EngineFakes.h"
 #include "support/PatchTestSupport.h"
@@ -15,10 +16,12 @@
 #include <boost/filesystem.hpp>
 #include <gd.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,6 +195,8 @@ protected:
     fs::path cache;
     CProgrammer programmer{nullptr};
     CWebTestPlaybacks playbacks{&programmer};
+    // The clock of held connections, for a server started on it.
+    std::atomic<int64_t> nowMs{0};
     std::unique_ptr<CWebServer> server;
     uint16_t port = 0;
 };
@@ -801,6 +806,66 @@ TEST_F(WebServerTest, ASilentClientHoldsOthersOnlyUntilItsRequestTimesOut)
     // The silent connection was closed without an answer.
     char byte = 0;
     EXPECT_EQ(0, silent.Receive(&byte, 1, 5000, -1));
+}
+
+TEST_F(WebServerTest, HeldConnectionsLeaveTheRemoteFree)
+{
+    // The clock stands still: nothing is held too long while the test runs.
+    server.reset(new CWebServer(nullptr, &playbacks, nullptr, nullptr, &programmer, web, cache));
+    server->SetClock([this]() { return nowMs.load(); });
+    server->SetPort(0);
+    server->SetEnabled(true);
+    ASSERT_TRUE(WaitForPort(*server));
+    port = server->GetListeningPort();
+    const std::string half = "GET /index.html HTTP/1.0\r\nHost: desk\r\n";
+    // More than are held: the oldest make room for the newer ones.
+    std::vector<std::unique_ptr<CTcpSocket>> idle;
+    for (int i = 0; i < kWebSrvMaxOpen + 8; ++i)
+    {
+        idle.emplace_back(new CTcpSocket);
+        ASSERT_TRUE(idle.back()->Connect(kWebLoopback, port, 5000)) << i;
+        if (i % 2 == 1)
+        {
+            ASSERT_TRUE(idle.back()->Send(half.data(), half.size(), 5000, -1)) << i;
+        }
+    }
+    CTcpSocket late;
+    ASSERT_TRUE(late.Connect(kWebLoopback, port, 5000));
+    ASSERT_TRUE(late.Send(half.data(), half.size(), 5000, -1));
+
+    EXPECT_EQ("<p>index</p>", HttpBody(Get("/index.html")));
+    EXPECT_EQ("<p>index</p>", HttpBody(Get("/index.html")));
+    // The rest of a request sent in halves.
+    ASSERT_TRUE(late.Send("\r\n", 2, 5000, -1));
+    std::string answer;
+    char buffer[4096];
+    long received = 0;
+    while ((received = late.Receive(buffer, sizeof(buffer), 10000, -1)) > 0)
+    {
+        answer.append(buffer, static_cast<size_t>(received));
+    }
+    EXPECT_EQ(0, received) << "closed after the answer";
+    EXPECT_EQ("<p>index</p>", HttpBody(answer));
+}
+
+TEST_F(WebServerTest, AnIdleConnectionIsClosedWhenItsTimeIsUp)
+{
+    server.reset(new CWebServer(nullptr, &playbacks, nullptr, nullptr, &programmer, web, cache));
+    server->SetClock([this]() { return nowMs.load(); });
+    server->SetPort(0);
+    server->SetEnabled(true);
+    ASSERT_TRUE(WaitForPort(*server));
+    port = server->GetListeningPort();
+    CTcpSocket silent;
+    ASSERT_TRUE(silent.Connect(kWebLoopback, port, 5000));
+    // Answered while the silent one, taken before it, is held.
+    EXPECT_EQ("<p>index</p>", HttpBody(Get("/index.html")));
+    EXPECT_EQ(0, silent.WaitReadable(0, -1)) << "still held";
+
+    nowMs.store(kWebSrvIdleTimeoutMs);
+    char byte = 0;
+    EXPECT_EQ(0, silent.Receive(&byte, 1, 10000, -1)) << "closed without an answer";
+    EXPECT_EQ("<p>index</p>", HttpBody(Get("/index.html")));
 }
 
 TEST_F(WebServerTest, AClientThatDoesNotReadDoesNotDelayAStop)

@@ -631,3 +631,299 @@ TEST(WebSrv, ListensPollsAndAcceptsOnLoopback)
     WebSrv_Destroy(other);
     WebSrv_Destroy(server);
 }
+
+namespace
+{
+// A server listening on loopback whose held connections are timed by a
+// clock the test steps.
+class CHeldServer
+{
+public:
+    CHeldServer() : server(WebSrv_Create())
+    {
+        server->clock = &CHeldServer::Clock;
+        server->clockContext = this;
+        CTcpSocket* listener = WebSrv_Open(server, 0);
+        port = listener ? listener->GetLocalPort() : 0;
+    }
+    ~CHeldServer() { WebSrv_Destroy(server); }
+    CHeldServer(const CHeldServer&) = delete;
+    CHeldServer& operator=(const CHeldServer&) = delete;
+
+    // A connection that has sent the bytes (perhaps none), not yet taken.
+    CTcpSocket& Connect(const std::string& bytes)
+    {
+        peers.emplace_back(new CTcpSocket);
+        CTcpSocket& peer = *peers.back();
+        EXPECT_TRUE(peer.Connect(kWebLoopback, port, 5000));
+        Send(peer, bytes);
+        return peer;
+    }
+    // The same, taken and read by the server, which has nothing to hand out.
+    CTcpSocket& Open(const std::string& bytes)
+    {
+        CTcpSocket& peer = Connect(bytes);
+        EXPECT_EQ(1, WebSrv_Poll(server, 5000));
+        EXPECT_EQ(nullptr, WebSrv_Accept(server));
+        return peer;
+    }
+    static void Send(CTcpSocket& peer, const std::string& bytes)
+    {
+        EXPECT_TRUE(bytes.empty() || peer.Send(bytes.data(), bytes.size(), 5000, -1));
+    }
+    // The next request the server hands out, waiting for it within a bound.
+    WebSrvClient* Next()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (WebSrvClient* client = WebSrv_Accept(server))
+            {
+                return client;
+            }
+            WebSrv_Poll(server, 50);
+        }
+        return nullptr;
+    }
+    // Steps the clock and lets the server do what is due.
+    WebSrvClient* Step(int64_t ms)
+    {
+        nowMs += ms;
+        return WebSrv_Accept(server);
+    }
+
+    static int64_t Clock(void* self) { return static_cast<CHeldServer*>(self)->nowMs; }
+
+    WebSrvServer* server;
+    uint16_t port = 0;
+    int64_t nowMs = 1000000;
+    std::vector<std::unique_ptr<CTcpSocket>> peers;
+};
+
+bool StillOpen(CTcpSocket& peer)
+{
+    return peer.WaitReadable(0, -1) == 0;
+}
+
+// What the server sent before it closed the connection; "<open>" when it
+// has not closed it within a bound.
+std::string UntilClosed(CTcpSocket& peer)
+{
+    std::string answer;
+    char buffer[4096];
+    for (;;)
+    {
+        const long n = peer.Receive(buffer, sizeof(buffer), 5000, -1);
+        if (n == 0)
+        {
+            return answer;
+        }
+        if (n < 0)
+        {
+            return "<open>";
+        }
+        answer.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+std::string FormPost(const std::string& length, const std::string& body)
+{
+    return Post("Content-type: application/x-www-form-urlencoded\r\nContent-length: " + length + "\r\n",
+                body);
+}
+} // namespace
+
+TEST(WebSrvHeld, SilentAndHalfSentConnectionsDoNotHoldAWholeRequest)
+{
+    CHeldServer held;
+    ASSERT_NE(0, held.port);
+    for (int i = 0; i < 10; ++i)
+    {
+        held.Open("");
+        held.Open("GET /late HTTP/1.0\r\nHost: de");
+    }
+    CTcpSocket& ready = held.Connect("GET /ready.html HTTP/1.0\r\n\r\n");
+    WebSrvClient* client = held.Next();
+    ASSERT_NE(nullptr, client);
+    EXPECT_EQ("ready.html", Text(client->request.file));
+    EXPECT_EQ(21, held.server->clientCount) << "the twenty are still held";
+    for (size_t i = 0; i < 20; ++i)
+    {
+        EXPECT_TRUE(StillOpen(*held.peers[i])) << i;
+    }
+    EXPECT_EQ(0, WebSrv_SendHTTPResponse(client, 200));
+    WebSrv_CloseClient(held.server, client);
+    EXPECT_EQ("HTTP/1.0 200 OK\r\n", UntilClosed(ready));
+}
+
+TEST(WebSrvHeld, AHalfSentRequestIsHandedOutWhenTheRestArrives)
+{
+    struct Case
+    {
+        const char* name;
+        std::string first;
+        std::string rest;
+        const char* file;
+        std::vector<std::string> params;
+    };
+    const Case cases[] = {
+        {"inside the request line", "GE", "T /late.html?x=1 HTTP/1.0\r\n\r\n", "late.html", {"x=1"}},
+        {"inside a header", "GET /late.html HTTP/1.0\r\nHo", "st: desk\r\n\r\n", "late.html", {}},
+        {"between the carriage return and the line feed",
+         "GET /late.html HTTP/1.0\r\n\r",
+         "\n",
+         "late.html",
+         {}},
+        {"inside the body", FormPost("7", "a=1&"), "b=2", "form", {"a=1", "b=2"}},
+    };
+    for (const Case& c : cases)
+    {
+        CHeldServer held;
+        CTcpSocket& late = held.Open(c.first);
+        held.Connect("GET /first.html HTTP/1.0\r\n\r\n");
+        WebSrvClient* first = held.Next();
+        ASSERT_NE(nullptr, first) << c.name;
+        EXPECT_EQ("first.html", Text(first->request.file)) << c.name;
+        WebSrv_CloseClient(held.server, first);
+
+        CHeldServer::Send(late, c.rest);
+        WebSrvClient* client = held.Next();
+        ASSERT_NE(nullptr, client) << c.name;
+        EXPECT_EQ(c.file, Text(client->request.file)) << c.name;
+        EXPECT_EQ(c.params, Params(client->request)) << c.name;
+        EXPECT_EQ(0, WebSrv_SendHTTPResponse(client, 200));
+        WebSrv_CloseClient(held.server, client);
+        EXPECT_EQ("HTTP/1.0 200 OK\r\n", UntilClosed(late)) << c.name;
+    }
+}
+
+// A held connection ends as a request read at once would: refused as soon
+// as it is refused, handed out with the body that came when the peer ends or
+// the idle time passes, closed without a word otherwise.
+TEST(WebSrvHeld, ConnectionsEndAtTheIdleTimeOrWhenThePeerEnds)
+{
+    enum TEnd
+    {
+        kHeld,    // nothing happens before the idle time
+        kClosed,  // closed without an answer
+        kRefused, // answered "400 Bad Request" and closed
+        kHanded,  // handed out with the body that came
+    };
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool peerEnds;
+        TEnd atOnce;
+        TEnd atIdleTime;
+    };
+    // Refused at its last byte, so nothing it sent is left unread.
+    const std::string longLine = "GET /" + std::string(kWebSrvMaxLine - 4, 'a');
+    const Case cases[] = {
+        {"silent", "", false, kHeld, kClosed},
+        {"half a header", "GET /x HTTP/1.0\r\nHo", false, kHeld, kClosed},
+        {"body shorter than its length", FormPost("40", "a=1"), false, kHeld, kHanded},
+        {"peer ends inside the headers", "GET /x HTTP/1.0\r\nHost: d", true, kClosed, kClosed},
+        {"peer ends before a byte", "", true, kClosed, kClosed},
+        {"peer ends inside the body", FormPost("40", "a=1"), true, kHanded, kHanded},
+        {"line too long, not yet ended", longLine, false, kRefused, kRefused},
+        {"form post without length", Post("Content-type: application/x-www-form-urlencoded\r\n", ""), false,
+         kRefused, kRefused},
+        {"length above 64 KiB", FormPost("65537", ""), false, kRefused, kRefused},
+    };
+    for (const Case& c : cases)
+    {
+        CHeldServer held;
+        CTcpSocket& peer = held.Connect(c.bytes);
+        if (c.peerEnds)
+        {
+            peer.ShutdownSend();
+        }
+        ASSERT_EQ(1, WebSrv_Poll(held.server, 5000)) << c.name;
+        WebSrvClient* client = WebSrv_Accept(held.server);
+        TEnd end = c.atOnce;
+        if (c.atOnce == kHeld)
+        {
+            EXPECT_EQ(nullptr, client) << c.name;
+            EXPECT_EQ(0, WebSrv_Poll(held.server, 0)) << c.name;
+            EXPECT_EQ(nullptr, held.Step(kWebSrvIdleTimeoutMs - 1)) << c.name;
+            EXPECT_TRUE(StillOpen(peer)) << c.name;
+            EXPECT_EQ(1, held.server->clientCount) << c.name;
+            held.nowMs += 1;
+            EXPECT_EQ(1, WebSrv_Poll(held.server, 0)) << c.name << ": its time is up";
+            client = WebSrv_Accept(held.server);
+            end = c.atIdleTime;
+        }
+        if (end == kHanded)
+        {
+            ASSERT_NE(nullptr, client) << c.name;
+            EXPECT_EQ(3, client->bodyLength) << c.name;
+            EXPECT_EQ("a=1", Text(client->body)) << c.name;
+            EXPECT_EQ(std::vector<std::string>{"a=1"}, Params(client->request)) << c.name;
+            WebSrv_CloseClient(held.server, client);
+            EXPECT_EQ("", UntilClosed(peer)) << c.name;
+            continue;
+        }
+        EXPECT_EQ(nullptr, client) << c.name;
+        EXPECT_EQ(0, held.server->clientCount) << c.name;
+        EXPECT_EQ(end == kRefused ? "HTTP/1.0 400 Bad Request\r\n" : "", UntilClosed(peer)) << c.name;
+    }
+}
+
+TEST(WebSrvHeld, ARequestThatTricklesEndsAtTheRequestTimeOut)
+{
+    CHeldServer held;
+    CTcpSocket& peer = held.Open("G");
+    const int64_t step = kWebSrvIdleTimeoutMs - 500;
+    int64_t elapsed = 0;
+    for (const char* more : {"E", "T", " ", "/"})
+    {
+        held.nowMs += step;
+        elapsed += step;
+        CHeldServer::Send(peer, more);
+        ASSERT_EQ(1, WebSrv_Poll(held.server, 5000));
+        EXPECT_EQ(nullptr, WebSrv_Accept(held.server));
+        if (elapsed < kWebSrvRequestTimeoutMs)
+        {
+            EXPECT_TRUE(StillOpen(peer)) << elapsed << " ms: each byte came within the idle time";
+        }
+    }
+    ASSERT_GE(elapsed, kWebSrvRequestTimeoutMs);
+    EXPECT_EQ("", UntilClosed(peer)) << "the whole request took too long";
+}
+
+TEST(WebSrvHeld, TheBoundClosesTheConnectionSilentTheLongest)
+{
+    CHeldServer held;
+    for (int i = 0; i < kWebSrvMaxOpen; ++i)
+    {
+        held.nowMs += 10;
+        held.Open("");
+    }
+    ASSERT_EQ(kWebSrvMaxOpen, held.server->clientCount);
+    // The first one speaks, so the second is now the one silent the longest.
+    held.nowMs += 10;
+    CHeldServer::Send(*held.peers[0], "GET /slow");
+    ASSERT_EQ(1, WebSrv_Poll(held.server, 5000));
+    EXPECT_EQ(nullptr, WebSrv_Accept(held.server));
+
+    held.nowMs += 10;
+    held.Open("");
+    EXPECT_EQ(kWebSrvMaxOpen, held.server->clientCount);
+    EXPECT_EQ("", UntilClosed(*held.peers[1]));
+    for (size_t i : {size_t(0), size_t(2), held.peers.size() - 1})
+    {
+        EXPECT_TRUE(StillOpen(*held.peers[i])) << i;
+    }
+
+    // A whole request at the bound takes the next one's place.
+    held.nowMs += 10;
+    held.Connect("GET /ready.html HTTP/1.0\r\n\r\n");
+    WebSrvClient* client = held.Next();
+    ASSERT_NE(nullptr, client);
+    EXPECT_EQ("ready.html", Text(client->request.file));
+    EXPECT_EQ(kWebSrvMaxOpen, held.server->clientCount);
+    EXPECT_EQ("", UntilClosed(*held.peers[2]));
+    EXPECT_TRUE(StillOpen(*held.peers[0]));
+    EXPECT_TRUE(StillOpen(*held.peers[3]));
+}
