@@ -3,6 +3,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/MacroList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -128,7 +129,12 @@ void CBeatSynthesiser::TapTempo()
     }
     if (count > 0)
     {
-        SetPeriod(sum / static_cast<float>(count));
+        // Taps (and a MIDI clock) end in the same range as an entered tempo:
+        // a burst of presses would otherwise ask for thousands of BPM, more
+        // than the read-out shows and far more steps than a playback can use.
+        const float shortest = 60.0f / static_cast<float>(kMaximumBpm);
+        const float longest = 60.0f / static_cast<float>(kMinimumBpm);
+        SetPeriod(std::min(std::max(sum / static_cast<float>(count), shortest), longest));
     }
     m_tapIntervals[3] = m_tapIntervals[2];
     m_tapIntervals[2] = m_tapIntervals[1];

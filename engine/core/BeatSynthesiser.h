@@ -22,7 +22,7 @@ public:
     static const int32_t kStepCount = 64;
     static const uint32_t kClocksPerBeat = 24;
     static const int32_t kFirstTapStep = 15;
-    // Entered tempos are held to what the tempo controls offer.
+    // Entered and tapped tempos are held to what the tempo controls offer.
     static const uint32_t kMinimumBpm = 1;
     static const uint32_t kMaximumBpm = 300;
     // At most this many eighth steps are taken in one tick; the rest of a

@@ -136,7 +136,10 @@ void CAttributeMerge::Apply()
 {
     if (m_pending || !m_queue.empty() || !IsOneShot())
     {
-        m_sub->SetUnitValue(m_type, Merge());
+        const CValue value = Merge();
+        m_sub->SetUnitValue(m_type, value);
+        m_applied = value;
+        m_hasApplied = true;
         // A lamp or reset command acts once per source that sent it.
         if (IsOneShot())
         {
@@ -144,4 +147,21 @@ void CAttributeMerge::Apply()
         }
     }
     m_dirty = false;
+}
+
+bool CAttributeMerge::HasUnmarkedChange() const
+{
+    if (IsOneShot())
+    {
+        // Applied commands leave the queue: one still there was never given.
+        if (!m_queue.empty())
+        {
+            return true;
+        }
+        if (!m_pending)
+        {
+            return false;
+        }
+    }
+    return !m_hasApplied || !(Merge() == m_applied);
 }

@@ -33,6 +33,11 @@ public:
     void BringToFront(const void* source);
     void Release(const void* source);
     void Apply();
+    // Whether Apply would now hand the unit something other than it did
+    // last time, though nothing marked the merge: the whole-work tick looks
+    // for exactly that. A value written straight into a unit by design (the
+    // virtual dimmer's full level) is no such change and is left alone.
+    bool HasUnmarkedChange() const;
 
     // The queued sources, newest first, and the programmer's value; for the
     // owner's queries and tests.
@@ -48,6 +53,9 @@ private:
 
     std::deque<CSourceValue> m_queue;
     std::unique_ptr<CSourceValue> m_pending;
+    // What the last Apply handed to the unit; none before the first.
+    CValue m_applied;
+    bool m_hasApplied = false;
     UnitType m_type;
     bool m_dirty = true;
     const COptions* m_options;

@@ -302,9 +302,11 @@ void CFixtureSub::Advance(float seconds)
         // the loop when it comes later, and by the next tick when it came
         // earlier.
         m_mergesDirty = false;
+        const bool whole = m_mergeEveryAttribute;
+        m_mergeEveryAttribute = false;
         for (CAttributeMerge* merge : m_merges)
         {
-            if (merge->IsDirty())
+            if (merge->IsDirty() || (whole && merge->HasUnmarkedChange()))
             {
                 merge->Apply();
             }
@@ -359,6 +361,7 @@ void CFixtureSub::WakeUnits()
 
 void CFixtureSub::WakeAll()
 {
+    m_mergeEveryAttribute = true;
     m_mergesDirty = true;
     m_unitsAwake = true;
     OnAwake();

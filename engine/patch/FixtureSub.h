@@ -80,8 +80,9 @@ public:
     // A unit started something that runs in time (an effect with a speed, a
     // timed command): the next Advance steps the units.
     void WakeUnits();
-    // The next Advance does all its work, as though everything had changed;
-    // a fixture wakes its cells too.
+    // The next Advance does all its work, as though everything had changed:
+    // it merges every attribute again, marked or not, and steps the units; a
+    // fixture wakes its cells too.
     virtual void WakeAll();
     bool IsAwake() const { return m_mergesDirty || m_unitsAwake; }
     // Something of this sub woke: the fixture (and through it the patch)
@@ -185,4 +186,8 @@ protected:
     // its first tick.
     bool m_mergesDirty = true;
     bool m_unitsAwake = true;
+    // Set by WakeAll: the whole-work run merges every attribute again, so a
+    // change of sources that forgot to mark its merge gives other frames
+    // there than in the quiet run.
+    bool m_mergeEveryAttribute = false;
 };

@@ -191,7 +191,9 @@ bool DecodePicture(const std::string& bytes, CKelmarImage& image, std::string& r
         {
             return true;
         }
-        reason = "Not a readable GIF picture";
+        // A canvas over the reader's limit is kept unloaded by design, and
+        // the line says so rather than calling the file broken.
+        reason = header.problem.empty() ? "Not a readable GIF picture" : header.problem;
         return false;
     }
     if (!header.problem.empty())

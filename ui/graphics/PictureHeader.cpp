@@ -1,13 +1,38 @@
 #include "ui/graphics/PictureHeader.h"
 
+#include "util/GifFile.h"
 #include "util/KelmarImage.h"
 
 #include <cstring>
 
 namespace
 {
-const char* const kTooLarge = "Picture larger than 5120 pixels";
-const char* const kCutShort = "Picture file cut short";
+// Each refusal names what the file says and what is read instead, so that an
+// operator can tell a picture that is merely too large or of a kind not read
+// from one that is broken.
+
+std::string Number(uint64_t value)
+{
+    return std::to_string(value);
+}
+
+std::string SizeText(const SPictureHeader& header)
+{
+    return "Picture of " + Number(header.width) + "x" + Number(header.height) + " pixels";
+}
+
+// The file ends before what its header says must be there.
+std::string CutShort(const std::string& what, uint64_t end, size_t size)
+{
+    return "File cut short: " + what + " ends at byte " + Number(end) + ", the file holds " + Number(size);
+}
+
+const char* const kJpegCutShort = "File cut short: the JPEG ends before its first scan";
+
+std::string ChunkCutShort(const std::string& what, uint64_t claimed, size_t left)
+{
+    return "File cut short: " + what + " claims " + Number(claimed) + " bytes, " + Number(left) + " are left";
+}
 
 const uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -44,12 +69,13 @@ bool CheckSize(SPictureHeader& header)
 {
     if (header.width > CKelmarImage::kMaxSide || header.height > CKelmarImage::kMaxSide)
     {
-        header.problem = kTooLarge;
+        header.problem = SizeText(header) + "; pictures are limited to " + Number(CKelmarImage::kMaxSide) +
+                         " pixels a side";
         return false;
     }
     if (!IsSide(header.width) || !IsSide(header.height))
     {
-        header.problem = "Picture without pixels";
+        header.problem = SizeText(header) + "; a picture needs at least one pixel each way";
         return false;
     }
     return true;
@@ -59,19 +85,19 @@ void CheckBmp(const uint8_t* bytes, size_t size, SPictureHeader& header)
 {
     if (size < 18)
     {
-        header.problem = kCutShort;
+        header.problem = "File cut short: a BMP header needs 18 bytes, the file holds " + Number(size);
         return;
     }
     const uint32_t infoSize = LittleEndian32(bytes + 14);
     const bool core = infoSize == 12;
     if (!core && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
     {
-        header.problem = "Unknown BMP header";
+        header.problem = "BMP header of an unknown kind (" + Number(infoSize) + " bytes)";
         return;
     }
     if (size < 14 + static_cast<uint64_t>(infoSize))
     {
-        header.problem = kCutShort;
+        header.problem = CutShort("its BMP header", 14 + static_cast<uint64_t>(infoSize), size);
         return;
     }
     uint32_t planes = 0;
@@ -94,7 +120,7 @@ void CheckBmp(const uint8_t* bytes, size_t size, SPictureHeader& header)
         header.height = height < 0 ? 0u - static_cast<uint32_t>(height) : static_cast<uint32_t>(height);
         if (width < 0)
         {
-            header.problem = "Picture without pixels";
+            header.problem = "BMP of a negative width (" + std::to_string(width) + " pixels)";
             return;
         }
         planes = LittleEndian16(bytes + 26);
@@ -106,9 +132,14 @@ void CheckBmp(const uint8_t* bytes, size_t size, SPictureHeader& header)
     {
         return;
     }
-    if (planes != 1 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+    if (planes != 1)
     {
-        header.problem = "Unsupported BMP pixel depth";
+        header.problem = "BMP of " + Number(planes) + " colour planes; only pictures of one are read";
+        return;
+    }
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    {
+        header.problem = "BMP of " + Number(bits) + " bits a pixel; 1, 4, 8, 16, 24 and 32 are read";
         return;
     }
     // Uncompressed rows, or 16 and 32 bits with their own channel masks. The
@@ -117,7 +148,25 @@ void CheckBmp(const uint8_t* bytes, size_t size, SPictureHeader& header)
     const bool masks = compression == 3;
     if (compression != 0 && !(masks && (bits == 16 || bits == 32)))
     {
-        header.problem = "Unsupported BMP compression";
+        switch (compression)
+        {
+        case 1:
+        case 2:
+            header.problem = "BMP uses run-length compression, which is not read";
+            break;
+        case 3:
+            header.problem = "BMP of " + Number(bits) +
+                             " bits a pixel with channel masks; masks are read at 16 and 32 bits only";
+            break;
+        case 4:
+        case 5:
+            header.problem = std::string("BMP holds a ") + (compression == 4 ? "JPEG" : "PNG") +
+                             " picture, which is not read";
+            break;
+        default:
+            header.problem = "BMP of an unknown compression (" + Number(compression) + "), which is not read";
+            break;
+        }
         return;
     }
     uint64_t palette = 14 + static_cast<uint64_t>(infoSize) + (masks && infoSize == 40 ? 12 : 0);
@@ -127,17 +176,25 @@ void CheckBmp(const uint8_t* bytes, size_t size, SPictureHeader& header)
         // file claims.
         if (colours > (1u << bits))
         {
-            header.problem = "BMP palette larger than its pixel depth allows";
+            header.problem = "BMP palette of " + Number(colours) + " colours; " + Number(bits) +
+                             " bits a pixel allow " + Number(1u << bits);
             return;
         }
         palette += static_cast<uint64_t>(colours == 0 ? 1u << bits : colours) * (core ? 3 : 4);
     }
     const uint64_t rowBytes = (static_cast<uint64_t>(header.width) * bits + 31) / 32 * 4;
     const uint64_t pixels = LittleEndian32(bytes + 10);
-    if (palette > size || pixels < 14 + static_cast<uint64_t>(infoSize) ||
-        pixels + rowBytes * header.height > size)
+    if (palette > size)
     {
-        header.problem = kCutShort;
+        header.problem = CutShort("its BMP palette", palette, size);
+    }
+    else if (pixels < 14 + static_cast<uint64_t>(infoSize))
+    {
+        header.problem = "BMP pixels said to start at byte " + Number(pixels) + ", inside its header";
+    }
+    else if (pixels + rowBytes * header.height > size)
+    {
+        header.problem = CutShort("its BMP pixel data", pixels + rowBytes * header.height, size);
     }
 }
 
@@ -145,7 +202,9 @@ void CheckPng(const uint8_t* bytes, size_t size, SPictureHeader& header)
 {
     if (size < 24 || BigEndian32(bytes + 8) != 13 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
     {
-        header.problem = size < 24 ? kCutShort : "PNG without its header chunk";
+        header.problem = size < 24
+                             ? "File cut short: a PNG header needs 24 bytes, the file holds " + Number(size)
+                             : "PNG without its header chunk";
         return;
     }
     header.width = BigEndian32(bytes + 16);
@@ -163,7 +222,7 @@ void CheckPng(const uint8_t* bytes, size_t size, SPictureHeader& header)
     {
         if (size - at < 12)
         {
-            header.problem = kCutShort;
+            header.problem = CutShort("the PNG chunk at byte " + Number(at), at + 12, size);
             return;
         }
         const uint32_t length = BigEndian32(bytes + at);
@@ -179,7 +238,8 @@ void CheckPng(const uint8_t* bytes, size_t size, SPictureHeader& header)
         }
         if (length > 0x7FFFFFFFu || length > size - at - 12)
         {
-            header.problem = kCutShort;
+            header.problem = ChunkCutShort("the PNG chunk \"" + std::string(type, type + 4) + "\"", length,
+                                           size - at - 12);
             return;
         }
         if (std::memcmp(type, "IEND", 4) == 0)
@@ -245,7 +305,7 @@ void CheckJpeg(const uint8_t* bytes, size_t size, SPictureHeader& header)
     {
         if (at >= size || bytes[at] != 0xFF)
         {
-            header.problem = at >= size ? kCutShort : "JPEG segment without a marker";
+            header.problem = at >= size ? kJpegCutShort : "JPEG segment without a marker";
             return;
         }
         while (at < size && bytes[at] == 0xFF)
@@ -254,7 +314,7 @@ void CheckJpeg(const uint8_t* bytes, size_t size, SPictureHeader& header)
         }
         if (at >= size)
         {
-            header.problem = kCutShort;
+            header.problem = kJpegCutShort;
             return;
         }
         const uint8_t marker = bytes[at++];
@@ -269,13 +329,14 @@ void CheckJpeg(const uint8_t* bytes, size_t size, SPictureHeader& header)
         }
         if (size - at < 2)
         {
-            header.problem = kCutShort;
+            header.problem = kJpegCutShort;
             return;
         }
         const uint32_t length = BigEndian16(bytes + at);
         if (length < 2 || length > size - at)
         {
-            header.problem = length < 2 ? "JPEG segment of a wrong length" : kCutShort;
+            header.problem = length < 2 ? "JPEG segment of a wrong length"
+                                        : ChunkCutShort("a JPEG segment", length, size - at);
             return;
         }
         const bool startOfFrame =
@@ -346,11 +407,21 @@ SPictureHeader CheckPictureHeader(const uint8_t* bytes, size_t size)
     switch (header.format)
     {
     case EPictureFormat::Gif:
-        // The program's own reader checks as it reads.
+        // The program's own reader checks as it reads; its one refusal by
+        // design, a large canvas, is named here so that it is not taken for
+        // a broken file. The size of a file that only starts with "GIF" is
+        // noise, not a canvas.
         if (size >= 10)
         {
             header.width = LittleEndian16(bytes + 6);
             header.height = LittleEndian16(bytes + 8);
+            const bool signature =
+                std::memcmp(bytes, "GIF87a", 6) == 0 || std::memcmp(bytes, "GIF89a", 6) == 0;
+            if (signature && (header.width > CGifFile::kMaxCanvas || header.height > CGifFile::kMaxCanvas))
+            {
+                header.problem = SizeText(header) + "; GIF pictures are limited to " +
+                                 Number(CGifFile::kMaxCanvas) + " pixels a side";
+            }
         }
         break;
     case EPictureFormat::Png:

@@ -21,9 +21,12 @@ EPictureFormat PictureFormatOf(const uint8_t* bytes, size_t size);
 // sees the file: its decoders trust the file's lengths and read on past the
 // end of a file cut short, or spin over a length that claims far more than
 // is there. A problem is empty for a header that is whole and consistent
-// with the file; otherwise it says what is wrong, "Picture larger than 5120
-// pixels" for a picture no image can hold. Width and height are set as soon
-// as the header holds them.
+// with the file; otherwise it is a line for the operator saying what is
+// wrong and, where the file gives them, the numbers: "Picture of 6000x10
+// pixels; pictures are limited to 5120 pixels a side". Of a GIF only the
+// canvas is judged, against the GIF reader's limit; the reader checks the
+// rest as it reads. Width and height are set as soon as the header holds
+// them.
 struct SPictureHeader
 {
     EPictureFormat format = EPictureFormat::Unknown;

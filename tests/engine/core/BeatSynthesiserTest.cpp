@@ -162,17 +162,64 @@ TEST_F(BeatSynthesiserTest, EnteredBpm)
 
 TEST_F(BeatSynthesiserTest, BpmIsHeldWithinOneTo300)
 {
+    // However the tempo comes: sent as a number, tapped on the button (six
+    // presses), or followed from a MIDI clock (six beats of 24 clocks).
+    enum class EHow
+    {
+        Sent,
+        Tapped,
+        Clocked
+    };
     struct Case
     {
+        const char* name;
+        EHow how;
         uint32_t requested;
+        float gap;
         int32_t bpm;
     };
-    const Case cases[] = {{0, 1}, {1, 1}, {300, 300}, {301, 300}, {4000000000u, 300}};
+    const Case cases[] = {
+        {"sent 0", EHow::Sent, 0, 0.0f, 1},
+        {"sent 1", EHow::Sent, 1, 0.0f, 1},
+        {"sent 300", EHow::Sent, 300, 0.0f, 300},
+        {"sent 301", EHow::Sent, 301, 0.0f, 300},
+        {"sent 4000000000", EHow::Sent, 4000000000u, 0.0f, 300},
+        {"taps 2.5 s apart", EHow::Tapped, 0, 2.5f, 24},
+        {"taps 0.25 s apart", EHow::Tapped, 0, 0.25f, 240},
+        {"taps 0.2 s apart", EHow::Tapped, 0, 0.2f, 300},
+        {"taps 75 ms apart", EHow::Tapped, 0, 0.075f, 300},
+        {"taps 40 ms apart", EHow::Tapped, 0, 0.04f, 300},
+        {"clocks 10 ms apart", EHow::Clocked, 0, 0.01f, 250},
+        {"clocks 1 ms apart", EHow::Clocked, 0, 0.001f, 300},
+    };
     for (const Case& c : cases)
     {
-        beat->HandleMacro(Request(TCmdCommand::ccSetBpm, CValue(c.requested)));
-        EXPECT_EQ(c.bpm, beat->GetBpm()) << c.requested;
-        EXPECT_FLOAT_EQ(60.0f / static_cast<float>(c.bpm), beat->GetPeriod()) << c.requested;
+        SCOPED_TRACE(c.name);
+        beat.reset(new CBeatSynthesiser(&engine));
+        switch (c.how)
+        {
+        case EHow::Sent:
+            beat->HandleMacro(Request(TCmdCommand::ccSetBpm, CValue(c.requested)));
+            break;
+        case EHow::Tapped:
+            for (int press = 0; press < 6; ++press)
+            {
+                beat->Advance(press == 0 ? 0.0f : c.gap);
+                beat->SetTapButton(true);
+                beat->SetTapButton(false);
+            }
+            break;
+        case EHow::Clocked:
+            beat->SetMidiClockSync(true);
+            for (uint32_t clock = 0; clock < 6 * CBeatSynthesiser::kClocksPerBeat; ++clock)
+            {
+                beat->Advance(c.gap);
+                beat->OnMidiClock();
+            }
+            break;
+        }
+        EXPECT_EQ(c.bpm, beat->GetBpm());
+        EXPECT_NEAR(60.0f / static_cast<float>(c.bpm), beat->GetPeriod(), 1e-5f);
     }
 }
 
@@ -249,11 +296,8 @@ TEST_F(BeatSynthesiserTest, ALongTickTakesABoundedNumberOfSteps)
     beat->Advance(3600.0f);
     EXPECT_EQ(static_cast<size_t>(2 * CBeatSynthesiser::kMaxStepsPerAdvance), Codes().size());
     EXPECT_LT(beat->GetPhase(), beat->GetPeriodEighth());
-    // A very short period from fast taps is bounded the same way.
-    beat->TapTempo();
-    beat->Advance(0.0001f);
-    beat->TapTempo();
-    ASSERT_NEAR(0.0001f, beat->GetPeriod(), 1e-6f);
+    // A very short period set directly is bounded the same way.
+    beat->SetPeriod(0.0001f);
     Codes();
     beat->Advance(kTick);
     EXPECT_EQ(static_cast<size_t>(2 * CBeatSynthesiser::kMaxStepsPerAdvance), Codes().size());

@@ -1,6 +1,9 @@
 #include "engine/patch/Fixture.h"
 
 #include "engine/core/Fx.h"
+#include "engine/core/Options.h"
+#include "util/Colour16.h"
+#include "util/Rgba.h"
 #include "support/PatchTestSupport.h"
 
 #include <tinyxml.h>
@@ -271,4 +274,45 @@ TEST(Fixture, SleepsWhileNothingChangesAndWakesForValuesEffectsAndTimers)
     tick(41);
     EXPECT_FALSE(spot->IsAwakeWithCells());
     EXPECT_EQ(0, bench.Level(19));
+}
+
+TEST(Fixture, AWholeTickMergesAgainWhatChangedUnmarkedAndNothingElse)
+{
+    // The whole-work reference merges every attribute again: where a merge's
+    // result changed without a mark, it is applied there and not in a quiet
+    // tick, so the two runs part. A value written straight into a unit by
+    // design stays, as it does in a quiet tick.
+    CPatchBench bench;
+    COptions* options = bench.engine.GetOptions();
+    options->SetColourMixHtp(true);
+    CFixture* par = bench.Add("\"Generic\" \"RGB PAR\" \"-\"");
+    ASSERT_NE(nullptr, par);
+    par->SetVirtualDimmer(true, true);
+    const int red = 0;
+    const int blue = 0;
+    par->SetSourceValue(&red, utColourRgb, CValue(CRgba(255, 0, 0, 255)));
+    par->SetSourceValue(&blue, utColourRgb, CValue(CRgba(0, 0, 255, 255)));
+    par->SetSourceValue(&red, utDimmer, CValue(0.4f));
+    bench.engine.Tick();
+    ASSERT_EQ(CValue(0.4f), par->GetAttributeValue(utDimmer));
+    const std::string magenta = CValue(CColour16(CRgba(255, 0, 255, 255))).GetStorageText();
+    ASSERT_EQ(magenta, par->GetAttributeValue(utColourRgb).GetStorageText());
+
+    // The virtual dimmer's switch puts the colour unit at full, past the
+    // merge; the mixing rule changes the colour merge's result, marking
+    // nothing.
+    par->SetVirtualDimmer(false, true);
+    par->SetVirtualDimmer(true, true);
+    options->SetColourMixHtp(false);
+    bench.engine.Tick();
+    EXPECT_EQ(CValue(1.0f), par->GetAttributeValue(utDimmer));
+    EXPECT_EQ(magenta, par->GetAttributeValue(utColourRgb).GetStorageText());
+
+    bench.engine.SetEveryTickWhole(true);
+    bench.engine.Tick();
+    EXPECT_EQ(CValue(1.0f), par->GetAttributeValue(utDimmer));
+    EXPECT_EQ(CValue(CColour16(CRgba(0, 0, 255, 255))).GetStorageText(),
+              par->GetAttributeValue(utColourRgb).GetStorageText());
+    bench.engine.Tick();
+    EXPECT_EQ(CValue(1.0f), par->GetAttributeValue(utDimmer));
 }

@@ -396,10 +396,14 @@ TEST(ImageFiles, OversizedPicturesAreRefusedBeforeDecoding)
         std::string bytes;
         const char* reason;
     } cases[] = {
-        {"wide.bmp", BmpHeader(6000, 10), "Picture larger than 5120 pixels"},
-        {"tall.bmp", BmpHeader(10, -6000), "Picture larger than 5120 pixels"},
-        {"wide.png", PngHeader(5121, 1), "Picture larger than 5120 pixels"},
-        {"tall.jpg", JpegHeader(16, 60000), "Picture larger than 5120 pixels"},
+        {"wide.bmp", BmpHeader(6000, 10),
+         "Picture of 6000x10 pixels; pictures are limited to 5120 pixels a side"},
+        {"tall.bmp", BmpHeader(10, -6000),
+         "Picture of 10x6000 pixels; pictures are limited to 5120 pixels a side"},
+        {"wide.png", PngHeader(5121, 1),
+         "Picture of 5121x1 pixels; pictures are limited to 5120 pixels a side"},
+        {"tall.jpg", JpegHeader(16, 60000),
+         "Picture of 16x60000 pixels; pictures are limited to 5120 pixels a side"},
     };
     for (const Case& c : cases)
     {
@@ -500,29 +504,73 @@ TEST(ImageFiles, SdlImageReadsTheGifsWeWrite)
 TEST(ImageFiles, HostilePicturesAreRefusedWithALogLine)
 {
     // Files an operator's folder may hold: each is refused before a decoder
-    // trusts it, logged by name, and leaves the image as it was; the glyph
-    // loader prints the same reason (nothing for GIF content).
+    // trusts it, logged by name with what is wrong with it, and leaves the
+    // image as it was; the glyph loader prints the same reason (nothing for
+    // GIF content). A GIF too large for the reader is named as such; only a
+    // broken one is called unreadable.
     const std::string bmp = PalettedBmp(8, 8);
     const std::string jpeg = JpegHeader(16, 16);
+    GifBytes wideGif = GifHeader(400, 300, 2, GifPalette(2));
+    GifAppendImage(wideGif, 2, 1, 0, GifBytes(), 2, GifLiteralData(2, {1, 2}));
+    wideGif.push_back(0x3B);
     struct SCase
     {
         const char* name;
         std::string bytes;
         const char* reason;
     } cases[] = {
-        {"cut-header.bmp", HostileCutBmp(), "Unknown BMP header"},
-        {"long-chunk.png", HostileLongChunkPng(), "Picture file cut short"},
+        {"cut-header.bmp", HostileCutBmp(), "BMP header of an unknown kind (10240 bytes)"},
+        {"long-chunk.png", HostileLongChunkPng(),
+         "File cut short: the PNG chunk \"bKGD\" claims 1610612736 bytes, 2 are left"},
         {"gif-content.bmp", HostileCutGif(), "Not a readable GIF picture"},
         {"gif-content", HostileCutGif(), "Not a readable GIF picture"},
-        {"depth.bmp", WithBytes(bmp, 28, Little(7, 2)), "Unsupported BMP pixel depth"},
-        {"palette.bmp", WithBytes(bmp, 46, Little(300, 4)), "BMP palette larger than its pixel depth allows"},
-        {"rows.bmp", bmp.substr(0, bmp.size() - 10), "Picture file cut short"},
-        {"header.bmp", bmp.substr(0, 40), "Picture file cut short"},
-        {"pixels-in-header.bmp", WithBytes(bmp, 10, Little(20, 4)), "Picture file cut short"},
-        {"runs.bmp", WithBytes(bmp, 30, Little(1, 4)), "Unsupported BMP compression"},
+        {"noise.gif", "GIF nothing more", "Not a readable GIF picture"},
+        {"wide.gif", Text(wideGif),
+         "Picture of 400x300 pixels; GIF pictures are limited to 150 pixels a side"},
+        {"tall.gif", Text(GifHeader(10, 151, 2, GifPalette(2))),
+         "Picture of 10x151 pixels; GIF pictures are limited to 150 pixels a side"},
+        {"depth.bmp", WithBytes(bmp, 28, Little(7, 2)),
+         "BMP of 7 bits a pixel; 1, 4, 8, 16, 24 and 32 are read"},
+        {"planes.bmp", WithBytes(bmp, 26, Little(2, 2)),
+         "BMP of 2 colour planes; only pictures of one are read"},
+        {"palette.bmp", WithBytes(bmp, 46, Little(300, 4)),
+         "BMP palette of 300 colours; 8 bits a pixel allow 256"},
+        {"rows.bmp", bmp.substr(0, bmp.size() - 10),
+         "File cut short: its BMP pixel data ends at byte 1142, the file holds 1132"},
+        {"palette-cut.bmp", bmp.substr(0, 500),
+         "File cut short: its BMP palette ends at byte 1078, the file holds 500"},
+        {"header.bmp", bmp.substr(0, 40),
+         "File cut short: its BMP header ends at byte 54, the file holds 40"},
+        {"short.bmp", bmp.substr(0, 10), "File cut short: a BMP header needs 18 bytes, the file holds 10"},
+        {"pixels-in-header.bmp", WithBytes(bmp, 10, Little(20, 4)),
+         "BMP pixels said to start at byte 20, inside its header"},
+        {"negative-width.bmp", BmpHeader(-4, 8), "BMP of a negative width (-4 pixels)"},
+        {"runs.bmp", WithBytes(bmp, 30, Little(1, 4)), "BMP uses run-length compression, which is not read"},
+        {"runs4.bmp", WithBytes(bmp, 30, Little(2, 4)), "BMP uses run-length compression, which is not read"},
+        {"masks.bmp", WithBytes(bmp, 30, Little(3, 4)),
+         "BMP of 8 bits a pixel with channel masks; masks are read at 16 and 32 bits only"},
+        {"jpeg-inside.bmp", WithBytes(bmp, 30, Little(4, 4)), "BMP holds a JPEG picture, which is not read"},
+        {"png-inside.bmp", WithBytes(bmp, 30, Little(5, 4)), "BMP holds a PNG picture, which is not read"},
+        {"compression.bmp", WithBytes(bmp, 30, Little(9, 4)),
+         "BMP of an unknown compression (9), which is not read"},
         {"no-data.png", PngWithoutData(), "PNG without picture data"},
-        {"no-width.png", PngHeader(0, 5), "Picture without pixels"},
-        {"long-segment.jpg", WithBytes(jpeg, 4, std::string("\x7F\0", 2)), "Picture file cut short"},
+        {"no-width.png", PngHeader(0, 5),
+         "Picture of 0x5 pixels; a picture needs at least one pixel each way"},
+        {"short.png", PngHeader(4, 4).substr(0, 20),
+         "File cut short: a PNG header needs 24 bytes, the file holds 20"},
+        {"no-header-chunk.png", WithBytes(PngWithoutData(), 12, "IHDX"), "PNG without its header chunk"},
+        {"unnamed-chunk.png", WithBytes(PngWithoutData(), 37, "IE1D"), "PNG chunk without a name"},
+        {"cut-chunk.png", PngWithoutData().substr(0, 40),
+         "File cut short: the PNG chunk at byte 33 ends at byte 45, the file holds 40"},
+        {"long-segment.jpg", WithBytes(jpeg, 4, std::string("\x7F\0", 2)),
+         "File cut short: a JPEG segment claims 32512 bytes, 35 are left"},
+        {"before-scan.jpg", jpeg, "File cut short: the JPEG ends before its first scan"},
+        {"no-marker.jpg", WithBytes(jpeg, 20, "\x12"), "JPEG segment without a marker"},
+        {"short-segment.jpg", WithBytes(jpeg, 4, std::string("\0\x01", 2)), "JPEG segment of a wrong length"},
+        {"two-frames.jpg", jpeg + jpeg.substr(20), "JPEG with two frames"},
+        {"frame-length.jpg", WithBytes(jpeg, 29, "\x02"), "JPEG frame of a wrong length"},
+        {"scan-first.jpg", jpeg.substr(0, 20) + std::string("\xFF\xDA\0\x08\x01\x01\0\0\x3F\0", 10),
+         "JPEG scan before its frame"},
         {"no-scan.jpg", jpeg + "\xFF\xD9", "JPEG without a scan"},
         {"many-scans.jpg", JpegOfScans(101), "JPEG with more than 100 scans"},
         {"picture.tga", std::string(30, '\0'), "Not a PNG, BMP, JPEG or GIF picture"},
