@@ -949,6 +949,13 @@ void CEngine::OnOptionsNotify(uint32_t code)
             m_webServer->SetEnabled(m_options->GetEnableWebServer());
         }
     }
+    else if (code == NOTIFY_COLOUR_MIX_HTP)
+    {
+        // The mixing rule changes what the colour merges give without any
+        // source moving: the fixtures merge again at once.
+        if (m_fixtureManager)
+            m_fixtureManager->RemergeAll();
+    }
 }
 
 void CEngine::OnBeatSynthesiserNotify(uint32_t code)

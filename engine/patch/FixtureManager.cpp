@@ -236,6 +236,15 @@ void CFixtureManager::Advance(float seconds)
     }
 }
 
+void CFixtureManager::RemergeAll()
+{
+    for (CFixture* fixture : m_fixtures)
+    {
+        fixture->WakeAll();
+    }
+    m_someAwake = true;
+}
+
 void CFixtureManager::WriteChannel(const CDmxAddress& address, uint32_t offset, uint8_t level)
 {
     if (m_universeManager)

@@ -57,6 +57,10 @@ public:
     void SetEveryTickWhole(bool whole) { m_everyTickWhole = whole; }
     // A fixture or cell has work on the next tick.
     void OnFixtureAwake() { m_someAwake = true; }
+    // A rule every merge follows changed (the colour mixing): the next tick
+    // merges every fixture's attributes again, each merge applied where its
+    // result is now another.
+    void RemergeAll();
     // How many times a tick has stepped a fixture, all ticks together: a
     // tick in which nothing changed adds nothing.
     uint64_t GetFixturesAdvanced() const { return m_fixturesAdvanced; }

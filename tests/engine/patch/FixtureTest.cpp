@@ -299,11 +299,17 @@ TEST(Fixture, AWholeTickMergesAgainWhatChangedUnmarkedAndNothingElse)
     ASSERT_EQ(magenta, par->GetAttributeValue(utColourRgb).GetStorageText());
 
     // The virtual dimmer's switch puts the colour unit at full, past the
-    // merge; the mixing rule changes the colour merge's result, marking
+    // merge; the mixing rule read from settings text (as at start-up, when
+    // there are no fixtures yet) changes the colour merge's result, marking
     // nothing.
     par->SetVirtualDimmer(false, true);
     par->SetVirtualDimmer(true, true);
-    options->SetColourMixHtp(false);
+    TiXmlElement settings("options");
+    TiXmlElement mixing("colour_mix_htp");
+    mixing.InsertEndChild(TiXmlText("off"));
+    settings.InsertEndChild(mixing);
+    options->ParseXml(&settings);
+    ASSERT_FALSE(options->GetColourMixHtp());
     bench.engine.Tick();
     EXPECT_EQ(CValue(1.0f), par->GetAttributeValue(utDimmer));
     EXPECT_EQ(magenta, par->GetAttributeValue(utColourRgb).GetStorageText());
@@ -315,4 +321,35 @@ TEST(Fixture, AWholeTickMergesAgainWhatChangedUnmarkedAndNothingElse)
               par->GetAttributeValue(utColourRgb).GetStorageText());
     bench.engine.Tick();
     EXPECT_EQ(CValue(1.0f), par->GetAttributeValue(utDimmer));
+}
+
+TEST(Fixture, TheOperatorsColourMixingTakesEffectAtTheNextTick)
+{
+    // Two sources give a PAR red and blue: added (HTP) magenta, the latest
+    // (LTP) blue. Switching the rule moves no source, yet the output
+    // follows at once, in a quiet tick as in a whole one.
+    for (const bool whole : {false, true})
+    {
+        SCOPED_TRACE(whole ? "whole ticks" : "quiet ticks");
+        CPatchBench bench;
+        bench.engine.SetEveryTickWhole(whole);
+        COptions* options = bench.engine.GetOptions();
+        options->SetColourMixHtp(true);
+        CFixture* par = bench.Add("\"Generic\" \"RGB PAR\" \"-\"");
+        ASSERT_NE(nullptr, par);
+        const int red = 0;
+        const int blue = 0;
+        par->SetSourceValue(&red, utColourRgb, CValue(CRgba(255, 0, 0, 255)));
+        par->SetSourceValue(&blue, utColourRgb, CValue(CRgba(0, 0, 255, 255)));
+        bench.engine.Tick();
+        const std::string magenta = CValue(CColour16(CRgba(255, 0, 255, 255))).GetStorageText();
+        const std::string blueText = CValue(CColour16(CRgba(0, 0, 255, 255))).GetStorageText();
+        ASSERT_EQ(magenta, par->GetAttributeValue(utColourRgb).GetStorageText());
+        options->SetColourMixHtp(false);
+        bench.engine.Tick();
+        EXPECT_EQ(blueText, par->GetAttributeValue(utColourRgb).GetStorageText());
+        options->SetColourMixHtp(true);
+        bench.engine.Tick();
+        EXPECT_EQ(magenta, par->GetAttributeValue(utColourRgb).GetStorageText());
+    }
 }
