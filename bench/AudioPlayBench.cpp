@@ -34,6 +34,21 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Times one Play of the positive sound; false (the run marked) when the
+// device did not open.
+bool TimePlay(benchmark::State& state, CAudioManager& manager)
+{
+    const Clock::time_point start = Clock::now();
+    manager.Play("positive");
+    state.SetIterationTime(Seconds(start));
+    if (!manager.IsDeviceOpen())
+    {
+        state.SkipWithError("the audio device did not open");
+        return false;
+    }
+    return true;
+}
+
 // One call a repetition, so that the spread shows: a press meets the worst
 // case, not the mean.
 void OneCallEach(benchmark::internal::Benchmark* benchmark)
@@ -56,12 +71,8 @@ static void BM_AudioPlayFirstOfSession(benchmark::State& state)
     for (auto _ : state)
     {
         std::unique_ptr<CAudioManager> manager = ShippedSounds();
-        const Clock::time_point start = Clock::now();
-        manager->Play("positive");
-        state.SetIterationTime(Seconds(start));
-        if (!manager->IsDeviceOpen())
+        if (!TimePlay(state, *manager))
         {
-            state.SkipWithError("the audio device did not open");
             break;
         }
     }
@@ -77,12 +88,8 @@ static void BM_AudioPlayAfterQuiet(benchmark::State& state)
     {
         manager->SetEnabled(false);
         manager->SetEnabled(true);
-        const Clock::time_point start = Clock::now();
-        manager->Play("positive");
-        state.SetIterationTime(Seconds(start));
-        if (!manager->IsDeviceOpen())
+        if (!TimePlay(state, *manager))
         {
-            state.SkipWithError("the audio device did not open");
             break;
         }
     }

@@ -246,25 +246,12 @@ int CTcpSocket::WaitAnyReadable(const CTcpSocket* const* sockets, size_t count, 
 
 long CTcpSocket::Receive(void* buffer, size_t size, int timeoutMs, int cancelFd)
 {
-    if (m_fd < 0)
-    {
-        return -1;
-    }
     for (;;)
     {
-        const ssize_t received = recv(m_fd, buffer, size, 0);
-        if (received >= 0)
+        const long received = ReceiveWaiting(buffer, size);
+        if (received != kNothingWaiting)
         {
-            return static_cast<long>(received);
-        }
-        if (errno == EINTR)
-        {
-            continue;
-        }
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-        {
-            m_error = std::strerror(errno);
-            return -1;
+            return received;
         }
         const int ready = WaitFor(POLLIN, timeoutMs, cancelFd);
         if (ready != 1)

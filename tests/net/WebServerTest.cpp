@@ -174,9 +174,12 @@ protected:
         }
     }
 
-    void Start()
+    // requestTimeoutMs: how long a request may take to arrive (0: the
+    // default).
+    void Start(int requestTimeoutMs = 0)
     {
         server.reset(new CWebServer(nullptr, &playbacks, nullptr, nullptr, &programmer, web, cache));
+        server->SetRequestTimeout(requestTimeoutMs);
         server->SetPort(0);
         server->SetEnabled(true);
         ASSERT_TRUE(WaitForPort(*server));
@@ -767,9 +770,13 @@ TEST_F(WebServerTest, APortInUseEndsTheThreadAndARetryWorks)
     EXPECT_EQ(taken, server->GetListeningPort());
 }
 
+// A minute for a request: a stop or a port change that waited for it would
+// take far longer than the half minute allowed, however busy the machine.
+const int kMinuteMs = 60000;
+
 TEST_F(WebServerTest, ASilentClientDelaysNeitherStopNorPortChange)
 {
-    Start();
+    Start(kMinuteMs);
     CTcpSocket silent;
     ASSERT_TRUE(silent.Connect(kWebLoopback, port, 5000));
     const std::string half = "GET /index.html HTTP/1.0\r\n";
@@ -778,8 +785,8 @@ TEST_F(WebServerTest, ASilentClientDelaysNeitherStopNorPortChange)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto start = std::chrono::steady_clock::now();
     server->SetPort(FreePort());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500))
-        << "well below the 5 s a request may take";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30))
+        << "well below the minute a request may take";
     ASSERT_TRUE(WaitForPort(*server, port));
     port = server->GetListeningPort();
 
@@ -788,7 +795,7 @@ TEST_F(WebServerTest, ASilentClientDelaysNeitherStopNorPortChange)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     start = std::chrono::steady_clock::now();
     server->SetEnabled(false);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 TEST_F(WebServerTest, ASilentClientHoldsOthersOnlyUntilItsRequestTimesOut)
@@ -871,7 +878,7 @@ TEST_F(WebServerTest, AnIdleConnectionIsClosedWhenItsTimeIsUp)
 TEST_F(WebServerTest, AClientThatDoesNotReadDoesNotDelayAStop)
 {
     WriteFile(web / "large.bin", std::string(8 * 1024 * 1024, 'x'));
-    Start();
+    Start(kMinuteMs);
     CTcpSocket lazy;
     ASSERT_TRUE(lazy.Connect(kWebLoopback, port, 5000));
     const std::string request = "GET /large.bin HTTP/1.0\r\n\r\n";
@@ -879,7 +886,7 @@ TEST_F(WebServerTest, AClientThatDoesNotReadDoesNotDelayAStop)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto start = std::chrono::steady_clock::now();
     server->SetEnabled(false);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 // The engine's own web server, switched on through the settings, with the
