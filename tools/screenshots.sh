@@ -3,7 +3,7 @@
 # tour step leaves tour-*.png in the build folder's blackbox/ folder, and
 # copies those that exist into docs/screenshots/ as XGA PNGs. The day runs
 # the real program on a virtual display inside network namespaces of its
-# own, so it needs root, Xvfb, xdotool, xwd and ImageMagick's convert.
+# own, so it needs root, Xvfb and xdotool, and ImageMagick's convert here.
 #
 # Usage: tools/screenshots.sh BUILD_DIR JOBS
 BUILD="${1:-build}"
@@ -12,7 +12,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 TOUR="main play playback-settings programmer patch groups cue-lists cue-list-editor stacks options dmx-monitor"
 
 tools=""
-for tool in Xvfb xdotool xwd convert ip; do
+for tool in Xvfb xdotool convert ip; do
   command -v "$tool" >/dev/null 2>&1 || tools="${tools:+$tools, }$tool"
 done
 missing=""

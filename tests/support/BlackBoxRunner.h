@@ -3,12 +3,12 @@
 // The black-box runner: the real program on a virtual display, driven like
 // an operator drives it, watched on its screen, its Art-Net output, its
 // standard output and its log. Everything runs on the namespace pair of
-// ProgramNamespaceSupport.h: Xvfb, xdotool, xwd and the program inside the
+// ProgramNamespaceSupport.h: Xvfb, xdotool and the program inside the
 // program's ("show") namespace, the Art-Net listener in the desk namespace,
 // so nothing leaves the two. The program gets a fresh HOME holding the
 // options.xml and show01.xml the test gives. Needs root, network
-// namespaces, Xvfb, xdotool, xwd and ImageMagick's convert; where one is
-// missing the test skips and says which.
+// namespaces, Xvfb and xdotool; where one is missing the test skips and
+// says which.
 //
 //   TEST(MyScreen, BlackoutByMouse)
 //   {
@@ -26,6 +26,7 @@
 // Waits are on conditions with deadlines (a window, a level, a log line, a
 // pixel), never fixed sleeps.
 
+#include "support/DisplayGrab.h"
 #include "support/GoldenImage.h"
 #include "support/ProgramNamespaceSupport.h"
 #include "support/TempFolder.h"
@@ -48,7 +49,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -167,7 +167,7 @@ public:
         }
         if (!m_setup.dummyVideo)
         {
-            for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"})
+            for (const char* tool : {"Xvfb", "xdotool"})
             {
                 if (!HasTool(tool))
                 {
@@ -237,7 +237,7 @@ public:
             e2e::WriteFile(DataFolder() / "show01.xml", m_setup.show);
         }
         m_startedOnce = true;
-        m_settled = CKelmarImage();
+        m_settled.clear();
         if (!m_setup.dummyVideo)
         {
             ::testing::AssertionResult display = StartDisplay();
@@ -292,7 +292,7 @@ public:
     {
         // Whatever it does may change the display: the next press looks
         // again whether the program is ready.
-        m_settled = CKelmarImage();
+        m_settled.clear();
         return Run("xdotool " + arguments, output) == 0;
     }
     // The operator's hands, in screen coordinates (the window of a display of
@@ -363,33 +363,34 @@ public:
         ReadyArea(x, y, width, height);
         // Asked again before any press: one picture tells whether the
         // display still stands as it stood.
-        if (!m_settled.IsEmpty() && SameWithin(m_settled, Grab(), x, y, width, height))
+        if (!m_settled.empty() && Grab(x, y, width, height) == m_settled)
         {
             return;
         }
         if (!WaitUntilSettled(x, y, width, height, 10000, &m_settled))
         {
-            m_settled = CKelmarImage();
+            m_settled.clear();
             std::printf("The display kept changing for 10 s; pressing anyway\n");
             std::fflush(stdout);
         }
     }
 
     // Waits until the rectangle of the display has shown the same pixels
-    // in at least three pictures in a row spanning 250 ms or more; the last
-    // picture in settled.
-    bool WaitUntilSettled(int x, int y, int width, int height, int timeoutMs, CKelmarImage* settled = nullptr)
+    // in every picture (one every 25 ms or so) for 250 ms; the last
+    // picture's bytes in settled.
+    bool WaitUntilSettled(int x, int y, int width, int height, int timeoutMs, std::string* settled = nullptr)
     {
         typedef std::chrono::steady_clock Clock;
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         Clock::time_point since = Clock::now();
-        CKelmarImage first = Grab();
+        std::string first = Grab(x, y, width, height);
         int same = 0;
         while (Clock::now() < deadline)
         {
+            poll(nullptr, 0, 25);
             const Clock::time_point taken = Clock::now();
-            CKelmarImage next = Grab();
-            if (SameWithin(first, next, x, y, width, height))
+            std::string next = Grab(x, y, width, height);
+            if (!next.empty() && next == first)
             {
                 if (++same >= 2 && Clock::now() - since >= std::chrono::milliseconds(250))
                 {
@@ -467,30 +468,20 @@ public:
         return true;
     }
 
-    // The whole display (xwd -root, converted to PNG). The picture is also
-    // kept as <test program folder>/blackbox/<name>.png for a look. It is
-    // taken into a file of the run's own and read from there: another test
-    // writing a picture of the same name never hands this one its pixels.
+    // The whole display, read over the test's own connection to it. The
+    // picture is also kept as <test program folder>/blackbox/<name>.png for
+    // a look; a wait that takes the same picture again and again writes it
+    // once.
     CKelmarImage Screenshot(const std::string& name = "screenshot")
     {
-        const boost::filesystem::path own = Home() / "screenshot.png";
         CKelmarImage image;
-        if (Run("xwd -root -silent | convert xwd:- png:'" + own.string() + "'") != 0 ||
-            !image.LoadFromFile(own.string()))
+        if (!m_grab.Picture(Display(), m_setup.width, m_setup.height, image))
         {
             return CKelmarImage();
         }
-        // Copied beside, then renamed: a reader of the kept folder never
-        // finds half a picture.
-        const boost::filesystem::path folder = GoldenOutputFolder().parent_path() / "blackbox";
-        const boost::filesystem::path kept = folder / (name + ".png");
-        const boost::filesystem::path part = folder / (name + ".png." + std::to_string(getpid()) + ".part");
-        boost::system::error_code error;
-        boost::filesystem::create_directories(folder, error);
-        boost::filesystem::copy_file(own, part, boost::filesystem::copy_option::overwrite_if_exists, error);
-        if (!error)
+        if (name != m_keptName || image != m_kept)
         {
-            boost::filesystem::rename(part, kept, error);
+            Keep(name, image);
         }
         return image;
     }
@@ -629,36 +620,28 @@ private:
         }
     }
 
-    // The display as a picture of the run's own, uncompressed (quicker to
-    // take and read than the kept pictures); empty when it failed.
-    CKelmarImage Grab()
+    // The rectangle of the display as raw bytes; empty when it failed.
+    std::string Grab(int x, int y, int width, int height)
     {
-        const boost::filesystem::path own = Home() / "grab.bmp";
-        CKelmarImage image;
-        if (Run("xwd -root -silent | convert xwd:- bmp3:'" + own.string() + "'") != 0 ||
-            !image.LoadFromFile(own.string()))
-        {
-            return CKelmarImage();
-        }
-        return image;
+        return m_grab.Grab(Display(), x, y, width, height);
     }
 
-    static bool SameWithin(const CKelmarImage& a, const CKelmarImage& b, int x, int y, int width, int height)
+    // Written beside, then renamed: a reader of the kept folder never finds
+    // half a picture, and a test of another program writing a picture of
+    // the same name never mixes with this one's.
+    void Keep(const std::string& name, const CKelmarImage& image)
     {
-        if (x < 0 || y < 0 || a.IsEmpty() || b.IsEmpty() || a.GetWidth() != b.GetWidth() ||
-            a.GetHeight() != b.GetHeight() || x + width > a.GetWidth() || y + height > a.GetHeight())
+        const boost::filesystem::path folder = GoldenOutputFolder().parent_path() / "blackbox";
+        const boost::filesystem::path kept = folder / (name + ".png");
+        const boost::filesystem::path part = folder / (name + ".png." + std::to_string(getpid()) + ".part");
+        boost::system::error_code error;
+        boost::filesystem::create_directories(folder, error);
+        if (image.SavePng(part.string()))
         {
-            return false;
+            boost::filesystem::rename(part, kept, error);
         }
-        for (int py = y; py < y + height; ++py)
-        {
-            const size_t at = static_cast<size_t>(py) * a.GetWidth() + static_cast<size_t>(x);
-            if (std::memcmp(a.GetPixels() + at, b.GetPixels() + at, static_cast<size_t>(width) * 4) != 0)
-            {
-                return false;
-            }
-        }
-        return true;
+        m_keptName = name;
+        m_kept = image;
     }
 
     static int ShellValue(const std::string& text, const std::string& key)
@@ -843,6 +826,9 @@ private:
 
     void StopDisplay()
     {
+        // Our own connection goes first: a server gone under it would end
+        // the test program.
+        m_grab.Close();
         if (m_server > 0)
         {
             kill(m_server, SIGTERM);
@@ -866,6 +852,11 @@ private:
     pid_t m_server = -1;
     pid_t m_program = -1;
     bool m_startedOnce = false;
-    // The display as it stood when it last settled, until the next press.
-    CKelmarImage m_settled;
+    // The display's bytes as they stood when it last settled, until the
+    // next press.
+    std::string m_settled;
+    // The last picture kept, and its name.
+    std::string m_keptName;
+    CKelmarImage m_kept;
+    CDisplayGrab m_grab;
 };
