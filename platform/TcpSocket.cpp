@@ -155,6 +155,37 @@ uint16_t CTcpSocket::GetLocalPort() const
     return ntohs(address.sin_port);
 }
 
+namespace
+{
+// Waits on the descriptors, the one at cancelIndex (-1: none) cancelling:
+// 1 when one is ready (errors and hang-ups count as ready: the next call
+// reports them), 0 at the time-out, -1 on an error or a cancel.
+int PollReady(pollfd* fds, nfds_t count, int timeoutMs, int cancelIndex)
+{
+    for (;;)
+    {
+        const int ready = poll(fds, count, timeoutMs);
+        if (ready < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            return -1;
+        }
+        if (ready == 0)
+        {
+            return 0;
+        }
+        if (cancelIndex >= 0 && fds[cancelIndex].revents != 0)
+        {
+            return -1;
+        }
+        return 1;
+    }
+}
+} // namespace
+
 int CTcpSocket::WaitFor(short events, int timeoutMs, int cancelFd) const
 {
     if (m_fd < 0)
@@ -173,28 +204,7 @@ int CTcpSocket::WaitFor(short events, int timeoutMs, int cancelFd) const
         fds[1].revents = 0;
         count = 2;
     }
-    for (;;)
-    {
-        const int ready = poll(fds, count, timeoutMs);
-        if (ready < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            return -1;
-        }
-        if (ready == 0)
-        {
-            return 0;
-        }
-        if (count == 2 && fds[1].revents != 0)
-        {
-            return -1;
-        }
-        // Errors and hang-ups count as ready: the next call reports them.
-        return 1;
-    }
+    return PollReady(fds, count, timeoutMs, count == 2 ? 1 : -1);
 }
 
 int CTcpSocket::WaitReadable(int timeoutMs, int cancelFd) const
@@ -221,27 +231,7 @@ int CTcpSocket::WaitAnyReadable(const CTcpSocket* const* sockets, size_t count, 
     {
         return -1;
     }
-    for (;;)
-    {
-        const int ready = poll(fds.data(), fds.size(), timeoutMs);
-        if (ready < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            return -1;
-        }
-        if (ready == 0)
-        {
-            return 0;
-        }
-        if (cancelFd >= 0 && fds[0].revents != 0)
-        {
-            return -1;
-        }
-        return 1;
-    }
+    return PollReady(fds.data(), fds.size(), timeoutMs, cancelFd >= 0 ? 0 : -1);
 }
 
 long CTcpSocket::Receive(void* buffer, size_t size, int timeoutMs, int cancelFd)

@@ -175,11 +175,16 @@ protected:
     }
 
     // requestTimeoutMs: how long a request may take to arrive (0: the
-    // default).
-    void Start(int requestTimeoutMs = 0)
+    // default). On the test's clock (nowMs), which stands still unless the
+    // test moves it, nothing is held too long however slow the machine.
+    void Start(int requestTimeoutMs = 0, bool onTestClock = false)
     {
         server.reset(new CWebServer(nullptr, &playbacks, nullptr, nullptr, &programmer, web, cache));
         server->SetRequestTimeout(requestTimeoutMs);
+        if (onTestClock)
+        {
+            server->SetClock([this]() { return nowMs.load(); });
+        }
         server->SetPort(0);
         server->SetEnabled(true);
         ASSERT_TRUE(WaitForPort(*server));
@@ -817,13 +822,7 @@ TEST_F(WebServerTest, ASilentClientHoldsOthersOnlyUntilItsRequestTimesOut)
 
 TEST_F(WebServerTest, HeldConnectionsLeaveTheRemoteFree)
 {
-    // The clock stands still: nothing is held too long while the test runs.
-    server.reset(new CWebServer(nullptr, &playbacks, nullptr, nullptr, &programmer, web, cache));
-    server->SetClock([this]() { return nowMs.load(); });
-    server->SetPort(0);
-    server->SetEnabled(true);
-    ASSERT_TRUE(WaitForPort(*server));
-    port = server->GetListeningPort();
+    Start(0, true);
     const std::string half = "GET /index.html HTTP/1.0\r\nHost: desk\r\n";
     // More than are held: the oldest make room for the newer ones.
     std::vector<std::unique_ptr<CTcpSocket>> idle;
@@ -857,12 +856,7 @@ TEST_F(WebServerTest, HeldConnectionsLeaveTheRemoteFree)
 
 TEST_F(WebServerTest, AnIdleConnectionIsClosedWhenItsTimeIsUp)
 {
-    server.reset(new CWebServer(nullptr, &playbacks, nullptr, nullptr, &programmer, web, cache));
-    server->SetClock([this]() { return nowMs.load(); });
-    server->SetPort(0);
-    server->SetEnabled(true);
-    ASSERT_TRUE(WaitForPort(*server));
-    port = server->GetListeningPort();
+    Start(0, true);
     CTcpSocket silent;
     ASSERT_TRUE(silent.Connect(kWebLoopback, port, 5000));
     // Answered while the silent one, taken before it, is held.
