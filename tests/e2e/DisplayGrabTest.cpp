@@ -16,8 +16,9 @@
 
 namespace
 {
-// A small Xvfb of the test's own (white root, unix socket only); its
-// process id, with its display name, or -1.
+// A small Xvfb of the test's own (white root, on the namespace's own
+// socket only, as the black-box runner starts it); its process id, with
+// its display name, or -1.
 pid_t StartServer(std::string& display)
 {
     int numberPipe[2];
@@ -34,7 +35,7 @@ pid_t StartServer(std::string& display)
         dup2(quiet, 2);
         const std::string fd = std::to_string(numberPipe[1]);
         execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "64x48x24", "-wr", "-nolisten",
-              "tcp", "-noreset", static_cast<char*>(nullptr));
+              "tcp", "-nolisten", "unix", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(numberPipe[1]);

@@ -186,6 +186,7 @@ public:
             m_missing = "no network namespaces here (" + m_spaces->GetFailure() + ")";
             return;
         }
+        m_grab.SetNamespace(m_spaces->Show());
         m_listener = e2e::OpenListener(m_spaces->Desk());
         if (m_listener < 0)
         {
@@ -747,10 +748,13 @@ private:
     // silent before it gave its display number (then it is gone).
     bool StartDisplayOnce(std::string& reason)
     {
-        // Xvfb picks a display number nobody uses and writes it to the pipe:
-        // guessing a free number from the lock files let two tests running at
-        // once start on the same display, and the loser's program then talked
-        // to the other test's server until that one went away. It must not
+        // Xvfb picks a display number free in the program's namespace and
+        // writes it to the pipe. It listens only on that namespace's own
+        // socket (no socket file in /tmp): servers in other namespaces, of
+        // another test run, often have the same number, and each would
+        // replace the others' socket file, so that a client outside reached
+        // whichever came last. The program, the tools and the test's own
+        // connection all reach it from inside the namespace. It must not
         // reset when its last client leaves: the readiness check below is
         // such a client, and SDL opens the display twice on start; a server
         // in the middle of a reset refuses the program's connection.
@@ -767,7 +771,7 @@ private:
         const std::string screen =
             std::to_string(m_setup.width) + "x" + std::to_string(m_setup.height) + "x24";
         m_server = Spawn({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0", screen,
-                          "-nolisten", "tcp", "-noreset"},
+                          "-nolisten", "tcp", "-nolisten", "unix", "-noreset"},
                          Environment(), output.string());
         close(numberPipe[1]);
         const int number = ReadDisplayNumber(numberPipe[0], 20000);

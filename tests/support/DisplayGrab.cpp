@@ -1,7 +1,13 @@
 #include "support/DisplayGrab.h"
 
+#include "support/ProgramNamespaceSupport.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -40,6 +46,30 @@ void InstallErrorHandlers()
                        XSetIOErrorHandler(&QuietIoError);
                    });
 }
+// The connection is made from inside the server's namespace (on this
+// thread, which returns to its own namespace after): a server there listens
+// only on that namespace's socket, so two servers of the same number in two
+// namespaces never mix.
+::Display* Open(const std::string& display, const std::string& space)
+{
+    if (space.empty())
+    {
+        return XOpenDisplay(display.c_str());
+    }
+    const int own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (own < 0)
+    {
+        return nullptr;
+    }
+    ::Display* connection = nullptr;
+    if (e2e::EnterNamespace(space))
+    {
+        connection = XOpenDisplay(display.c_str());
+        setns(own, CLONE_NEWNET);
+    }
+    close(own);
+    return connection;
+}
 } // namespace
 
 CDisplayGrab::~CDisplayGrab()
@@ -66,7 +96,7 @@ void* CDisplayGrab::Connect(const std::string& display)
     if (!m_display)
     {
         InstallErrorHandlers();
-        ::Display* connection = XOpenDisplay(display.c_str());
+        ::Display* connection = Open(display, m_space);
         if (connection)
         {
             m_broken = false;

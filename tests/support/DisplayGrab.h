@@ -11,7 +11,10 @@
 class CDisplayGrab
 {
 public:
-    CDisplayGrab() = default;
+    // space: the network namespace the display's server runs in (its
+    // socket is that namespace's own); empty for the test's own.
+    explicit CDisplayGrab(const std::string& space = std::string()) : m_space(space) {}
+    void SetNamespace(const std::string& space) { m_space = space; }
     ~CDisplayGrab();
     CDisplayGrab(const CDisplayGrab&) = delete;
     CDisplayGrab& operator=(const CDisplayGrab&) = delete;
@@ -36,6 +39,7 @@ private:
 
     void* m_display = nullptr;
     std::string m_name;
+    std::string m_space;
     // Set by Xlib when the server went away under the connection.
     bool m_broken = false;
 };
