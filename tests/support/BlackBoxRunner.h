@@ -261,6 +261,14 @@ public:
         {
             return ::testing::AssertionFailure() << "no window titled Tavrik appeared; output:\n" << Stdout();
         }
+        // The window appears before its first picture, and on a busy
+        // machine the display can stay one colour for longer than any
+        // readiness wait: it would look settled, and a first press would
+        // land before the program takes any.
+        if (!WaitFor([this]() { return Painted(); }, 30000))
+        {
+            return ::testing::AssertionFailure() << "the window was never painted; output:\n" << Stdout();
+        }
         return ::testing::AssertionSuccess();
     }
 
@@ -619,6 +627,21 @@ private:
                 return;
             }
         }
+    }
+
+    // Whether the display shows more than one colour: the program's first
+    // picture is on it.
+    bool Painted()
+    {
+        const std::string bytes = Grab(0, 0, m_setup.width, m_setup.height);
+        for (size_t at = 4; at + 4 <= bytes.size(); at += 4)
+        {
+            if (bytes.compare(at, 3, bytes, 0, 3) != 0)
+            {
+                return true;
+            }
+        }
+        return false;
     }
 
     // The rectangle of the display as raw bytes; empty when it failed.
