@@ -5,10 +5,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -46,28 +42,21 @@ void InstallErrorHandlers()
                        XSetIOErrorHandler(&QuietIoError);
                    });
 }
-// The connection is made from inside the server's namespace (on this
-// thread, which returns to its own namespace after): a server there listens
-// only on that namespace's socket, so two servers of the same number in two
-// namespaces never mix.
+
+// The connection is made from inside the server's namespace: a server
+// there listens only on that namespace's socket, so two servers of the same
+// number in two namespaces never mix.
 ::Display* Open(const std::string& display, const std::string& space)
 {
+    ::Display* connection = nullptr;
     if (space.empty())
     {
-        return XOpenDisplay(display.c_str());
-    }
-    const int own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    if (own < 0)
-    {
-        return nullptr;
-    }
-    ::Display* connection = nullptr;
-    if (e2e::EnterNamespace(space))
-    {
         connection = XOpenDisplay(display.c_str());
-        setns(own, CLONE_NEWNET);
     }
-    close(own);
+    else
+    {
+        e2e::InNamespace(space, [&]() { connection = XOpenDisplay(display.c_str()); });
+    }
     return connection;
 }
 } // namespace
@@ -118,18 +107,27 @@ void CDisplayGrab::DropIfBroken()
     }
 }
 
-std::string CDisplayGrab::Grab(const std::string& display, int x, int y, int width, int height)
+void* CDisplayGrab::Take(const std::string& display, int x, int y, int width, int height)
 {
     ::Display* connection = static_cast<::Display*>(Connect(display));
     if (!connection || x < 0 || y < 0 || width <= 0 || height <= 0)
     {
-        return std::string();
+        return nullptr;
     }
     XImage* image = XGetImage(connection, DefaultRootWindow(connection), x, y, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
     {
         DropIfBroken();
+    }
+    return image;
+}
+
+std::string CDisplayGrab::Grab(const std::string& display, int x, int y, int width, int height)
+{
+    XImage* image = static_cast<XImage*>(Take(display, x, y, width, height));
+    if (!image)
+    {
         return std::string();
     }
     std::string bytes(image->data,
@@ -138,75 +136,36 @@ std::string CDisplayGrab::Grab(const std::string& display, int x, int y, int wid
     return bytes;
 }
 
-namespace
-{
-// One colour of a pixel value, by the image's mask, scaled to 0-255.
-uint32_t Channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-    {
-        return 0;
-    }
-    int shift = 0;
-    while (((mask >> shift) & 1UL) == 0)
-    {
-        ++shift;
-    }
-    const unsigned long top = mask >> shift;
-    const unsigned long value = (pixel & mask) >> shift;
-    return static_cast<uint32_t>(value * 255UL / top);
-}
-} // namespace
-
 bool CDisplayGrab::Picture(const std::string& display, int width, int height, CKelmarImage& picture)
 {
     picture = CKelmarImage();
-    ::Display* connection = static_cast<::Display*>(Connect(display));
-    if (!connection || width <= 0 || height <= 0)
-    {
-        return false;
-    }
-    XImage* image = XGetImage(connection, DefaultRootWindow(connection), 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* image = static_cast<XImage*>(Take(display, 0, 0, width, height));
     if (!image)
     {
-        DropIfBroken();
         return false;
     }
-    CKelmarImage result(static_cast<uint32_t>(image->width), static_cast<uint32_t>(image->height));
-    uint32_t* out = result.OverwritePixels();
-    // A 24-bit server keeps one little-endian word per pixel, blue lowest:
-    // read directly; any other layout pixel by pixel through Xlib.
+    // The test servers are 24-bit: one little-endian word per pixel, blue
+    // lowest. Any other layout is not read.
     const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
                        image->red_mask == 0xFF0000UL && image->green_mask == 0xFF00UL &&
                        image->blue_mask == 0xFFUL;
-    for (int row = 0; row < image->height; ++row)
+    if (words)
     {
-        const char* line = image->data + static_cast<size_t>(row) * static_cast<size_t>(image->bytes_per_line);
-        for (int column = 0; column < image->width; ++column)
+        picture = CKelmarImage(static_cast<uint32_t>(image->width), static_cast<uint32_t>(image->height));
+        uint32_t* out = picture.OverwritePixels();
+        for (int row = 0; row < image->height; ++row)
         {
-            uint32_t red = 0;
-            uint32_t green = 0;
-            uint32_t blue = 0;
-            if (words)
+            const char* line =
+                image->data + static_cast<size_t>(row) * static_cast<size_t>(image->bytes_per_line);
+            for (int column = 0; column < image->width; ++column)
             {
                 uint32_t word = 0;
                 std::memcpy(&word, line + static_cast<size_t>(column) * 4, sizeof(word));
-                red = (word >> 16) & 0xFFU;
-                green = (word >> 8) & 0xFFU;
-                blue = word & 0xFFU;
+                // Red lowest, opaque.
+                *out++ = (word >> 16 & 0xFFU) | (word & 0xFF00U) | (word & 0xFFU) << 16 | 0xFFU << 24;
             }
-            else
-            {
-                const unsigned long pixel = XGetPixel(image, column, row);
-                red = Channel(pixel, image->red_mask);
-                green = Channel(pixel, image->green_mask);
-                blue = Channel(pixel, image->blue_mask);
-            }
-            *out++ = red | green << 8 | blue << 16 | 0xFFU << 24;
         }
     }
     XDestroyImage(image);
-    picture = result;
-    return true;
+    return words;
 }

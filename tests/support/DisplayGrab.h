@@ -11,9 +11,9 @@
 class CDisplayGrab
 {
 public:
-    // space: the network namespace the display's server runs in (its
-    // socket is that namespace's own); empty for the test's own.
-    explicit CDisplayGrab(const std::string& space = std::string()) : m_space(space) {}
+    CDisplayGrab() = default;
+    // The network namespace the display's server runs in (its socket is
+    // that namespace's own); empty (the default) for the test's own.
     void SetNamespace(const std::string& space) { m_space = space; }
     ~CDisplayGrab();
     CDisplayGrab(const CDisplayGrab&) = delete;
@@ -24,8 +24,8 @@ public:
     // The connection opens at the first call.
     std::string Grab(const std::string& display, int x, int y, int width, int height);
     // The display's top left width x height pixels as a picture (red,
-    // green, blue, opaque); false, with the picture left empty, when it
-    // could not be taken.
+    // green, blue, opaque) from a 24-bit server; false, with the picture
+    // left empty, when it could not be taken.
     bool Picture(const std::string& display, int width, int height, CKelmarImage& picture);
     // Closes the connection (before the server goes away).
     void Close();
@@ -34,6 +34,9 @@ private:
     // The connection to the display, opened at the first call; null when it
     // cannot be reached.
     void* Connect(const std::string& display);
+    // The rectangle as an XImage (to be destroyed by the caller); null when
+    // it could not be taken.
+    void* Take(const std::string& display, int x, int y, int width, int height);
     // Closes a connection whose server went away, saying so.
     void DropIfBroken();
 

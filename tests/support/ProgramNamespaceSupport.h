@@ -76,34 +76,48 @@ inline bool EnterNamespace(const std::string& name)
     return entered;
 }
 
-// A UDP socket on the Art-Net port inside the namespace; the calling thread
-// returns to its own namespace afterwards.
-inline int OpenListener(const std::string& name)
+// Runs the work inside the named namespace on the calling thread, which
+// returns to its own namespace afterwards (sockets made meanwhile stay in
+// the named one); false, without running it, when it cannot be entered.
+inline bool InNamespace(const std::string& name, const std::function<void()>& work)
 {
     const int own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    if (own < 0 || !EnterNamespace(name))
+    if (own < 0)
     {
-        if (own >= 0)
-        {
-            close(own);
-        }
-        return -1;
+        return false;
     }
-    int listener = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    // Each datagram can tell the address it was sent to.
-    const int on = 1;
-    setsockopt(listener, IPPROTO_IP, IP_PKTINFO, &on, sizeof(on));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(kArtNetPort);
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (listener >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+    const bool entered = EnterNamespace(name);
+    if (entered)
     {
-        close(listener);
-        listener = -1;
+        work();
+        setns(own, CLONE_NEWNET);
     }
-    setns(own, CLONE_NEWNET);
     close(own);
+    return entered;
+}
+
+// A UDP socket on the Art-Net port inside the namespace.
+inline int OpenListener(const std::string& name)
+{
+    int listener = -1;
+    InNamespace(name,
+                [&]()
+                {
+                    listener = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+                    // Each datagram can tell the address it was sent to.
+                    const int on = 1;
+                    setsockopt(listener, IPPROTO_IP, IP_PKTINFO, &on, sizeof(on));
+                    sockaddr_in address{};
+                    address.sin_family = AF_INET;
+                    address.sin_port = htons(kArtNetPort);
+                    address.sin_addr.s_addr = htonl(INADDR_ANY);
+                    if (listener >= 0 &&
+                        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+                    {
+                        close(listener);
+                        listener = -1;
+                    }
+                });
     return listener;
 }
 
