@@ -391,11 +391,6 @@ TRead HeaderLine(WebSrvClient* client)
     const size_t size = static_cast<size_t>(client->lineLength);
     client->line[size] = '\0';
     client->lineLength = 0;
-    client->headerBytes += static_cast<long>(size) + 1;
-    if (client->headerBytes > kWebSrvMaxHeaders)
-    {
-        return TRead::Refuse400;
-    }
     if (size == 0)
     {
         return EndHeaders(client);
@@ -455,6 +450,12 @@ TRead Consume(WebSrvClient* client)
             continue;
         }
         const char c = client->inbox[client->inboxStart++];
+        // Every byte counts, line ends and the carriage returns that are
+        // dropped included: a stream of them is as long as any header.
+        if (++client->headerBytes > kWebSrvMaxHeaders)
+        {
+            return TRead::Refuse400;
+        }
         if (c == '\r')
         {
             continue;
@@ -520,16 +521,20 @@ WebSrvClient* Settle(WebSrvServer* server, WebSrvClient* client, TRead read)
     return nullptr;
 }
 
-// Takes what a held connection has sent without waiting; the client, or
-// none when it was closed.
+// Takes what a held connection has sent without waiting, one inbox at most,
+// so that a connection that sends as fast as it can keeps the others (and a
+// whole request already held) waiting for no longer than that; the rest is
+// read at the next pass. The client, or none when it was closed.
 WebSrvClient* ReadWaiting(WebSrvServer* server, WebSrvClient* client, int64_t nowMs)
 {
     TRead read = Consume(client);
-    while (read == TRead::More)
+    int taken = 0;
+    while (read == TRead::More && taken < kWebSrvInboxSize)
     {
         client->inboxStart = 0;
         client->inboxEnd = 0;
-        const long received = client->socket->ReceiveWaiting(client->inbox, kWebSrvInboxSize);
+        const long received =
+            client->socket->ReceiveWaiting(client->inbox, static_cast<size_t>(kWebSrvInboxSize - taken));
         if (received == CTcpSocket::kNothingWaiting)
         {
             break;
@@ -539,6 +544,7 @@ WebSrvClient* ReadWaiting(WebSrvServer* server, WebSrvClient* client, int64_t no
             read = EndOfInput(client, received == 0);
             break;
         }
+        taken += static_cast<int>(received);
         client->inboxEnd = static_cast<int>(received);
         client->lastReceiveMs = nowMs;
         read = Consume(client);
@@ -724,6 +730,9 @@ extern "C"
             return nullptr;
         }
         int length = 0;
+        // Received bytes of the line: the carriage returns that are dropped
+        // count too, so a stream of them ends at the bound of all headers.
+        int lineBytes = 0;
         for (;;)
         {
             if (client->inboxStart >= client->inboxEnd)
@@ -743,6 +752,12 @@ extern "C"
             if (c == '\n')
             {
                 break;
+            }
+            if (++lineBytes > kWebSrvMaxHeaders)
+            {
+                client->lineTooLong = 1;
+                std::free(line);
+                return nullptr;
             }
             if (c == '\r')
             {

@@ -11,14 +11,18 @@
 //
 // Requests are outside input, so reading one is bounded: a line holds at
 // most kWebSrvMaxLine bytes, the request line and headers together at most
-// kWebSrvMaxHeaders, a body at most kWebSrvMaxBody, and the whole request
-// must arrive within the server's request time-out. Every receive and send
+// kWebSrvMaxHeaders (every received byte counts, line ends and carriage
+// returns included), a body at most kWebSrvMaxBody, and the whole request
+// must arrive within the server's request time-out from its accept, however
+// its bytes come. Every receive and send
 // also ends at once when the server's cancel descriptor becomes readable.
 //
 // A browser opens connections before it has anything to ask, and a phone on
 // a weak network sends a request in pieces, so WebSrv_Accept never waits on
-// one connection: it holds up to kWebSrvMaxOpen of them open, reads whatever
-// each has sent, and hands out a request only once it is whole. A held
+// one connection: it holds up to kWebSrvMaxOpen of them open, reads what
+// each has sent (at most kWebSrvInboxSize bytes of each a call, so that one
+// that never stops sending cannot keep it from the others), and hands out a
+// request only once it is whole. A held
 // connection that stays silent for the idle time, or whose request is not
 // whole within the request time-out, is closed; when a new one comes at the
 // bound, the one silent the longest makes room.
@@ -136,7 +140,8 @@ extern "C"
     // on an error or a cancel.
     int WebSrv_Poll(WebSrvServer* server, int timeoutMs);
     // Takes the waiting connections, reads what each held one has sent
-    // without waiting, closes those refused or out of time, and returns the
+    // without waiting (kWebSrvInboxSize bytes of each at most; WebSrv_Poll
+    // says when more waits), closes those refused or out of time, and returns the
     // first (in the order accepted) whose request is whole: the caller
     // answers and closes it. None when no request is whole yet.
     WebSrvClient* WebSrv_Accept(WebSrvServer* server);

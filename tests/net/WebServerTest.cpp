@@ -869,6 +869,121 @@ TEST_F(WebServerTest, AnIdleConnectionIsClosedWhenItsTimeIsUp)
     EXPECT_EQ("<p>index</p>", HttpBody(Get("/index.html")));
 }
 
+namespace
+{
+// A client that sends a request line and then carriage returns as fast as
+// the socket takes them, on a thread of its own; when the server closes
+// the connection it opens the next one, until it is told to stop. A
+// connection that takes its whole allowance unclosed means the server
+// never refused it.
+class CCarriageReturnStream
+{
+public:
+    explicit CCarriageReturnStream(uint16_t port) : m_thread([this, port]() { Run(port); }) {}
+    ~CCarriageReturnStream() { Stop(); }
+    CCarriageReturnStream(const CCarriageReturnStream&) = delete;
+    CCarriageReturnStream& operator=(const CCarriageReturnStream&) = delete;
+
+    void Stop()
+    {
+        m_stop.store(true);
+        if (m_thread.joinable())
+        {
+            m_thread.join();
+        }
+    }
+    int Closed() const { return m_closed.load(); }
+    // The thread ended by itself: no connection, or one never closed.
+    bool Ended() const { return m_ended.load(); }
+    // After Stop: why the thread ended by itself, or empty.
+    const std::string& Failure() const { return m_failure; }
+
+private:
+    static constexpr size_t kAllowance = 16 * 1024 * 1024;
+
+    void Run(uint16_t port)
+    {
+        const std::string line = "GET /pbButtonsData.xml HTTP/1.0\r\n";
+        const std::string returns(64 * 1024, '\r');
+        while (!m_stop.load())
+        {
+            CTcpSocket stream;
+            if (!stream.Connect(kWebLoopback, port, 5000) || !stream.Send(line.data(), line.size(), 5000, -1))
+            {
+                m_failure = "no connection: " + stream.GetError();
+                m_ended.store(true);
+                return;
+            }
+            size_t sent = 0;
+            // A send that waits this long is not a refusal: only the
+            // server's close ends a stream.
+            while (!m_stop.load() && sent < kAllowance &&
+                   stream.Send(returns.data(), returns.size(), 60000, -1))
+            {
+                sent += returns.size();
+            }
+            if (m_stop.load())
+            {
+                return;
+            }
+            if (sent >= kAllowance || stream.GetError() == "timed out")
+            {
+                m_failure = "sent " + std::to_string(sent) + " bytes unrefused (" + stream.GetError() + ")";
+                m_ended.store(true);
+                return;
+            }
+            m_closed.fetch_add(1);
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_closed{0};
+    std::atomic<bool> m_ended{false};
+    std::string m_failure;
+    std::thread m_thread;
+};
+} // namespace
+
+// Connections that keep sending, each closed and opened anew, hold the
+// remote no more than idle ones do: every stream is refused at the bound of
+// a request's headers however its bytes come, and a browser's poll among
+// them is answered. The test's clock stands still, so only that bound can
+// end a stream.
+TEST_F(WebServerTest, ConnectionsThatKeepSendingAreClosedAndLeaveTheRemoteFree)
+{
+    Start(0, true);
+    std::vector<std::unique_ptr<CCarriageReturnStream>> streams;
+    for (int i = 0; i < 6; ++i)
+    {
+        streams.emplace_back(new CCarriageReturnStream(port));
+    }
+    const auto closedOnce = [&]()
+    {
+        for (const std::unique_ptr<CCarriageReturnStream>& stream : streams)
+        {
+            if (stream->Closed() == 0 && !stream->Ended())
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!closedOnce() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The streams go on, on new connections, while the page polls.
+    const std::string answer = Get("/pbButtonsData.xml");
+    EXPECT_NE(std::string::npos, answer.find("<div class=\"pbButtonsContent\">")) << answer.substr(0, 200);
+    for (std::unique_ptr<CCarriageReturnStream>& stream : streams)
+    {
+        stream->Stop();
+        EXPECT_GE(stream->Closed(), 1) << stream->Failure();
+        EXPECT_EQ("", stream->Failure());
+    }
+}
+
 TEST_F(WebServerTest, AClientThatDoesNotReadDoesNotDelayAStop)
 {
     WriteFile(web / "large.bin", std::string(8 * 1024 * 1024, 'x'));

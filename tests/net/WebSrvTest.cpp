@@ -663,9 +663,27 @@ public:
     CTcpSocket& Open(const std::string& bytes)
     {
         CTcpSocket& peer = Connect(bytes);
-        EXPECT_EQ(1, WebSrv_Poll(server, 5000));
-        EXPECT_EQ(nullptr, WebSrv_Accept(server));
+        EXPECT_EQ(nullptr, Take());
         return peer;
+    }
+    // Waits for something to do, then lets the server read all that waits
+    // (an inbox of each connection a pass) at the same time on its clock:
+    // the request handed out, or none.
+    WebSrvClient* Take()
+    {
+        EXPECT_EQ(1, WebSrv_Poll(server, 5000));
+        for (int pass = 0; pass < 64; ++pass)
+        {
+            if (WebSrvClient* client = WebSrv_Accept(server))
+            {
+                return client;
+            }
+            if (WebSrv_Poll(server, 0) != 1)
+            {
+                break;
+            }
+        }
+        return nullptr;
     }
     static void Send(CTcpSocket& peer, const std::string& bytes)
     {
@@ -839,8 +857,7 @@ TEST(WebSrvHeld, ConnectionsEndAtTheIdleTimeOrWhenThePeerEnds)
         {
             peer.ShutdownSend();
         }
-        ASSERT_EQ(1, WebSrv_Poll(held.server, 5000)) << c.name;
-        WebSrvClient* client = WebSrv_Accept(held.server);
+        WebSrvClient* client = held.Take();
         TEnd end = c.atOnce;
         if (c.atOnce == kHeld)
         {
@@ -881,8 +898,7 @@ TEST(WebSrvHeld, ARequestThatTricklesEndsAtTheRequestTimeOut)
         held.nowMs += step;
         elapsed += step;
         CHeldServer::Send(peer, more);
-        ASSERT_EQ(1, WebSrv_Poll(held.server, 5000));
-        EXPECT_EQ(nullptr, WebSrv_Accept(held.server));
+        EXPECT_EQ(nullptr, held.Take());
         if (elapsed < kWebSrvRequestTimeoutMs)
         {
             EXPECT_TRUE(StillOpen(peer)) << elapsed << " ms: each byte came within the idle time";
@@ -904,8 +920,7 @@ TEST(WebSrvHeld, TheBoundClosesTheConnectionSilentTheLongest)
     // The first one speaks, so the second is now the one silent the longest.
     held.nowMs += 10;
     CHeldServer::Send(*held.peers[0], "GET /slow");
-    ASSERT_EQ(1, WebSrv_Poll(held.server, 5000));
-    EXPECT_EQ(nullptr, WebSrv_Accept(held.server));
+    EXPECT_EQ(nullptr, held.Take());
 
     held.nowMs += 10;
     held.Open("");
@@ -926,4 +941,112 @@ TEST(WebSrvHeld, TheBoundClosesTheConnectionSilentTheLongest)
     EXPECT_EQ("", UntilClosed(*held.peers[2]));
     EXPECT_TRUE(StillOpen(*held.peers[0]));
     EXPECT_TRUE(StillOpen(*held.peers[3]));
+}
+
+namespace
+{
+// Polls and accepts until the first held connection is handed out or
+// closed: the client, or none when it was closed (or nothing happened
+// within a bound).
+WebSrvClient* Settled(CHeldServer& held)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do
+    {
+        WebSrv_Poll(held.server, 50);
+        if (WebSrvClient* client = WebSrv_Accept(held.server))
+        {
+            return client;
+        }
+    } while (std::chrono::steady_clock::now() < deadline && held.server->clientCount > 0);
+    return nullptr;
+}
+
+// Lines of one space (ignored header lines) of the given bytes in all.
+std::string Padding(size_t bytes)
+{
+    std::string padding(bytes % 3, ' ');
+    for (size_t i = 0; i < bytes / 3; ++i)
+    {
+        padding += " \r\n";
+    }
+    return padding;
+}
+} // namespace
+
+// Every byte of the request line and headers counts toward their bound,
+// the carriage returns that the lines drop and the line ends included: a
+// stream of carriage returns or of empty padding is refused like any
+// oversize header, and a request just within the bound is read.
+TEST(WebSrvHeld, CarriageReturnsAndLineEndsCountTowardTheHeaderBound)
+{
+    const std::string requestLine = "GET /pbButtonsData.xml HTTP/1.0\r\n";
+    const size_t fill = static_cast<size_t>(kWebSrvMaxHeaders) - requestLine.size();
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool refused;
+    };
+    const Case cases[] = {
+        // Refused at its last byte, so nothing it sent is left unread.
+        {"carriage returns, one over the bound", requestLine + std::string(fill + 1, '\r'), true},
+        {"carriage returns inside a header, one over the bound",
+         requestLine + "Host: " + std::string(fill - 6 + 1, '\r'), true},
+        {"padding lines, one over the bound", requestLine + Padding(fill + 1), true},
+        {"carriage returns, then the end at the bound", requestLine + std::string(fill - 1, '\r') + "\n",
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        CHeldServer held;
+        CTcpSocket& peer = held.Connect(c.bytes);
+        WebSrvClient* client = Settled(held);
+        if (c.refused)
+        {
+            EXPECT_EQ(nullptr, client) << c.name;
+            EXPECT_EQ(0, held.server->clientCount) << c.name;
+            EXPECT_EQ("HTTP/1.0 400 Bad Request\r\n", UntilClosed(peer)) << c.name;
+            continue;
+        }
+        ASSERT_NE(nullptr, client) << c.name;
+        EXPECT_EQ("pbButtonsData.xml", Text(client->request.file)) << c.name;
+        WebSrv_CloseClient(held.server, client);
+    }
+}
+
+// A connection with much to read gives up one inbox a pass: the request
+// that waits whole behind it is handed out at once, and the long one is
+// read on at the next passes.
+TEST(WebSrvHeld, APassReadsAtMostAnInboxOfAConnection)
+{
+    CHeldServer held;
+    std::string headers = "GET /long.html HTTP/1.0\r\n";
+    while (headers.size() < 3 * static_cast<size_t>(kWebSrvInboxSize))
+    {
+        headers += "X-Padding: " + std::string(1000, 'p') + "\r\n";
+    }
+    CTcpSocket& longPeer = held.Connect(headers);
+    held.Connect("GET /ready.html HTTP/1.0\r\n\r\n");
+    WebSrvClient* ready = nullptr;
+    long passes = 0;
+    while (!ready && passes < 100)
+    {
+        WebSrv_Poll(held.server, 50);
+        ready = WebSrv_Accept(held.server);
+        ++passes;
+    }
+    ASSERT_NE(nullptr, ready);
+    EXPECT_EQ("ready.html", Text(ready->request.file));
+    ASSERT_EQ(2, held.server->clientCount);
+    const WebSrvClient* longClient = held.server->clients[0];
+    EXPECT_EQ(kWebSrvReadingHeaders, longClient->state);
+    EXPECT_LE(longClient->headerBytes, passes * kWebSrvInboxSize) << passes << " passes";
+    WebSrv_CloseClient(held.server, ready);
+
+    CHeldServer::Send(longPeer, "\r\n");
+    WebSrvClient* client = Settled(held);
+    ASSERT_NE(nullptr, client);
+    EXPECT_EQ("long.html", Text(client->request.file));
+    WebSrv_CloseClient(held.server, client);
 }
