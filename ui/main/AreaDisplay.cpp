@@ -298,7 +298,23 @@ void CAreaDisplay::OnTick(float seconds)
     }
     if (GetCurrent() == kWindowBoot)
     {
+        // A view button of the right menu held down now was pressed on the
+        // boot view: the view it opens comes when it is let go. Leaving the
+        // boot view under it would change the window in the middle of the
+        // press, which lets the press go without its view, so the boot view
+        // waits for the release, which takes its place anyway.
+        if (m_menuRight->GetPressedZone() != 0)
+        {
+            return;
+        }
         Pop();
+    }
+    else if (Holds(kWindowBoot))
+    {
+        // A window opened over the boot view (the power panel, while the
+        // left menu's power zone is held) goes back to it when it closes:
+        // the boot view goes then.
+        return;
     }
     m_bootFinished = false;
     m_bootTimer += seconds;

@@ -2,6 +2,8 @@
 
 #include "ui/widgets/Window.h"
 
+#include <algorithm>
+
 CWindowStack::CWindowStack(CArea* parent) : CArea(parent)
 {
     SetName("CWindowStack");
@@ -24,6 +26,11 @@ void CWindowStack::Push(int32_t window)
         m_stack.pop_front();
     }
     ShowWindow();
+}
+
+bool CWindowStack::Holds(int32_t window) const
+{
+    return std::find(m_stack.begin(), m_stack.end(), window) != m_stack.end();
 }
 
 void CWindowStack::Pop()

@@ -36,6 +36,8 @@ public:
     // Back for the target 13, else on to the target.
     void Navigate(CWindow* window);
     size_t GetDepth() const { return m_stack.size(); }
+    // Whether the id is anywhere on the stack.
+    bool Holds(int32_t window) const;
 
     // The callback the host hands its views; the context is the stack.
     static void OnNavigate(void* context, CWindow* window);

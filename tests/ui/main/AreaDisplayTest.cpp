@@ -187,3 +187,68 @@ TEST(AreaViewBoot, VersionAndOneLinePerItem)
     ASSERT_EQ(1u, boot->GetItemLabels().size());
     EXPECT_EQ(labels[0], boot->GetItemLabels()[0]->GetText());
 }
+
+// A view button of the right menu pressed just as the boot view leaves
+// opens its view, wherever the leaving tick falls in the press: the first
+// touch of a desk that has just started is never lost.
+TEST(AreaDisplay, AViewButtonPressedAsTheBootViewLeavesOpensItsView)
+{
+    struct Case
+    {
+        const char* name;
+        int ticksBeforeDown; // after the boot, of the eleven that leave it
+        int ticksHeld;       // between the press and the release
+    };
+    const Case cases[] = {
+        {"pressed and let go before it leaves", 9, 0},
+        {"pressed before it leaves, let go after", 10, 1},
+        {"pressed long before, held past it", 2, 20},
+        {"pressed and let go after it left", 11, 0},
+    };
+    for (int zone : {1, 5})
+    {
+        for (const Case& c : cases)
+        {
+            SMainScreen screen;
+            CAreaDisplay* display = screen.root->GetDisplay();
+            const CAreaMenuRight* menu = display->GetMenuRight();
+            const CRect rect = menu->GetZone(zone);
+            const CPoint point =
+                SMainScreen::At(menu, rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() / 2);
+            FinishBoot(screen.bench);
+            screen.ui.Ticks(c.ticksBeforeDown);
+            screen.ui.MouseDown(point.x, point.y);
+            screen.ui.Ticks(c.ticksHeld);
+            screen.ui.MouseUp(point.x, point.y);
+            screen.ui.Ticks(12);
+            const int window = CAreaMenuRight::kZoneWindows[zone - 1];
+            EXPECT_EQ(window, display->GetCurrent()) << c.name << ", zone " << zone;
+            EXPECT_EQ(1u, display->GetDepth()) << c.name << ", zone " << zone;
+            EXPECT_EQ(std::vector<int>{window}, VisibleWindows(display)) << c.name << ", zone " << zone;
+            EXPECT_EQ(nullptr, display->GetBootView()) << c.name << ", zone " << zone;
+        }
+    }
+}
+
+// The left menu's power zone shows the power panel while it is held. Held
+// as the boot view's time to leave comes, the panel closes back onto the
+// boot view, which leaves then instead of staying for good.
+TEST(AreaDisplay, ThePowerPanelHeldAsTheBootViewLeavesClosesOntoTheHomeView)
+{
+    SMainScreen screen;
+    CAreaDisplay* display = screen.root->GetDisplay();
+    const CAreaMenuLeft* menu = display->GetMenuLeft();
+    const CRect rect = menu->GetZone(6);
+    const CPoint point =
+        SMainScreen::At(menu, rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() / 2);
+    FinishBoot(screen.bench);
+    screen.ui.Ticks(10);
+    screen.ui.MouseDown(point.x, point.y);
+    EXPECT_EQ(12, display->GetCurrent());
+    screen.ui.Ticks(3);
+    screen.ui.MouseUp(point.x, point.y);
+    screen.ui.Ticks(2);
+    EXPECT_EQ(13, display->GetCurrent());
+    EXPECT_EQ(nullptr, display->GetBootView());
+    EXPECT_EQ(std::vector<int>{13}, VisibleWindows(display));
+}
