@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes the README's screenshots: runs the operator's day (tests_day), whose
-# tour step leaves tour-*.png in the build folder's blackbox/ folder, and
+# tour step leaves tour-*.png in the build folder's
+# blackbox/OperatorDay.TourOfTheWindows/ folder, and
 # copies those that exist into docs/screenshots/ as XGA PNGs. The day runs
 # the real program on a virtual display inside network namespaces of its
 # own, so it needs root, Xvfb and xdotool, and ImageMagick's convert here.
@@ -23,7 +24,7 @@ if [ -n "$missing" ]; then
   exit 1
 fi
 
-SHOTS="$BUILD/tests/blackbox"
+SHOTS="$BUILD/tests/blackbox/OperatorDay.TourOfTheWindows"
 OUT="$ROOT/docs/screenshots"
 for name in $TOUR; do
   rm -f "$SHOTS/tour-$name.png"

@@ -16,7 +16,7 @@
 // A cue list built by touch in the cue list editor of the real program,
 // played from fader 1, then taken away by the left menu's Undo while its
 // editor shows it. Every step waits for the screen (or the Art-Net output)
-// to show its effect and leaves a screenshot (blackbox/cue-list-editor-*.png
+// to show its effect and leaves a screenshot (blackbox/<test>/cue-list-editor-*.png
 // in the build folder).
 namespace
 {

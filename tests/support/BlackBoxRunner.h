@@ -53,6 +53,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -478,9 +479,9 @@ public:
     }
 
     // The whole display, read over the test's own connection to it. The
-    // picture is also kept as <test program folder>/blackbox/<name>.png for
-    // a look; a wait that takes the same picture again and again writes it
-    // once.
+    // picture is also kept as <test program folder>/blackbox/<test>/<name>.png
+    // for a look; a wait that takes the same picture again and again writes
+    // it once.
     CKelmarImage Screenshot(const std::string& name = "screenshot")
     {
         CKelmarImage image;
@@ -569,6 +570,31 @@ public:
         return Start();
     }
 
+    // Where the pictures of the running test are kept: a folder of its own,
+    // <test program folder>/blackbox/<suite>.<test>, so that a later test
+    // never overwrites what a failed one showed. It is emptied when the test
+    // keeps its first picture in this process, so it holds one run's only.
+    static boost::filesystem::path KeptFolder()
+    {
+        const boost::filesystem::path root = GoldenOutputFolder().parent_path() / "blackbox";
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (!test)
+        {
+            return root;
+        }
+        const boost::filesystem::path folder =
+            root / (std::string(test->test_suite_name()) + "." + test->name());
+        static std::set<std::string> emptied;
+        if (emptied.insert(folder.string()).second)
+        {
+            boost::system::error_code ignored;
+            boost::filesystem::remove_all(folder, ignored);
+        }
+        boost::system::error_code ignored;
+        boost::filesystem::create_directories(folder, ignored);
+        return folder;
+    }
+
     // Polls the condition every 20 ms until it holds or the time is up.
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     {
@@ -655,7 +681,7 @@ private:
     // the same name never mixes with this one's.
     void Keep(const std::string& name, const CKelmarImage& image)
     {
-        const boost::filesystem::path folder = GoldenOutputFolder().parent_path() / "blackbox";
+        const boost::filesystem::path folder = KeptFolder();
         const boost::filesystem::path kept = folder / (name + ".png");
         const boost::filesystem::path part = folder / (name + ".png." + std::to_string(getpid()) + ".part");
         boost::system::error_code error;

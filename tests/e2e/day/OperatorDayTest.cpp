@@ -23,7 +23,8 @@
 // An operator's day on the real program, from a fresh HOME: start, patch,
 // and on. The steps run in order on one started program (this test program
 // runs whole, never test by test); a failed step names itself, and every
-// step leaves a screenshot (blackbox/day-<step>.png in the build folder).
+// step leaves a screenshot (blackbox/OperatorDay.<step>/day-<step>.png in
+// the build folder).
 namespace
 {
 // XGA, sounds, keyboard, update and data checks off, Art-Net on universe 0,
@@ -437,12 +438,12 @@ bool SettledFrame(CBlackBox& box, const std::function<bool(const uint8_t*)>& che
     {
         return ::testing::AssertionSuccess();
     }
-    const boost::filesystem::path folder = GoldenOutputFolder().parent_path() / "blackbox";
+    const boost::filesystem::path folder = CBlackBox::KeptFolder();
     before.SavePng((folder / (name + ".before.png")).string());
     after.SavePng((folder / (name + ".after.png")).string());
     return ::testing::AssertionFailure()
-           << name << ": " << differing << " pixels differ, the first at " << firstX << ", " << firstY
-           << " (blackbox/" << name << ".before/.after.png)";
+           << name << ": " << differing << " pixels differ, the first at " << firstX << ", " << firstY << " ("
+           << folder.string() << "/" << name << ".before/.after.png)";
 }
 
 // The patch, play and cue list editor screens, taken the same way before
@@ -1179,7 +1180,8 @@ TEST_F(OperatorDay, Step9RestartsOnDay1)
 }
 
 // A tour of every window on the day's show, for the README: each picture
-// is blackbox/tour-<window>.png in the build folder.
+// is blackbox/OperatorDay.TourOfTheWindows/tour-<window>.png in the build
+// folder.
 TEST_F(OperatorDay, TourOfTheWindows)
 {
     ASSERT_TRUE(Box().Start());
