@@ -7,6 +7,7 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 
 CAudioManager* g_audioManager = nullptr;
@@ -134,22 +135,27 @@ bool CAudioManager::OpenDevice()
         return true;
     }
     // The same slack as for the quiet time.
-    if (m_openFailed && m_failedSeconds < kRetrySeconds - 1e-4f)
+    if (m_openFailed && m_failedSeconds < m_retrySeconds - 1e-4)
     {
         return false;
     }
     std::string reason;
     if (!m_device->Open(reason))
     {
-        if (!m_openFailed)
+        if (m_openFailed)
+        {
+            m_retrySeconds = std::min(2.0f * m_retrySeconds, kLongestRetrySeconds);
+        }
+        else
         {
             // On standard output too, as the other start-up failures of SDL.
             std::printf("Mix_OpenAudio: %s\n", reason.c_str());
             std::fflush(stdout);
             LogMessage("AudioManager", "Mix_OpenAudio: " + reason);
+            m_retrySeconds = kRetrySeconds;
         }
         m_openFailed = true;
-        m_failedSeconds = 0.0f;
+        m_failedSeconds = 0.0;
         return false;
     }
     m_openFailed = false;

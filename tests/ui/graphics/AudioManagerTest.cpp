@@ -220,10 +220,32 @@ protected:
         manager->LoadFolder(temp.Path() / "audio");
         return manager;
     }
+    static constexpr int kTicksPerSecond = 20;
+
     // Quiet ticks of the interface, a hair less than the time that closes.
     static int TicksBeforeClosing()
     {
         return static_cast<int>(CAudioManager::kQuietSeconds / 0.05f + 0.5f) - 1;
+    }
+    // Presses at every tick until the device was asked the number of times
+    // more (or no try came in twice the longest wait): the ticks before each
+    // of those tries.
+    std::vector<int> TicksBetweenTries(CAudioManager& manager, size_t tries)
+    {
+        std::vector<int> gaps;
+        const int limit = 2 * kTicksPerSecond * static_cast<int>(CAudioManager::kLongestRetrySeconds);
+        for (int ticks = 1; gaps.size() < tries && ticks <= limit; ++ticks)
+        {
+            manager.Tick(0.05f);
+            const int opens = device.opens;
+            manager.Play("press");
+            if (device.opens > opens)
+            {
+                gaps.push_back(ticks);
+                ticks = 0;
+            }
+        }
+        return gaps;
     }
     // The manager's lines about a device that did not open.
     std::vector<std::string> Failures() const
@@ -369,9 +391,10 @@ TEST_F(AudioDeviceLifetime, AFailedOpenIsTriedAgainAtALaterSoundAfterAWhile)
     EXPECT_EQ(2, device.opens);
     EXPECT_TRUE(played.empty());
     EXPECT_EQ(1u, Failures().size()) << "a failure of the same streak stays quiet";
-    // The device is back: the first sound after the interval plays.
+    // The device is back: the first sound after the interval, twice as long
+    // after a second failure, plays.
     device.refuses = false;
-    for (int i = 0; i < ticksOfRetry - 1; ++i)
+    for (int i = 0; i < 2 * ticksOfRetry - 1; ++i)
     {
         manager->Tick(0.05f);
     }
@@ -398,6 +421,39 @@ TEST_F(AudioDeviceLifetime, AFailedOpenIsTriedAgainAtALaterSoundAfterAWhile)
     manager->Play("press");
     EXPECT_EQ(4, device.opens);
     EXPECT_EQ(1u, played.size());
+}
+
+TEST_F(AudioDeviceLifetime, TheWaitBeforeTheNextTryDoublesWithEachFailureUpToAMinute)
+{
+    device.refuses = true;
+    std::unique_ptr<CAudioManager> manager = Manager(true);
+    manager->Play("press");
+    ASSERT_EQ(1, device.opens);
+    // Seconds of ticks from each failure to the next try.
+    const std::vector<int> waits = {3, 6, 12, 24, 48, 60, 60, 60};
+    std::vector<int> ticks;
+    for (int seconds : waits)
+    {
+        ticks.push_back(seconds * kTicksPerSecond);
+    }
+    EXPECT_EQ(ticks, TicksBetweenTries(*manager, waits.size()));
+    EXPECT_EQ(1u, Failures().size());
+    // A device that comes back just after a failure is heard at the next
+    // try, within a minute.
+    device.refuses = false;
+    EXPECT_EQ((std::vector<int>{60 * kTicksPerSecond}), TicksBetweenTries(*manager, 1));
+    EXPECT_TRUE(manager->IsDeviceOpen());
+    EXPECT_EQ(1u, played.size());
+    // The success starts the next run of failures at the shortest wait.
+    for (int i = 0; i <= TicksBeforeClosing(); ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    ASSERT_FALSE(manager->IsDeviceOpen());
+    device.refuses = true;
+    manager->Play("press");
+    EXPECT_EQ((std::vector<int>{3 * kTicksPerSecond, 6 * kTicksPerSecond}), TicksBetweenTries(*manager, 2));
+    EXPECT_EQ(2u, Failures().size());
 }
 
 TEST_F(AudioDeviceLifetime, TheManagerStopsAndClosesTheDeviceItOpenedWhenItGoes)
