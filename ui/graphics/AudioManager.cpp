@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 CAudioManager* g_audioManager = nullptr;
 
@@ -140,7 +141,8 @@ bool CAudioManager::OpenDevice()
         return false;
     }
     std::string reason;
-    if (!m_device->Open(reason))
+    std::vector<std::string> driverLines;
+    if (!m_device->Open(reason, driverLines))
     {
         if (m_openFailed)
         {
@@ -148,7 +150,15 @@ bool CAudioManager::OpenDevice()
         }
         else
         {
-            // On standard output too, as the other start-up failures of SDL.
+            // The driver's lines go where the driver itself would have put
+            // them, but once a run instead of at every try; then SDL's
+            // reason, on standard output too, as the other start-up
+            // failures of SDL.
+            for (const std::string& line : driverLines)
+            {
+                std::fprintf(stderr, "%s\n", line.c_str());
+                LogMessage("AudioManager", line);
+            }
             std::printf("Mix_OpenAudio: %s\n", reason.c_str());
             std::fflush(stdout);
             LogMessage("AudioManager", "Mix_OpenAudio: " + reason);
@@ -157,6 +167,12 @@ bool CAudioManager::OpenDevice()
         m_openFailed = true;
         m_failedSeconds = 0.0;
         return false;
+    }
+    // A device that opens and still had something to say: the log keeps it,
+    // off the terminal.
+    for (const std::string& line : driverLines)
+    {
+        LogMessage("AudioManager", line);
     }
     m_openFailed = false;
     m_open = true;

@@ -27,7 +27,8 @@ struct Mix_Chunk;
 // kLongestRetrySeconds: a card that comes back (or a sound server that
 // starts late) is heard again within a minute, and a missing one costs a
 // press no more than one attempt in a while. The first failure of a run of
-// them is logged, the rest of the run stays quiet.
+// them is logged with what the sound driver said, the rest of the run
+// stays quiet, on the terminal as in the log.
 //
 // The screen core creates the one manager when it starts and deletes it
 // when it stops; widgets reach it through g_audioManager and play nothing

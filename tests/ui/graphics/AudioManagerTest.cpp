@@ -4,6 +4,7 @@
 #include "support/CapturedLog.h"
 #include "support/TempFolder.h"
 #include "tools/resgen/Sounds.h"
+#include "ui/graphics/MixerDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <string>
@@ -19,6 +21,17 @@
 namespace
 {
 namespace fs = boost::filesystem;
+
+// How often the fragment stands in the text.
+int Occurrences(const std::string& text, const std::string& fragment)
+{
+    int count = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+    {
+        ++count;
+    }
+    return count;
+}
 
 // SDL_mixer decodes only while the mixer is open: each test opens it (the
 // tests run with SDL's dummy audio driver) and closes it after the manager
@@ -150,6 +163,8 @@ struct SDeviceLog
     bool open = false;
     bool playing = false;
     bool refuses = false;
+    // What the driver says at each refused open.
+    std::vector<std::string> driverLines;
     std::vector<std::string> decoded;
 };
 
@@ -157,13 +172,14 @@ class CCountingDevice : public CAudioDevice
 {
 public:
     explicit CCountingDevice(SDeviceLog* log) : m_log(log) {}
-    bool Open(std::string& reason) override
+    bool Open(std::string& reason, std::vector<std::string>& driverLines) override
     {
         ++m_log->opens;
         m_log->open = !m_log->refuses;
         if (!m_log->open)
         {
             reason = "no such device";
+            driverLines = m_log->driverLines;
         }
         return m_log->open;
     }
@@ -456,6 +472,45 @@ TEST_F(AudioDeviceLifetime, TheWaitBeforeTheNextTryDoublesWithEachFailureUpToAMi
     EXPECT_EQ(2u, Failures().size());
 }
 
+TEST_F(AudioDeviceLifetime, TheDriversLinesOfARunOfFailuresAreLoggedOnceAndShownAtMostOnce)
+{
+    device.driverLines = {"ALSA lib confmisc.c:855:(parse_card) cannot find card '0'",
+                          "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default"};
+    std::unique_ptr<CAudioManager> manager = Manager(true);
+    // Two runs of ten failed presses, each press after the longest wait so
+    // that every one asks the device, with a success between them.
+    for (int run = 1; run <= 2; ++run)
+    {
+        device.refuses = true;
+        const int opens = device.opens;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        for (int press = 0; press < 10; ++press)
+        {
+            manager->Tick(CAudioManager::kLongestRetrySeconds);
+            manager->Play("press");
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(opens + 10, device.opens);
+        const std::vector<std::string> logged = log.Texts("AudioManager");
+        for (const std::string& line : device.driverLines)
+        {
+            EXPECT_EQ(run, std::count(logged.begin(), logged.end(), line)) << "run " << run << ": " << line;
+            EXPECT_GE(1, Occurrences(out + err, line)) << "run " << run << ": " << line;
+        }
+        EXPECT_EQ(1, Occurrences(out, "Mix_OpenAudio: no such device")) << "run " << run;
+        EXPECT_EQ(static_cast<size_t>(run), Failures().size());
+        // The device is back, then quiet closes it again.
+        device.refuses = false;
+        manager->Tick(CAudioManager::kLongestRetrySeconds);
+        manager->Play("press");
+        ASSERT_TRUE(manager->IsDeviceOpen());
+        manager->Tick(CAudioManager::kQuietSeconds);
+        ASSERT_FALSE(manager->IsDeviceOpen());
+    }
+}
+
 TEST_F(AudioDeviceLifetime, TheManagerStopsAndClosesTheDeviceItOpenedWhenItGoes)
 {
     {
@@ -610,4 +665,39 @@ TEST(AudioAlsaMessages, AChattyDriverIsKeptToSoManyLines)
         EXPECT_NE(std::string::npos, lines.back().find(test.last)) << lines.back();
         EXPECT_TRUE(alsa.Take().empty()) << "taken lines are gone, and so is their count";
     }
+}
+
+// SDL's ALSA driver at a PCM that cannot open: each attempt hands back what
+// ALSA said, and the terminal sees none of it.
+TEST(AudioMixerDevice, AFailedOpenOnAlsaHandsBackTheDriversLinesAndWritesNothing)
+{
+    if (!AlsaIsLoaded())
+    {
+        GTEST_SKIP() << kWithoutAlsa;
+    }
+    ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "another test left SDL's audio started";
+    CScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    CScopedEnv pcm("AUDIODEV", kUnknownPcm);
+    CMixerDevice device;
+    const int attempts = 3;
+    std::vector<bool> opened;
+    std::vector<std::string> reasons(attempts);
+    std::vector<std::vector<std::string>> lines(attempts);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < attempts; ++i)
+    {
+        opened.push_back(device.Open(reasons[i], lines[i]));
+    }
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    for (int i = 0; i < attempts; ++i)
+    {
+        EXPECT_FALSE(opened[i]) << "attempt " << i;
+        EXPECT_EQ("No available audio device", reasons[i]) << "attempt " << i;
+        EXPECT_EQ(1,
+                  std::count_if(lines[i].begin(), lines[i].end(),
+                                [](const std::string& line)
+                                { return line.find("Unknown PCM tavrik_no_such_pcm") != std::string::npos; }))
+            << "attempt " << i;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
