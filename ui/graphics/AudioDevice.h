@@ -3,6 +3,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -17,8 +18,11 @@ public:
     virtual ~CAudioDevice() = default;
 
     // True when the device is open afterwards; otherwise reason says why, in
-    // the audio library's words.
-    virtual bool Open(std::string& reason) = 0;
+    // the audio library's words. driverLines gets what the sound driver
+    // under it said during this attempt (on a machine without a card, ALSA's
+    // lines of why), which would otherwise go to standard error at every
+    // attempt: the caller decides where they go, and how often.
+    virtual bool Open(std::string& reason, std::vector<std::string>& driverLines) = 0;
     // Stops what plays and closes what Open opened.
     virtual void Close() = 0;
     // Whether sounds can be decoded and played now (the mixer may have been

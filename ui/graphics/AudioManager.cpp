@@ -7,7 +7,9 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 CAudioManager* g_audioManager = nullptr;
 
@@ -134,23 +136,43 @@ bool CAudioManager::OpenDevice()
         return true;
     }
     // The same slack as for the quiet time.
-    if (m_openFailed && m_failedSeconds < kRetrySeconds - 1e-4f)
+    if (m_openFailed && m_failedSeconds < m_retrySeconds - 1e-4)
     {
         return false;
     }
     std::string reason;
-    if (!m_device->Open(reason))
+    std::vector<std::string> driverLines;
+    if (!m_device->Open(reason, driverLines))
     {
-        if (!m_openFailed)
+        if (m_openFailed)
         {
-            // On standard output too, as the other start-up failures of SDL.
+            m_retrySeconds = std::min(2.0f * m_retrySeconds, kLongestRetrySeconds);
+        }
+        else
+        {
+            // The driver's lines go where the driver itself would have put
+            // them, but once a run instead of at every try; then SDL's
+            // reason, on standard output too, as the other start-up
+            // failures of SDL.
+            for (const std::string& line : driverLines)
+            {
+                std::fprintf(stderr, "%s\n", line.c_str());
+                LogMessage("AudioManager", line);
+            }
             std::printf("Mix_OpenAudio: %s\n", reason.c_str());
             std::fflush(stdout);
             LogMessage("AudioManager", "Mix_OpenAudio: " + reason);
+            m_retrySeconds = kRetrySeconds;
         }
         m_openFailed = true;
-        m_failedSeconds = 0.0f;
+        m_failedSeconds = 0.0;
         return false;
+    }
+    // A device that opens and still had something to say: the log keeps it,
+    // off the terminal.
+    for (const std::string& line : driverLines)
+    {
+        LogMessage("AudioManager", line);
     }
     m_openFailed = false;
     m_open = true;

@@ -22,11 +22,13 @@ struct Mix_Chunk;
 // opens it (and plays at once, in the same call), and it closes once
 // nothing has played for kQuietSeconds of ticks, or when sounds are
 // switched off. A device that failed to open is tried again by a later
-// sound, once kRetrySeconds of ticks have passed since the failure: a
-// card that comes back (or a sound server that starts late) is heard
-// again, and a missing one costs a press no more than one attempt in a
-// while. The first failure of a run of them is logged, the rest of the run
-// stays quiet.
+// sound, once kRetrySeconds of ticks have passed since the failure, and
+// each further failure of the run doubles the wait up to
+// kLongestRetrySeconds: a card that comes back (or a sound server that
+// starts late) is heard again within a minute, and a missing one costs a
+// press no more than one attempt in a while. The first failure of a run of
+// them is logged with what the sound driver said, the rest of the run
+// stays quiet, on the terminal as in the log.
 //
 // The screen core creates the one manager when it starts and deletes it
 // when it stops; widgets reach it through g_audioManager and play nothing
@@ -40,6 +42,7 @@ public:
 
     static constexpr float kQuietSeconds = 5.0f;
     static constexpr float kRetrySeconds = 3.0f;
+    static constexpr float kLongestRetrySeconds = 60.0f;
 
     // Without a device the sound card through SDL_mixer.
     explicit CAudioManager(bool enabled, std::unique_ptr<CAudioDevice> device = nullptr);
@@ -84,9 +87,14 @@ private:
     // The last open failed: a run of failures is logged once, at its start.
     bool m_openFailed = false;
     // Ticks while closed since the last failed open: the next sound tries
-    // again once it reaches kRetrySeconds. Only that comparison reads it, so
-    // it also runs on while nothing failed.
-    float m_failedSeconds = 0.0f;
+    // again once it reaches m_retrySeconds. Only that comparison reads it,
+    // so it also runs on while nothing failed. A double, as a float sum of a
+    // minute of tick lengths drifts by more than a tick's slack.
+    double m_failedSeconds = 0.0;
+    // The wait after the last failure: kRetrySeconds after the first of a
+    // run, twice the one before after each further one, up to
+    // kLongestRetrySeconds.
+    float m_retrySeconds = kRetrySeconds;
     bool m_decoded = false;
     float m_quietSeconds = 0.0f;
     Player m_player;

@@ -1,5 +1,7 @@
 #include "ui/graphics/MixerDevice.h"
 
+#include "platform/AlsaMessages.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -16,12 +18,20 @@ bool CMixerDevice::IsMixerOpen()
     return Mix_QuerySpec(&frequency, &format, &channels) > 0;
 }
 
-bool CMixerDevice::Open(std::string& reason)
+bool CMixerDevice::Open(std::string& reason, std::vector<std::string>& driverLines)
 {
     if (m_open)
     {
         return true;
     }
+    CAlsaMessages alsa;
+    const bool opened = OpenMixer(reason);
+    driverLines = alsa.Take();
+    return opened;
+}
+
+bool CMixerDevice::OpenMixer(std::string& reason)
+{
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) == -1)
     {
         reason = SDL_GetError();

@@ -3,7 +3,8 @@
 #include "ui/graphics/AudioDevice.h"
 
 // The sound card through SDL_mixer: CD quality, 16-bit little-endian
-// stereo, two sounds at a time.
+// stereo, two sounds at a time. What ALSA says while it opens comes back
+// from Open instead of going to standard error.
 class CMixerDevice : public CAudioDevice
 {
 public:
@@ -12,7 +13,7 @@ public:
     CMixerDevice(const CMixerDevice&) = delete;
     CMixerDevice& operator=(const CMixerDevice&) = delete;
 
-    bool Open(std::string& reason) override;
+    bool Open(std::string& reason, std::vector<std::string>& driverLines) override;
     void Close() override;
     bool IsOpen() const override { return IsMixerOpen(); }
     bool IsPlaying() const override;
@@ -23,5 +24,8 @@ public:
     static bool IsMixerOpen();
 
 private:
+    // Open without the driver's lines.
+    bool OpenMixer(std::string& reason);
+
     bool m_open = false;
 };

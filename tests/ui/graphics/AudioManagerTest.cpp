@@ -1,21 +1,37 @@
 #include "ui/graphics/AudioManager.h"
 
+#include "platform/AlsaMessages.h"
 #include "support/CapturedLog.h"
 #include "support/TempFolder.h"
 #include "tools/resgen/Sounds.h"
+#include "ui/graphics/MixerDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
+#include <algorithm>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace
 {
 namespace fs = boost::filesystem;
+
+// How often the fragment stands in the text.
+int Occurrences(const std::string& text, const std::string& fragment)
+{
+    int count = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+    {
+        ++count;
+    }
+    return count;
+}
 
 // SDL_mixer decodes only while the mixer is open: each test opens it (the
 // tests run with SDL's dummy audio driver) and closes it after the manager
@@ -147,6 +163,8 @@ struct SDeviceLog
     bool open = false;
     bool playing = false;
     bool refuses = false;
+    // What the driver says at each refused open.
+    std::vector<std::string> driverLines;
     std::vector<std::string> decoded;
 };
 
@@ -154,13 +172,14 @@ class CCountingDevice : public CAudioDevice
 {
 public:
     explicit CCountingDevice(SDeviceLog* log) : m_log(log) {}
-    bool Open(std::string& reason) override
+    bool Open(std::string& reason, std::vector<std::string>& driverLines) override
     {
         ++m_log->opens;
         m_log->open = !m_log->refuses;
         if (!m_log->open)
         {
             reason = "no such device";
+            driverLines = m_log->driverLines;
         }
         return m_log->open;
     }
@@ -217,10 +236,32 @@ protected:
         manager->LoadFolder(temp.Path() / "audio");
         return manager;
     }
+    static constexpr int kTicksPerSecond = 20;
+
     // Quiet ticks of the interface, a hair less than the time that closes.
     static int TicksBeforeClosing()
     {
         return static_cast<int>(CAudioManager::kQuietSeconds / 0.05f + 0.5f) - 1;
+    }
+    // Presses at every tick until the device was asked the number of times
+    // more (or no try came in twice the longest wait): the ticks before each
+    // of those tries.
+    std::vector<int> TicksBetweenTries(CAudioManager& manager, size_t tries)
+    {
+        std::vector<int> gaps;
+        const int limit = 2 * kTicksPerSecond * static_cast<int>(CAudioManager::kLongestRetrySeconds);
+        for (int ticks = 1; gaps.size() < tries && ticks <= limit; ++ticks)
+        {
+            manager.Tick(0.05f);
+            const int opens = device.opens;
+            manager.Play("press");
+            if (device.opens > opens)
+            {
+                gaps.push_back(ticks);
+                ticks = 0;
+            }
+        }
+        return gaps;
     }
     // The manager's lines about a device that did not open.
     std::vector<std::string> Failures() const
@@ -366,9 +407,10 @@ TEST_F(AudioDeviceLifetime, AFailedOpenIsTriedAgainAtALaterSoundAfterAWhile)
     EXPECT_EQ(2, device.opens);
     EXPECT_TRUE(played.empty());
     EXPECT_EQ(1u, Failures().size()) << "a failure of the same streak stays quiet";
-    // The device is back: the first sound after the interval plays.
+    // The device is back: the first sound after the interval, twice as long
+    // after a second failure, plays.
     device.refuses = false;
-    for (int i = 0; i < ticksOfRetry - 1; ++i)
+    for (int i = 0; i < 2 * ticksOfRetry - 1; ++i)
     {
         manager->Tick(0.05f);
     }
@@ -395,6 +437,78 @@ TEST_F(AudioDeviceLifetime, AFailedOpenIsTriedAgainAtALaterSoundAfterAWhile)
     manager->Play("press");
     EXPECT_EQ(4, device.opens);
     EXPECT_EQ(1u, played.size());
+}
+
+TEST_F(AudioDeviceLifetime, TheWaitBeforeTheNextTryDoublesWithEachFailureUpToAMinute)
+{
+    device.refuses = true;
+    std::unique_ptr<CAudioManager> manager = Manager(true);
+    manager->Play("press");
+    ASSERT_EQ(1, device.opens);
+    // Seconds of ticks from each failure to the next try.
+    const std::vector<int> waits = {3, 6, 12, 24, 48, 60, 60, 60};
+    std::vector<int> ticks;
+    for (int seconds : waits)
+    {
+        ticks.push_back(seconds * kTicksPerSecond);
+    }
+    EXPECT_EQ(ticks, TicksBetweenTries(*manager, waits.size()));
+    EXPECT_EQ(1u, Failures().size());
+    // A device that comes back just after a failure is heard at the next
+    // try, within a minute.
+    device.refuses = false;
+    EXPECT_EQ((std::vector<int>{60 * kTicksPerSecond}), TicksBetweenTries(*manager, 1));
+    EXPECT_TRUE(manager->IsDeviceOpen());
+    EXPECT_EQ(1u, played.size());
+    // The success starts the next run of failures at the shortest wait.
+    for (int i = 0; i <= TicksBeforeClosing(); ++i)
+    {
+        manager->Tick(0.05f);
+    }
+    ASSERT_FALSE(manager->IsDeviceOpen());
+    device.refuses = true;
+    manager->Play("press");
+    EXPECT_EQ((std::vector<int>{3 * kTicksPerSecond, 6 * kTicksPerSecond}), TicksBetweenTries(*manager, 2));
+    EXPECT_EQ(2u, Failures().size());
+}
+
+TEST_F(AudioDeviceLifetime, TheDriversLinesOfARunOfFailuresAreLoggedOnceAndShownAtMostOnce)
+{
+    device.driverLines = {"ALSA lib confmisc.c:855:(parse_card) cannot find card '0'",
+                          "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default"};
+    std::unique_ptr<CAudioManager> manager = Manager(true);
+    // Two runs of ten failed presses, each press after the longest wait so
+    // that every one asks the device, with a success between them.
+    for (int run = 1; run <= 2; ++run)
+    {
+        device.refuses = true;
+        const int opens = device.opens;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        for (int press = 0; press < 10; ++press)
+        {
+            manager->Tick(CAudioManager::kLongestRetrySeconds);
+            manager->Play("press");
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(opens + 10, device.opens);
+        const std::vector<std::string> logged = log.Texts("AudioManager");
+        for (const std::string& line : device.driverLines)
+        {
+            EXPECT_EQ(run, std::count(logged.begin(), logged.end(), line)) << "run " << run << ": " << line;
+            EXPECT_GE(1, Occurrences(out + err, line)) << "run " << run << ": " << line;
+        }
+        EXPECT_EQ(1, Occurrences(out, "Mix_OpenAudio: no such device")) << "run " << run;
+        EXPECT_EQ(static_cast<size_t>(run), Failures().size());
+        // The device is back, then quiet closes it again.
+        device.refuses = false;
+        manager->Tick(CAudioManager::kLongestRetrySeconds);
+        manager->Play("press");
+        ASSERT_TRUE(manager->IsDeviceOpen());
+        manager->Tick(CAudioManager::kQuietSeconds);
+        ASSERT_FALSE(manager->IsDeviceOpen());
+    }
 }
 
 TEST_F(AudioDeviceLifetime, TheManagerStopsAndClosesTheDeviceItOpenedWhenItGoes)
@@ -442,5 +556,148 @@ TEST(AudioMixerDevice, AnOpenThatFoundNoDriverIsTriedAfreshLater)
         EXPECT_NE(nullptr, manager.FindSound("press")->GetChunk());
     }
     EXPECT_EQ(0, Mix_QuerySpec(nullptr, nullptr, nullptr));
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+namespace
+{
+// A PCM no ALSA configuration has: opening it makes ALSA complain
+// "Unknown PCM tavrik_no_such_pcm" through its error handler, on any
+// machine, with or without a card.
+const char* const kUnknownPcm = "tavrik_no_such_pcm";
+
+// The ALSA that SDL loaded; null when there is none. The reference is
+// returned with dlclose.
+void* LoadedAlsa()
+{
+    return dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+}
+
+// Has the loaded ALSA open the unknown PCM (and close it, would it open).
+void OpenUnknownPcm()
+{
+    typedef int (*TPcmOpen)(void** pcm, const char* name, int stream, int mode);
+    typedef int (*TPcmClose)(void* pcm);
+    void* alsa = LoadedAlsa();
+    ASSERT_NE(nullptr, alsa);
+    const TPcmOpen open = reinterpret_cast<TPcmOpen>(dlsym(alsa, "snd_pcm_open"));
+    const TPcmClose close = reinterpret_cast<TPcmClose>(dlsym(alsa, "snd_pcm_close"));
+    ASSERT_NE(nullptr, open);
+    ASSERT_NE(nullptr, close);
+    void* pcm = nullptr;
+    // 0: SND_PCM_STREAM_PLAYBACK.
+    if (open(&pcm, kUnknownPcm, 0, 0) == 0)
+    {
+        close(pcm);
+    }
+    dlclose(alsa);
+}
+
+// Whether SDL loaded ALSA, which the tests of the real driver need.
+bool AlsaIsLoaded()
+{
+    void* alsa = LoadedAlsa();
+    if (alsa)
+    {
+        dlclose(alsa);
+    }
+    return alsa != nullptr;
+}
+const char* const kWithoutAlsa = "libasound is not loaded: this SDL opens no ALSA device";
+} // namespace
+
+// ALSA's own error handler writes to standard error: the hook takes its
+// lines instead while it lives, and after it writes them as ALSA would.
+TEST(AudioAlsaMessages, AlsasComplaintsComeToTheHookInsteadOfTheTerminal)
+{
+    if (!AlsaIsLoaded())
+    {
+        GTEST_SKIP() << kWithoutAlsa;
+    }
+    testing::internal::CaptureStderr();
+    bool hooked = false;
+    std::vector<std::string> lines;
+    {
+        CAlsaMessages alsa;
+        hooked = alsa.IsHooked();
+        OpenUnknownPcm();
+        lines = alsa.Take();
+    }
+    OpenUnknownPcm();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(hooked);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_TRUE(std::regex_match(
+        lines[0],
+        std::regex(R"(ALSA lib pcm\.c:[0-9]+:\(snd_pcm_open_noupdate\) Unknown PCM tavrik_no_such_pcm)")))
+        << lines[0];
+    EXPECT_EQ(lines[0] + "\n", err) << "only the complaint made after the hook went reaches the terminal";
+}
+
+TEST(AudioAlsaMessages, AChattyDriverIsKeptToSoManyLines)
+{
+    if (!AlsaIsLoaded())
+    {
+        GTEST_SKIP() << kWithoutAlsa;
+    }
+    const size_t most = CAlsaMessages::kMaxLines;
+    struct SCase
+    {
+        size_t complaints;
+        size_t lines;
+        std::string last;
+    };
+    const std::vector<SCase> cases = {
+        {1, 1, "Unknown PCM tavrik_no_such_pcm"},
+        {most, most, "Unknown PCM tavrik_no_such_pcm"},
+        {most + 8, most + 1, "ALSA lib: 8 more lines not kept"},
+    };
+    for (const SCase& test : cases)
+    {
+        CAlsaMessages alsa;
+        ASSERT_TRUE(alsa.IsHooked());
+        for (size_t i = 0; i < test.complaints; ++i)
+        {
+            OpenUnknownPcm();
+        }
+        const std::vector<std::string> lines = alsa.Take();
+        ASSERT_EQ(test.lines, lines.size()) << test.complaints << " complaints";
+        EXPECT_NE(std::string::npos, lines.back().find(test.last)) << lines.back();
+        EXPECT_TRUE(alsa.Take().empty()) << "taken lines are gone, and so is their count";
+    }
+}
+
+// SDL's ALSA driver at a PCM that cannot open: each attempt hands back what
+// ALSA said, and the terminal sees none of it.
+TEST(AudioMixerDevice, AFailedOpenOnAlsaHandsBackTheDriversLinesAndWritesNothing)
+{
+    if (!AlsaIsLoaded())
+    {
+        GTEST_SKIP() << kWithoutAlsa;
+    }
+    ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "another test left SDL's audio started";
+    CScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    CScopedEnv pcm("AUDIODEV", kUnknownPcm);
+    CMixerDevice device;
+    const int attempts = 3;
+    std::vector<bool> opened;
+    std::vector<std::string> reasons(attempts);
+    std::vector<std::vector<std::string>> lines(attempts);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < attempts; ++i)
+    {
+        opened.push_back(device.Open(reasons[i], lines[i]));
+    }
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    for (int i = 0; i < attempts; ++i)
+    {
+        EXPECT_FALSE(opened[i]) << "attempt " << i;
+        EXPECT_EQ("No available audio device", reasons[i]) << "attempt " << i;
+        EXPECT_EQ(1,
+                  std::count_if(lines[i].begin(), lines[i].end(),
+                                [](const std::string& line)
+                                { return line.find("Unknown PCM tavrik_no_such_pcm") != std::string::npos; }))
+            << "attempt " << i;
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
