@@ -1,6 +1,6 @@
 #include "ui/graphics/AudioManager.h"
 
-#include "platform/AlsaMessages.h"
+#include "support/AlsaTestSupport.h"
 #include "support/CapturedLog.h"
 #include "support/TempFolder.h"
 #include "tools/resgen/Sounds.h"
@@ -10,11 +10,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -559,125 +557,17 @@ TEST(AudioMixerDevice, AnOpenThatFoundNoDriverIsTriedAfreshLater)
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-namespace
-{
-// A PCM no ALSA configuration has: opening it makes ALSA complain
-// "Unknown PCM tavrik_no_such_pcm" through its error handler, on any
-// machine, with or without a card.
-const char* const kUnknownPcm = "tavrik_no_such_pcm";
-
-// The ALSA that SDL loaded; null when there is none. The reference is
-// returned with dlclose.
-void* LoadedAlsa()
-{
-    return dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
-}
-
-// Has the loaded ALSA open the unknown PCM (and close it, would it open).
-void OpenUnknownPcm()
-{
-    typedef int (*TPcmOpen)(void** pcm, const char* name, int stream, int mode);
-    typedef int (*TPcmClose)(void* pcm);
-    void* alsa = LoadedAlsa();
-    ASSERT_NE(nullptr, alsa);
-    const TPcmOpen open = reinterpret_cast<TPcmOpen>(dlsym(alsa, "snd_pcm_open"));
-    const TPcmClose close = reinterpret_cast<TPcmClose>(dlsym(alsa, "snd_pcm_close"));
-    ASSERT_NE(nullptr, open);
-    ASSERT_NE(nullptr, close);
-    void* pcm = nullptr;
-    // 0: SND_PCM_STREAM_PLAYBACK.
-    if (open(&pcm, kUnknownPcm, 0, 0) == 0)
-    {
-        close(pcm);
-    }
-    dlclose(alsa);
-}
-
-// Whether SDL loaded ALSA, which the tests of the real driver need.
-bool AlsaIsLoaded()
-{
-    void* alsa = LoadedAlsa();
-    if (alsa)
-    {
-        dlclose(alsa);
-    }
-    return alsa != nullptr;
-}
-const char* const kWithoutAlsa = "libasound is not loaded: this SDL opens no ALSA device";
-} // namespace
-
-// ALSA's own error handler writes to standard error: the hook takes its
-// lines instead while it lives, and after it writes them as ALSA would.
-TEST(AudioAlsaMessages, AlsasComplaintsComeToTheHookInsteadOfTheTerminal)
-{
-    if (!AlsaIsLoaded())
-    {
-        GTEST_SKIP() << kWithoutAlsa;
-    }
-    testing::internal::CaptureStderr();
-    bool hooked = false;
-    std::vector<std::string> lines;
-    {
-        CAlsaMessages alsa;
-        hooked = alsa.IsHooked();
-        OpenUnknownPcm();
-        lines = alsa.Take();
-    }
-    OpenUnknownPcm();
-    const std::string err = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(hooked);
-    ASSERT_EQ(1u, lines.size());
-    EXPECT_TRUE(std::regex_match(
-        lines[0],
-        std::regex(R"(ALSA lib pcm\.c:[0-9]+:\(snd_pcm_open_noupdate\) Unknown PCM tavrik_no_such_pcm)")))
-        << lines[0];
-    EXPECT_EQ(lines[0] + "\n", err) << "only the complaint made after the hook went reaches the terminal";
-}
-
-TEST(AudioAlsaMessages, AChattyDriverIsKeptToSoManyLines)
-{
-    if (!AlsaIsLoaded())
-    {
-        GTEST_SKIP() << kWithoutAlsa;
-    }
-    const size_t most = CAlsaMessages::kMaxLines;
-    struct SCase
-    {
-        size_t complaints;
-        size_t lines;
-        std::string last;
-    };
-    const std::vector<SCase> cases = {
-        {1, 1, "Unknown PCM tavrik_no_such_pcm"},
-        {most, most, "Unknown PCM tavrik_no_such_pcm"},
-        {most + 8, most + 1, "ALSA lib: 8 more lines not kept"},
-    };
-    for (const SCase& test : cases)
-    {
-        CAlsaMessages alsa;
-        ASSERT_TRUE(alsa.IsHooked());
-        for (size_t i = 0; i < test.complaints; ++i)
-        {
-            OpenUnknownPcm();
-        }
-        const std::vector<std::string> lines = alsa.Take();
-        ASSERT_EQ(test.lines, lines.size()) << test.complaints << " complaints";
-        EXPECT_NE(std::string::npos, lines.back().find(test.last)) << lines.back();
-        EXPECT_TRUE(alsa.Take().empty()) << "taken lines are gone, and so is their count";
-    }
-}
-
 // SDL's ALSA driver at a PCM that cannot open: each attempt hands back what
 // ALSA said, and the terminal sees none of it.
 TEST(AudioMixerDevice, AFailedOpenOnAlsaHandsBackTheDriversLinesAndWritesNothing)
 {
-    if (!AlsaIsLoaded())
+    if (!alsatest::AlsaIsLoaded())
     {
-        GTEST_SKIP() << kWithoutAlsa;
+        GTEST_SKIP() << alsatest::kWithoutAlsa;
     }
     ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "another test left SDL's audio started";
     CScopedEnv driver("SDL_AUDIODRIVER", "alsa");
-    CScopedEnv pcm("AUDIODEV", kUnknownPcm);
+    CScopedEnv pcm("AUDIODEV", alsatest::kUnknownPcm);
     CMixerDevice device;
     const int attempts = 3;
     std::vector<bool> opened;
